@@ -1,0 +1,74 @@
+// What the driver holds for one run: the control-file settings, the two
+// marginals, the running sums and the statistics computed from them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/generic_rv.h"
+
+namespace duxel {
+
+enum class BivariateStructure { NOR = 0, MIX = 1, BAN = 2 };
+enum class RunMode { GEN = 0, COM = 1, LIM = 2, SEA = 3, SGE = 4 };
+
+/// Everything the control file says; fields a mode does not read stay zero.
+struct RunSettings {
+  std::string ControlFileName;
+  std::string DataFileName;
+  std::string ReportFileName;
+  std::string XSpec;
+  std::string YSpec;
+  BivariateStructure Structure = BivariateStructure::NOR;
+  RunMode Mode = RunMode::GEN;
+  double RhoController = 0;
+  int32_t SampleSize = 0;
+  int32_t ApproxSteps = 0;
+  double DesiredCorrelation = 0;
+  double Tolerance = 0;
+  bool FreeFormat = false;
+  int16_t XIntDigits = 0, XDecimals = 0, YIntDigits = 0, YDecimals = 0;
+  int16_t XWidth = 0, YWidth = 0;
+};
+
+/// The two marginals, built once and owned for the whole run.
+struct Marginals {
+  std::unique_ptr<quorv::GenericRV> X;
+  std::unique_ptr<quorv::GenericRV> Y;
+  double XMu = 0, XSigma = 0, YMu = 0, YSigma = 0;
+  bool BothNormal = false;
+};
+
+/// Sums of x, x^2, y, y^2 and x*y.
+struct MomentSums {
+  double Sx = 0, Sxx = 0, Sy = 0, Syy = 0, Sxy = 0;
+};
+
+/// Statistics of a set of pairs (divisor N).
+struct PairStatistics {
+  double MeanX = 0, MeanY = 0, VarX = 0, VarY = 0, CovXY = 0, r = 0;
+};
+
+/// The grid sums of each band count 1..100; Sxx = -1 marks an entry not yet computed.
+using BandSumsCache = std::array<MomentSums, 101>;
+
+/// Bounds and counts of the 100 equal-probability fit bins of one marginal.
+struct FitBins {
+  std::array<double, 101> Bound{};  // 1..100
+  std::array<int32_t, 101> Count{};
+};
+
+/// The driver's state for the whole run.
+struct DriverState {
+  RunSettings Settings;
+  Marginals M;
+  MomentSums Sums;
+  PairStatistics Stats;
+  BandSumsCache BandCache{};
+  FitBins XBins, YBins;
+  double ChiX = 0, ChiY = 0;
+};
+
+}  // namespace duxel

@@ -1,0 +1,111 @@
+// The abstract distribution: base fields, the 36 operations in slot order and
+// the numerical defaults that a family inherits for what it does not compute.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "framework/function_code.h"
+#include "framework/memo_cache.h"
+#include "framework/parameter_list.h"
+
+namespace quorv {
+
+/// Kinds of distribution, the value of GenericRV::Continuous.
+inline constexpr uint8_t kDiscrete = 0;
+inline constexpr uint8_t kContinuous = 1;
+inline constexpr uint8_t kMixed = 2;
+
+/// Arguments of ComputeFunction: a count at index 0, the arguments from 1 up.
+using FunctionArgs = std::array<double, 1001>;
+
+/// Base of every distribution. A family overrides the operations it has in
+/// closed form and marks them in Native; the defaults here derive the rest and
+/// dispatch on Continuous (discrete, continuous; a mixed object overrides what
+/// it needs).
+///
+/// Create is the constructor; Init is each family's own non-virtual member
+/// (its parameters differ), called again to change the parameters; Done is the
+/// destructor.
+class GenericRV {
+ public:
+  GenericRV();
+  GenericRV(const GenericRV&) = delete;
+  GenericRV& operator=(const GenericRV&) = delete;
+
+  // Slot 0: Done.
+  virtual ~GenericRV();
+
+  // Slots 1 to 35.
+  virtual bool LegalValue(double x);
+  virtual double NearestLegal(double x);
+  virtual double IthValue(int32_t i);
+  virtual double Random();
+  virtual long double PDF(double x);
+  virtual double CDF(double x);
+  virtual double MGF(double theta);
+  virtual double InverseCDF(double p);
+  virtual long double IntegralXToNxPDF(double lower, double upper, int power);
+  virtual long double IntegralX_muToNxPDF(double lower, double upper, double mu, int power);
+  virtual double CDFIntegral(double lower, double upper, int power);
+  virtual double RawMoment(int power);
+  virtual double CenMoment(int power);
+  virtual double ConditionalRawMoment(double lower, double upper, int power);
+  virtual double ConditionalCenMoment(double lower, double upper, int power);
+  virtual double Median();
+  virtual double Mean();
+  virtual double Variance();
+  virtual double SD();
+  virtual double Skewness();
+  virtual double RelSkewness();
+  virtual double Kurtosis();
+  virtual double Hazard(double x);
+  /// Sum of ln PDF over the data values.
+  virtual double LnLikelihood(std::span<const double> data);
+  virtual double Minimum();
+  virtual double Maximum();
+  virtual double MMMSD();
+  virtual double PctileSkew(double p);
+  virtual void PlotFunction(double lower, double upper, FunctionCode code);
+  virtual double ComputeFunction(FunctionCode code, const FunctionArgs& args);
+  virtual void ReportParameters(ParameterList& list);
+  virtual void SetParameters(ParameterList& list);
+  /// Fit error of the first target.size() moments (Mean, Variance, RelSkewness, raw moments).
+  virtual double MomentError(std::span<const double> target);
+  /// Fit error of CDF values: the array holds pairs (target probability, point).
+  virtual double CDFError(std::span<const double> pairs);
+  virtual double UserError(std::span<const double> data);
+
+  /// Bisection for the point in [lo, hi] at which the operation `code`
+  /// reaches `target` (continuous objects only).
+  double AnyInverse(FunctionCode code, double target, double lo, double hi);
+
+  /// Empties the three memo caches; the first step of every Init.
+  void ClearCaches();
+
+  bool IsNative(FunctionCode code) const { return Native[static_cast<size_t>(code)]; }
+  void SetNative(FunctionCode code, bool value = true) { Native[static_cast<size_t>(code)] = value; }
+
+  // Base fields, in their fixed order; family fields follow in the families.
+  bool OwnsBases = true;
+  bool Initialized = false;
+  double Min = 0;
+  double Max = 0;
+  int32_t NValues = 0;
+  uint8_t Continuous = kContinuous;
+  uint8_t FamilyCode = 0;
+  std::string Name;
+  std::array<bool, kFunctionCodeCount> Native{};
+  MemoCache IntegralCache;
+  MemoCache MuIntegralCache;
+  MemoCache CDFIntegralCache;
+
+ protected:
+  /// Sets Name to Family(p1,p2,...) with each parameter already formatted,
+  /// cut to 255 characters.
+  void BuildName(const std::string& family, std::initializer_list<std::string> parameters);
+};
+
+}  // namespace quorv

@@ -1,0 +1,71 @@
+// The library's process-wide state, in one place: the random source, the
+// last warning, the message indent, the numerical constants, the table of
+// ln i, the seed-file settings and the three standard objects.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "framework/random_source.h"
+
+namespace quorv {
+
+class NormalRV;
+class ExponentialRV;
+class UniformRV;
+
+/// Numerical constants of the defaults (extended precision).
+struct NumericalConstants {
+  long double LowerTailProb = 1e-8L;
+  long double UpperTailProb = 0.99999999L;
+  long double PDFStep = 1e-8L;
+  long double BisectionTolerance = 1e-7L;
+  long double IntegrationAbsTolerance = 1e-7L;
+  long double IntegrationRelTolerance = 1e-7L;
+};
+
+/// Where the seed file is, and whether one was found at start-up.
+struct SeedFileSettings {
+  std::string Directory;
+  std::string Path;
+  bool SeedFileFound = false;
+};
+
+struct QuorvState {
+  QuorvState();
+  ~QuorvState();
+
+  RandomSource Random;
+  uint8_t LastWarning = 0;
+  std::string MessageIndent = "   ";
+  NumericalConstants Constants;
+  std::array<double, 21> LnOfInteger{};  // entry i holds ln i, i = 1..20
+  long double SqrtTwoPi = 0;
+  SeedFileSettings SeedFile;
+  std::unique_ptr<NormalRV> StdNormal;
+  std::unique_ptr<ExponentialRV> StdExponential;
+  std::unique_ptr<UniformRV> StdUniform;
+};
+
+/// The one instance. StartQuorv must have run before anything draws.
+QuorvState& Quorv();
+
+/// Library start-up, in order: default seeds, the seed-file step (which may
+/// load a seed file or announce default seeds), constants, ln i, StdNormal,
+/// StdExponential, StdUniform.
+void StartQuorv();
+
+/// The state right after start-up without a seed file, for tests: default
+/// seeds, no seed file, fresh constants and standard objects. Writes nothing.
+void ResetQuorvForTests();
+
+// Shorthands for the constants and standard objects.
+inline double LowerTailProb() { return static_cast<double>(Quorv().Constants.LowerTailProb); }
+inline double UpperTailProb() { return static_cast<double>(Quorv().Constants.UpperTailProb); }
+NormalRV& StdNormal();
+ExponentialRV& StdExponential();
+UniformRV& StdUniform();
+
+}  // namespace quorv

@@ -1,0 +1,32 @@
+// The seed file "Quorv.Rnd": finding it at start-up, and the 190-line text
+// form of the generator state.
+#pragma once
+
+#include <string>
+
+#include "framework/random_source.h"
+
+namespace quorv {
+
+inline constexpr const char* kSeedFileName = "Quorv.Rnd";
+
+/// The seed directory from the value of "QUORV": trailing "/" and "\"
+/// removed, then one "/" appended if anything is left.
+std::string SeedDirectoryFrom(const std::string& environmentValue);
+
+/// Start-up step: looks for "Quorv.Rnd" in the current directory, then in the
+/// seed directory; loads the first found (setting SeedFileFound and Path in
+/// Quorv().SeedFile), or writes "Using default random number generator
+/// seeds." and keeps the default seeds.
+void SeedFileStartUp();
+
+/// Writes the state to `path` in the 190-line format, atomically (a temporary
+/// file beside it, then a rename). A failure halts with a message naming the file.
+void SaveGeneratorState(const RandomSource& source, const std::string& path);
+
+/// Reads a state written by SaveGeneratorState. A file that is not 190 values
+/// in their ranges halts with a message naming the file and the line; the
+/// source is then left as it was.
+void LoadGeneratorState(RandomSource& source, const std::string& path);
+
+}  // namespace quorv

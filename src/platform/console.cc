@@ -1,0 +1,127 @@
+#include "platform/console.h"
+
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+namespace quorv::console {
+namespace {
+
+/// The terminal state this layer changes, kept so that it can be put back.
+struct TerminalState {
+  bool saved = false;
+  bool raw = false;
+  termios original{};
+  bool coloured = false;
+  std::chrono::steady_clock::time_point lastPoll{};
+};
+
+TerminalState& State() {
+  static TerminalState state;  // the one terminal of the process
+  return state;
+}
+
+bool ColourAllowed() {
+  return isatty(STDOUT_FILENO) && std::getenv("NO_COLOR") == nullptr;
+}
+
+/// Switches a terminal to non-canonical input without echo.
+void EnterRawMode() {
+  TerminalState& state = State();
+  if (state.raw || !InputIsTerminal()) return;
+  if (!state.saved) {
+    if (tcgetattr(STDIN_FILENO, &state.original) != 0) return;
+    state.saved = true;
+  }
+  termios raw = state.original;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0) state.raw = true;
+}
+
+std::optional<int> ReadByte() {
+  unsigned char c = 0;
+  ssize_t got = read(STDIN_FILENO, &c, 1);
+  if (got != 1) return std::nullopt;
+  return c;
+}
+
+}  // namespace
+
+void SetColour(Colour colour) {
+  if (!ColourAllowed()) return;
+  std::cout << (colour == Colour::LightCyan ? "\x1b[96m" : "\x1b[97m");
+  State().coloured = true;
+}
+
+void ResetColour() {
+  if (!State().coloured) return;
+  std::cout << "\x1b[0m" << std::flush;
+  State().coloured = false;
+}
+
+bool InputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
+bool KeyPressed() {
+  if (!InputIsTerminal()) return false;
+  EnterRawMode();
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0;
+}
+
+void PollKeyboard() {
+  constexpr auto kPollInterval = std::chrono::milliseconds(5);
+  TerminalState& state = State();
+  auto now = std::chrono::steady_clock::now();
+  if (now - state.lastPoll < kPollInterval) return;
+  state.lastPoll = now;
+  while (KeyPressed()) {
+    if (!ReadByte()) break;
+  }
+}
+
+std::optional<int> ReadKey() {
+  std::cout.flush();
+  std::cerr.flush();
+  EnterRawMode();
+  return ReadByte();
+}
+
+std::optional<std::string> ReadLine() {
+  std::cout.flush();
+  std::cerr.flush();
+  RestoreTerminal();
+  std::string line;
+  bool any = false;
+  while (auto c = ReadByte()) {
+    any = true;
+    if (*c == '\n') return line;
+    if (*c != '\r') line.push_back(static_cast<char>(*c));
+  }
+  if (!any) return std::nullopt;
+  return line;
+}
+
+void WaitForEnter() {
+  if (!InputIsTerminal()) return;
+  RestoreTerminal();
+  while (auto c = ReadByte()) {
+    if (*c == '\n') return;
+  }
+}
+
+void RestoreTerminal() {
+  TerminalState& state = State();
+  if (state.raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+    state.raw = false;
+  }
+}
+
+}  // namespace quorv::console
