@@ -61,6 +61,9 @@ class RandomSource {
  private:
   /// 37 new words into the buffer of `stream`, which then has `elements - 1` left.
   void Refill(RandomStream& stream, int16_t elements);
+  /// Index of the next element of a stream of `elements` elements, refilling
+  /// it when it has run empty.
+  int32_t TakeIndex(RandomStream& stream, int16_t elements);
 };
 
 }  // namespace quorv

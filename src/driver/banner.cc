@@ -1,0 +1,27 @@
+#include "driver/banner.h"
+
+#include <iostream>
+
+#include "platform/console.h"
+
+namespace duxel {
+
+void ShowBanner() {
+  using quorv::console::Colour;
+  quorv::console::SetColour(Colour::LightCyan);
+  std::cout << "Duxel: Generation of bivariate random numbers.    Version 1.0, December 2026\n"
+               "  Pairs (X, Y) with chosen marginals and a steered correlation,\n"
+               "  built on the Quorv library of probability distributions.\n";
+  quorv::console::SetColour(Colour::White);
+}
+
+void ShowClosingNotice() {
+  ShowBanner();
+  std::cout << "\n"
+               "The same control file and starting seed file Quorv.Rnd (or, without one, the\n"
+               "default seeds) reproduce this run exactly. Please cite the version shown\n"
+               "above when you report results obtained with it.\n"
+            << std::flush;
+}
+
+}  // namespace duxel

@@ -1,0 +1,12 @@
+// The program's banner at start-up and its closing notice.
+#pragma once
+
+namespace duxel {
+
+/// Three lines in light cyan on standard output; white from then on.
+void ShowBanner();
+
+/// The banner again, an empty line and the closing notice.
+void ShowClosingNotice();
+
+}  // namespace duxel

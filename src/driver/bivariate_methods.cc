@@ -1,0 +1,242 @@
+#include "driver/bivariate_methods.h"
+
+#include <cfloat>
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "driver/halt.h"
+#include "framework/normal_rv.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "platform/console.h"
+
+namespace duxel {
+namespace {
+
+/// Rounding noise of a sum, relative to its size, per term added.
+constexpr double kSumNoisePerTerm = 4 * DBL_EPSILON;
+
+/// The band counts the cache holds.
+constexpr int32_t kCachedBands = 100;
+
+/// A variance that the sums cannot tell from 0 is 0.
+double ResolvedVariance(double variance, double meanSquare, double count) {
+  if (!(variance > kSumNoisePerTerm * count * meanSquare)) return 0;
+  return variance;
+}
+
+/// Ends the run when a grid variance is 0: r is undefined there.
+void RequireGridVariances(const PairStatistics& stats) {
+  for (auto [variance, name] : {std::pair{stats.VarX, "X"}, std::pair{stats.VarY, "Y"}}) {
+    if (variance == 0) {
+      HaltRun(std::string("The ") + name + " distribution has zero variance on the grid, so its correlation is undefined.");
+    }
+  }
+}
+
+/// Fills state.Stats from state.Sums and checks that r is defined.
+double GridCorrelation(DriverState& state, int64_t count) {
+  state.Stats = ComputePairStatistics(count, state.Sums);
+  RequireGridVariances(state.Stats);
+  return state.Stats.r;
+}
+
+/// " " + r as 7:4 + " " + M: the common tail of the report lines.
+std::string LineTail(double r, int32_t steps) {
+  return quorv::Fixed(r, 7, 4) + " " + quorv::IntegerString(steps);
+}
+
+/// StdNormal's quantiles of the grid points, the same for every outer step.
+std::vector<double> NormalQuantilesOfGrid(int32_t steps) {
+  std::vector<double> z(static_cast<size_t>(steps));
+  double h = 1.0 / steps;
+  double q = -h / 2;
+  for (double& value : z) {
+    q += h;
+    value = quorv::StdNormal().InverseCDF(q);
+  }
+  return z;
+}
+
+/// The uncached grid sums of one band width (count 1/bw) into state.Sums.
+void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands) {
+  const int32_t steps = state.Settings.ApproxSteps;
+  const double m = steps;
+  const double h = 1.0 / steps;
+  quorv::GenericRV& x = *state.M.X;
+  quorv::GenericRV& y = *state.M.Y;
+  MomentSums& s = state.Sums;
+  ClearMomentSums(s);
+  double p = -h / 2;
+  for (int32_t i = 1; i <= steps; ++i) {
+    quorv::console::PollKeyboard();
+    p += h;
+    const double xv = x.InverseCDF(p);
+    s.Sx += m * xv;
+    s.Sxx += m * xv * xv;
+    // The last band also takes a p/bw that rounds up to the band count.
+    int32_t k = static_cast<int32_t>(p / bw);
+    if (k > bands - 1) k = bands - 1;
+    double lo = k * bw;
+    if (mirrored) lo = 1 - lo - bw;
+    double q = -h / 2;
+    for (int32_t j = 1; j <= steps; ++j) {
+      q += h;
+      const double yv = y.InverseCDF(q * bw + lo);
+      s.Sy += yv;
+      s.Syy += yv * yv;
+      s.Sxy += xv * yv;
+    }
+  }
+}
+
+}  // namespace
+
+void ClearMomentSums(MomentSums& sums) { sums = MomentSums{}; }
+
+PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums) {
+  PairStatistics stats;
+  if (count < 1) return stats;
+  const double n = static_cast<double>(count);
+  stats.MeanX = sums.Sx / n;
+  stats.MeanY = sums.Sy / n;
+  stats.VarX = ResolvedVariance((sums.Sxx - n * stats.MeanX * stats.MeanX) / n, sums.Sxx / n, n);
+  stats.VarY = ResolvedVariance((sums.Syy - n * stats.MeanY * stats.MeanY) / n, sums.Syy / n, n);
+  stats.CovXY = (sums.Sxy - n * stats.MeanX * stats.MeanY) / n;
+  if (stats.VarX > 0 && stats.VarY > 0) stats.r = stats.CovXY / std::sqrt(stats.VarX * stats.VarY);
+  return stats;
+}
+
+void InitBandCache(BandSumsCache& cache) {
+  for (MomentSums& entry : cache) {
+    entry = MomentSums{};
+    entry.Sxx = -1;
+  }
+}
+
+BandSetting SetBands(double nb) {
+  BandSetting bands;
+  bands.N1 = static_cast<int32_t>(nb);
+  bands.N2 = bands.N1 + 1;
+  bands.w1 = 1 - (nb - bands.N1);
+  bands.BW1 = 1.0 / bands.N1;
+  bands.BW2 = 1.0 / bands.N2;
+  return bands;
+}
+
+void BandSums(DriverState& state, double bw, bool mirrored) {
+  const int32_t bands = static_cast<int32_t>(std::nearbyint(1 / bw));
+  const bool cached = bands >= 1 && bands <= kCachedBands;
+  if (cached && state.BandCache[static_cast<size_t>(bands)].Sxx > 0) {
+    state.Sums = state.BandCache[static_cast<size_t>(bands)];
+    return;
+  }
+  ComputeBandSums(state, bw, mirrored, bands);
+  if (cached) state.BandCache[static_cast<size_t>(bands)] = state.Sums;
+}
+
+double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) {
+  const int32_t steps = state.Settings.ApproxSteps;
+  const double h = 1.0 / steps;
+  quorv::GenericRV& x = *state.M.X;
+  quorv::GenericRV& y = *state.M.Y;
+  MomentSums& s = state.Sums;
+  ClearMomentSums(s);
+  double p = -h / 2;
+  for (int32_t k = 1; k <= steps; ++k) {
+    quorv::console::PollKeyboard();
+    p += h;
+    const double xv = x.InverseCDF(p);
+    const double yv = y.InverseCDF(maximum ? p : 1 - p);
+    s.Sx += xv;
+    s.Sxx += xv * xv;
+    s.Sy += yv;
+    s.Syy += yv * yv;
+    s.Sxy += xv * yv;
+  }
+  const double r = GridCorrelation(state, steps);
+  report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps) << '\n';
+  return r;
+}
+
+double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
+  const double rho = state.Settings.RhoController;
+  const int32_t steps = state.Settings.ApproxSteps;
+  const double m = steps;
+  const double s = std::sqrt(1 - rho * rho);
+  const double h = 1.0 / steps;
+  quorv::GenericRV& x = *state.M.X;
+  quorv::GenericRV& y = *state.M.Y;
+  quorv::GenericRV& stdNormal = quorv::StdNormal();
+  const std::vector<double> zOfGrid = NormalQuantilesOfGrid(steps);
+  MomentSums& sums = state.Sums;
+  ClearMomentSums(sums);
+  double p = -h / 2;
+  for (int32_t i = 1; i <= steps; ++i) {
+    quorv::console::PollKeyboard();
+    p += h;
+    const double xv = x.InverseCDF(p);
+    sums.Sx += m * xv;  // each x stands for M grid cells
+    sums.Sxx += m * xv * xv;
+    const double a = rho * zOfGrid[static_cast<size_t>(i - 1)];
+    for (double zq : zOfGrid) {
+      const double yv = y.InverseCDF(stdNormal.CDF(s * zq + a));
+      sums.Sy += yv;
+      sums.Syy += yv * yv;
+      sums.Sxy += xv * yv;
+    }
+  }
+  const double r = GridCorrelation(state, int64_t{steps} * steps);
+  report << "Normal method: NormalRho, ResultRho, ApproxSteps = " << quorv::Fixed(rho, 7, 4) << LineTail(r, steps)
+         << '\n';
+  return r;
+}
+
+double MixtureMethodCorrelation(DriverState& state, std::ostream& report) {
+  const double mp = state.Settings.RhoController;
+  const bool negative = mp < 0;
+  const double a = std::fabs(mp);
+  const int32_t steps = state.Settings.ApproxSteps;
+  CorrelationLimit(state, !negative, report);
+  MomentSums& s = state.Sums;
+  // Independent pairs contribute the product of the means.
+  s.Sxy = a * s.Sxy + (1 - a) * s.Sx * s.Sy / steps;
+  const double r = GridCorrelation(state, steps);
+  report << "Mixture method: MatchProb, ResultRho, ApproxSteps = " << quorv::Fixed(a, 7, 4) << LineTail(r, steps)
+         << '\n';
+  return r;
+}
+
+double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
+  const double nb = state.Settings.RhoController;
+  const bool mirrored = nb < 0;
+  const int32_t steps = state.Settings.ApproxSteps;
+  const BandSetting bands = SetBands(std::fabs(nb));
+  // Both band counts are evaluated even when w1 is 1.
+  BandSums(state, bands.BW1, mirrored);
+  const MomentSums s1 = state.Sums;
+  BandSums(state, bands.BW2, mirrored);
+  const MomentSums s2 = state.Sums;
+  const double w1 = bands.w1;
+  auto mix = [w1](double first, double second) { return w1 * first + (1 - w1) * second; };
+  state.Sums = {mix(s1.Sx, s2.Sx), mix(s1.Sxx, s2.Sxx), mix(s1.Sy, s2.Sy), mix(s1.Syy, s2.Syy), mix(s1.Sxy, s2.Sxy)};
+  const double r = GridCorrelation(state, int64_t{steps} * steps);
+  report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps) << '\n';
+  return r;
+}
+
+double EvaluateStructure(DriverState& state, std::ostream& report) {
+  switch (state.Settings.Structure) {
+    case BivariateStructure::NOR:
+      return NormalMethodCorrelation(state, report);
+    case BivariateStructure::MIX:
+      return MixtureMethodCorrelation(state, report);
+    case BivariateStructure::BAN:
+      return BandsMethodCorrelation(state, report);
+  }
+  return 0;
+}
+
+}  // namespace duxel

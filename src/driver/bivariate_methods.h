@@ -1,0 +1,53 @@
+// The three bivariate structures' grid evaluations of the correlation, the
+// limit correlations and the shared sums and statistics behind them.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "driver/driver_state.h"
+
+namespace duxel {
+
+/// Sets all five sums to 0.
+void ClearMomentSums(MomentSums& sums);
+
+/// Means, population variances (divisor count), covariance and r of the sums.
+/// A variance lost in the rounding noise of the sums is 0, and r is then 0 as
+/// a placeholder: the caller decides what an undefined r means.
+PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums);
+
+/// Marks every band-count entry of the cache as not computed.
+void InitBandCache(BandSumsCache& cache);
+
+/// The two neighbouring band counts of a fractional band number and the
+/// probability of the lower one.
+struct BandSetting {
+  int32_t N1 = 1, N2 = 2;
+  double w1 = 1;
+  double BW1 = 1, BW2 = 0.5;
+};
+
+/// N1 = trunc(nb), N2 = N1 + 1, w1 = 1 - (nb - N1); nb >= 1.
+BandSetting SetBands(double nb);
+
+/// The grid sums of one band width into state.Sums, from the cache when the
+/// band count (round(1/bw)) is 1..100 and was seen before.
+void BandSums(DriverState& state, double bw, bool mirrored);
+
+/// Grid correlation of comonotone (maximum) or antithetic pairing; writes its line.
+double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report);
+
+/// Grid correlation under NOR at RhoController; writes its line.
+double NormalMethodCorrelation(DriverState& state, std::ostream& report);
+
+/// Grid correlation under MIX at RhoController; writes the limit line and its own.
+double MixtureMethodCorrelation(DriverState& state, std::ostream& report);
+
+/// Grid correlation under BAN at RhoController; writes its line.
+double BandsMethodCorrelation(DriverState& state, std::ostream& report);
+
+/// The grid correlation of the run's structure at its RhoController.
+double EvaluateStructure(DriverState& state, std::ostream& report);
+
+}  // namespace duxel

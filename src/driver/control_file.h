@@ -1,0 +1,13 @@
+// The control file RootFileName.In: the command line's one argument, the
+// names of the three files, and the settings of the run.
+#pragma once
+
+#include "driver/driver_state.h"
+
+namespace duxel {
+
+/// Fills `settings` from the command line (argv[0] is the program) and the
+/// control file it names. Every problem halts with the usage line.
+void ReadControlFile(int argc, const char* const* argv, RunSettings& settings);
+
+}  // namespace duxel

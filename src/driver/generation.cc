@@ -1,0 +1,162 @@
+#include "driver/generation.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "driver/bivariate_methods.h"
+#include "driver/pair_generators.h"
+#include "driver/pair_text.h"
+#include "families/continuous/gamma_family.h"
+#include "framework/number_string.h"
+#include "platform/console.h"
+
+namespace duxel {
+namespace {
+
+/// Number of equal-probability fit bins, also the chi-square's degrees of freedom.
+constexpr int kFitBins = 100;
+
+/// "! r(XY) = " and r as 7:4, or "undefined" when a sample variance is 0.
+std::string CorrelationText(const PairStatistics& stats) {
+  if (stats.VarX == 0 || stats.VarY == 0) return "undefined";
+  return quorv::Fixed(stats.r, 7, 4);
+}
+
+/// "!  X: ChiSqr =" + chi as 10:3 + ", p = " + p as 5:3.
+std::string ChiSquareLine(char name, double chi) {
+  return std::string("!  ") + name + ": ChiSqr =" + quorv::Fixed(chi, 10, 3) + ", p = " +
+         quorv::Fixed(FitPValue(chi), 5, 3);
+}
+
+}  // namespace
+
+void SetUpFitBins(FitBins& bins, quorv::GenericRV& marginal) {
+  for (int i = 1; i <= kFitBins; ++i) {
+    const double p = i * 1.0 / kFitBins;
+    bins.Count[static_cast<size_t>(i)] = 0;
+    bins.Bound[static_cast<size_t>(i)] = i < kFitBins ? marginal.InverseCDF(p) : marginal.Maximum();
+  }
+}
+
+bool BoundsAscend(const FitBins& bins) {
+  for (size_t i = 1; i < kFitBins; ++i) {
+    if (!(bins.Bound[i] <= bins.Bound[i + 1])) return false;
+  }
+  return true;
+}
+
+int FitBinOf(const FitBins& bins, bool boundsAscend, double v) {
+  // A value above the last bound (or NaN) is counted in the last bin.
+  if (std::isnan(v)) return kFitBins;
+  if (boundsAscend) {
+    const auto first = bins.Bound.begin() + 1;
+    const auto last = bins.Bound.begin() + kFitBins + 1;
+    const auto found = std::lower_bound(first, last, v);
+    return found == last ? kFitBins : static_cast<int>(found - bins.Bound.begin());
+  }
+  for (int i = 1; i <= kFitBins; ++i) {
+    if (bins.Bound[static_cast<size_t>(i)] >= v) return i;
+  }
+  return kFitBins;
+}
+
+double ChiSquareOf(const FitBins& bins, int32_t sampleSize) {
+  if (sampleSize < 1) return 0;
+  const double expected = sampleSize * 1.0 / kFitBins;
+  double chi = 0;
+  for (size_t i = 1; i <= kFitBins; ++i) {
+    const double d = bins.Count[i] - expected;
+    chi += d * d / expected;
+  }
+  return chi;
+}
+
+double FitPValue(double chiSquare) {
+  quorv::ChiSquareRV chi;
+  chi.Init(int16_t{kFitBins});
+  return std::clamp(1 - chi.CDF(chiSquare), 0.0, 1.0);
+}
+
+PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
+    : state_(state),
+      data_(data),
+      xAscend_(BoundsAscend(state.XBins)),
+      yAscend_(BoundsAscend(state.YBins)),
+      writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0) {}
+
+void PairEmitter::EmitPair(double x, double y) {
+  quorv::console::PollKeyboard();
+  ++state_.XBins.Count[static_cast<size_t>(FitBinOf(state_.XBins, xAscend_, x))];
+  ++state_.YBins.Count[static_cast<size_t>(FitBinOf(state_.YBins, yAscend_, y))];
+  MomentSums& s = state_.Sums;
+  s.Sx += x;
+  s.Sxx += x * x;
+  s.Sy += y;
+  s.Syy += y * y;
+  s.Sxy += x * y;
+  if (writes_) WriteLine(x, y);
+}
+
+void PairEmitter::WriteLine(double x, double y) {
+  const RunSettings& settings = state_.Settings;
+  LineText line;
+  bool fits;
+  if (settings.FreeFormat) {
+    fits = line.AppendNumberString(x);
+    line.Append(' ');
+    fits = fits && line.AppendNumberString(y);
+  } else {
+    fits = line.AppendFixed(x, settings.XWidth, settings.XDecimals);
+    line.Append(' ');
+    fits = fits && line.AppendFixed(y, settings.YWidth, settings.YDecimals);
+  }
+  if (!fits) {
+    // Fields too wide for the line buffer (hundreds of decimals) take the string path.
+    data_ << (settings.FreeFormat ? quorv::NumberString(x) : quorv::Fixed(x, settings.XWidth, settings.XDecimals))
+          << ' '
+          << (settings.FreeFormat ? quorv::NumberString(y) : quorv::Fixed(y, settings.YWidth, settings.YDecimals))
+          << '\n';
+    return;
+  }
+  line.Append('\n');
+  data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+}
+
+void GenerateSample(DriverState& state, std::ostream& data) {
+  ClearMomentSums(state.Sums);
+  SetUpFitBins(state.XBins, *state.M.X);
+  SetUpFitBins(state.YBins, *state.M.Y);
+  PairEmitter emitter(state, data);
+  switch (state.Settings.Structure) {
+    case BivariateStructure::NOR:
+      GenerateNormalPairs(state, emitter);
+      break;
+    case BivariateStructure::MIX:
+      GenerateMixturePairs(state, emitter);
+      break;
+    case BivariateStructure::BAN:
+      GenerateBandsPairs(state, emitter);
+      break;
+  }
+  state.ChiX = ChiSquareOf(state.XBins, state.Settings.SampleSize);
+  state.ChiY = ChiSquareOf(state.YBins, state.Settings.SampleSize);
+  state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums);
+}
+
+void WriteSummary(const DriverState& state, std::ostream& out) {
+  using quorv::NumberString;
+  const PairStatistics& stats = state.Stats;
+  const Marginals& m = state.M;
+  out << "! Summary of random numbers generated:\n";
+  out << "! SampleSize = " << quorv::IntegerString(state.Settings.SampleSize) << '\n';
+  out << "! X: Mu   = " << NumberString(m.XMu) << "; Sigma = " << NumberString(m.XSigma) << '\n';
+  out << "! X: Mean = " << NumberString(stats.MeanX) << "; SD =    " << NumberString(std::sqrt(stats.VarX)) << '\n';
+  out << "! Y: Mu   = " << NumberString(m.YMu) << "; Sigma = " << NumberString(m.YSigma) << '\n';
+  out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(std::sqrt(stats.VarY)) << '\n';
+  out << "! r(XY) = " << CorrelationText(stats) << '\n';
+  out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
+  out << ChiSquareLine('X', state.ChiX) << '\n';
+  out << ChiSquareLine('Y', state.ChiY) << '\n';
+}
+
+}  // namespace duxel

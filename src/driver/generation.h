@@ -1,0 +1,52 @@
+// Sample generation: the per-pair bookkeeping and output, the fit bins and
+// their chi-square statistics, and the summary block.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+#include "driver/driver_state.h"
+#include "framework/generic_rv.h"
+
+namespace duxel {
+
+/// Fills the 100 equal-probability bounds of a marginal and empties the counts.
+void SetUpFitBins(FitBins& bins, quorv::GenericRV& marginal);
+
+/// True when the bounds never decrease, so that a binary search finds the same bin as a scan.
+bool BoundsAscend(const FitBins& bins);
+
+/// The bin of v: the smallest i with Bound[i] >= v, and 100 when there is none.
+int FitBinOf(const FitBins& bins, bool boundsAscend, double v);
+
+/// Sum over the bins of (Count - E)^2 / E with E = sampleSize / 100.
+double ChiSquareOf(const FitBins& bins, int32_t sampleSize);
+
+/// 1 - CDF of a chi-square with 100 degrees of freedom, within 0..1.
+double FitPValue(double chiSquare);
+
+/// Takes every generated pair of one generation: bins it, adds it to the sums
+/// and writes its line to the data stream.
+class PairEmitter {
+ public:
+  /// The fit bins of `state` must be set up already.
+  PairEmitter(DriverState& state, std::ostream& data);
+  void EmitPair(double x, double y);
+
+ private:
+  void WriteLine(double x, double y);
+
+  DriverState& state_;
+  std::ostream& data_;
+  bool xAscend_;
+  bool yAscend_;
+  bool writes_;
+};
+
+/// One complete generation of SampleSize pairs at RhoController, the pairs written to `data`.
+void GenerateSample(DriverState& state, std::ostream& data);
+
+/// The ten-line summary of the last generation.
+void WriteSummary(const DriverState& state, std::ostream& out);
+
+}  // namespace duxel

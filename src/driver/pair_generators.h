@@ -1,0 +1,19 @@
+// The three structures' pair generators: each draws SampleSize pairs at
+// RhoController, in a fixed order of draws, and hands every pair on.
+#pragma once
+
+#include "driver/driver_state.h"
+#include "driver/generation.h"
+
+namespace duxel {
+
+/// NOR: two standard normals correlated by NormalRho, mapped through the marginals' quantiles.
+void GenerateNormalPairs(DriverState& state, PairEmitter& emitter);
+
+/// MIX: with probability |MatchProb| y takes x's quantile (or the opposite one), else y is independent.
+void GenerateMixturePairs(DriverState& state, PairEmitter& emitter);
+
+/// BAN: y's quantile is uniform in the band (or mirrored band) holding x's quantile.
+void GenerateBandsPairs(DriverState& state, PairEmitter& emitter);
+
+}  // namespace duxel

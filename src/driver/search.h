@@ -1,0 +1,20 @@
+// The correlation search: false position for the RhoController whose grid
+// correlation lies within Tolerance of DesiredCorrelation.
+#pragma once
+
+#include <ostream>
+
+#include "driver/driver_state.h"
+
+namespace duxel {
+
+/// The most evaluations one search makes before it gives up.
+inline constexpr int kMaxSearchSteps = 200;
+
+/// Leaves the found value in Settings.RhoController and writes the evaluations'
+/// lines and "Search result: ..." to the report, the trace to the console.
+/// Ends the run with exit code 1 when the correlation is not attainable or the
+/// search stops without reaching Tolerance.
+void SearchController(DriverState& state, std::ostream& report);
+
+}  // namespace duxel

@@ -1,0 +1,119 @@
+// The gamma families and their relatives: the sum of N exponentials, the
+// gamma with real shape, the chi-square and the lognormal distribution.
+#pragma once
+
+#include <cstdint>
+
+#include "framework/generic_rv.h"
+
+namespace quorv {
+
+/// Gamma(N,Rate): the sum of N independent exponentials with a common rate.
+class GammaRV : public GenericRV {
+ public:
+  GammaRV();
+
+  /// Accepts N >= 1 and Rate > 0; otherwise warns (level 3) and keeps what it had.
+  bool Init(int16_t n, double rate);
+
+  long double PDF(double x) override;
+  double Random() override;
+  double CDF(double x) override;
+  double MGF(double theta) override;
+  double RawMoment(int power) override;
+  double ConditionalRawMoment(double lower, double upper, int power) override;
+  double Mean() override;
+  double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  int16_t N = 0;
+  double Rate = 0;
+};
+
+/// RNGamma(N,Rate): the gamma distribution with a real shape N >= 0. Shape 0
+/// is the point mass at 0.
+class RNGammaRV : public GenericRV {
+ public:
+  RNGammaRV();
+
+  /// Accepts N >= 0 and Rate > 0; otherwise warns (level 3) and keeps what it had.
+  bool Init(double n, double rate);
+
+  long double PDF(double x) override;
+  double Random() override;
+  double CDF(double x) override;
+  double RawMoment(int power) override;
+  double Mean() override;
+  double Variance() override;
+  double Kurtosis() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  double N = 0;
+  double Rate = 0;
+  double LnGammaN = 0;  // LnGamma(N); infinite for the point mass
+
+ private:
+  /// One standard gamma deviate of shape N (rate 1).
+  double StandardDeviate();
+};
+
+/// ChiSquare(df): an RNGamma with shape df/2 and rate 0.5, held inside.
+class ChiSquareRV : public GenericRV {
+ public:
+  ChiSquareRV();
+
+  /// Accepts df >= 1; otherwise warns (level 3) and keeps what it had.
+  bool Init(int16_t df);
+
+  long double PDF(double x) override;
+  double CDF(double x) override;
+  double InverseCDF(double p) override;
+  double Random() override;
+  double RawMoment(int power) override;
+  double Mean() override;
+  double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  int16_t df = 0;
+  double dfReal = 0;
+  RNGammaRV GammaPart;
+};
+
+/// LogNormal(Mu,Sigma): e^Y for Y normal with mean Mu and deviation Sigma.
+class LogNormalRV : public GenericRV {
+ public:
+  LogNormalRV();
+
+  /// Accepts Sigma > 0; otherwise warns (level 3) and keeps what it had.
+  bool Init(double mu, double sigma);
+
+  long double PDF(double x) override;
+  double Random() override;
+  double CDF(double x) override;
+  double InverseCDF(double p) override;
+  double ConditionalRawMoment(double lower, double upper, int power) override;
+  double Mean() override;
+  double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  double Mu = 0;
+  double Sigma = 0;
+};
+
+/// The integer parameter of Gamma or ChiSquare taken from a parameter list:
+/// rounded to the nearest integer (ties to even). A value beyond the 16-bit
+/// range warns (level 3) with `tooBigMessage` and gives false; values below 1
+/// and NaN come out as 0, which the family's Init refuses with its own message.
+bool RoundedCount(double value, const char* tooBigMessage, int16_t& count);
+
+}  // namespace quorv

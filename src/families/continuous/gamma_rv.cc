@@ -1,0 +1,178 @@
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <limits>
+
+#include "families/continuous/gamma_family.h"
+#include "framework/exponential_rv.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "numeric/gamma_integral.h"
+#include "numeric/ln_gamma.h"
+#include "numeric/power_of.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kGammaFamilyCode = 10;
+constexpr int kLargestTabulatedLn = 20;  // LnOfInteger holds ln i for i = 1..20
+
+/// ln i, from the start-up table where it has the entry.
+double LnOfInteger(int i) {
+  if (i <= kLargestTabulatedLn) return Quorv().LnOfInteger[static_cast<size_t>(i)];
+  return std::log(static_cast<double>(i));
+}
+
+/// ln((n + k - 1)! / (n - 1)!) = ln Gamma(n + k) - ln Gamma(n), both sums of
+/// ln i over i = 2.. taken in one pass (n + k >= 1).
+double LnFactorialRatio(int n, int k) {
+  double upperSum = 0;  // sum of ln i for i = 2..n+k-1
+  double lowerSum = 0;  // sum of ln i for i = 2..n-1
+  int last = std::max(n + k - 1, n - 1);
+  for (int i = 2; i <= last; ++i) {
+    double lnI = LnOfInteger(i);
+    if (i <= n + k - 1) upperSum += lnI;
+    if (i <= n - 1) lowerSum += lnI;
+  }
+  return upperSum - lowerSum;
+}
+
+}  // namespace
+
+bool RoundedCount(double value, const char* tooBigMessage, int16_t& count) {
+  double rounded = std::nearbyint(value);
+  if (rounded > std::numeric_limits<int16_t>::max()) {
+    Warn(3, tooBigMessage);
+    return false;
+  }
+  count = rounded >= 1 ? static_cast<int16_t>(rounded) : int16_t{0};
+  return true;
+}
+
+GammaRV::GammaRV() {
+  Continuous = kContinuous;
+  for (FunctionCode code : {FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
+                            FunctionCode::RawMoment, FunctionCode::ConditionalRawMoment,
+                            FunctionCode::Mean, FunctionCode::Variance}) {
+    SetNative(code);
+  }
+}
+
+bool GammaRV::Init(int16_t n, double rate) {
+  ClearCaches();
+  if (n <= 0) {
+    Warn(3, "Tried to initialize Gamma distrib. with N < 1");
+    return false;
+  }
+  if (!(rate > 0)) {  // NaN is refused with the same message
+    Warn(3, "Tried to initialize Gamma distrib. with Rate <= 0");
+    return false;
+  }
+  FamilyCode = kGammaFamilyCode;
+  N = n;
+  Rate = rate;
+  Min = LowerTailProb();
+  // N times the exponential's far quantile bounds the sum's; the search then
+  // finds the sum's own quantile below it.
+  Max = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  Max = GenericRV::InverseCDF(UpperTailProb());
+  BuildName("Gamma", {IntegerString(n), NumberString(rate)});
+  Initialized = true;
+  return true;
+}
+
+long double GammaRV::PDF(double x) {
+  if (x <= 0 || x >= Max) return 0;
+  long double exponent = N * std::log(static_cast<long double>(Rate)) +
+                         (N - 1) * std::log(static_cast<long double>(x)) -
+                         static_cast<long double>(Rate) * x - LnGamma(N);
+  return std::exp(exponent);
+}
+
+double GammaRV::CDF(double x) {
+  if (x >= Max) return 1;
+  if (x <= 0) return 0;
+  long double rx = static_cast<long double>(Rate) * x;
+  // Each term (rx)^i / i! is the previous one times rx / i: the same products
+  // as building every term afresh from 1.
+  long double term = 1;
+  long double sum = 1;
+  for (int i = 1; i < N; ++i) {
+    term *= rx / i;
+    sum += term;
+  }
+  long double decay = std::exp(-rx);
+  if (decay < LDBL_MIN || !std::isfinite(sum)) {
+    // The finite sum leaves the extended range for very large N; the
+    // incomplete gamma integral gives the same probability without it.
+    return GammaIntegral(static_cast<double>(rx), N, LnGamma(N));
+  }
+  long double s = decay * sum;
+  if (s > 1) return 0;
+  if (s < 0) return 1;
+  return static_cast<double>(1 - s);
+}
+
+double GammaRV::MGF(double theta) {
+  if (!(theta < Rate)) {
+    // E[exp(theta X)] diverges: the integrand grows faster than the density falls.
+    Warn(4, "Gamma MGF does not exist for Theta >= Rate.");
+    return std::numeric_limits<double>::infinity();
+  }
+  return static_cast<double>(1 / PowerOf(1 - static_cast<long double>(theta) / Rate, N));
+}
+
+double GammaRV::RawMoment(int power) {
+  if (N + power <= 0) {
+    // The integrand x^(N+k-1) e^(-Rate x) is not integrable at 0.
+    Warn(5, "Gamma raw moment undefined for N + Power <= 0.");
+    return 0;
+  }
+  return std::exp(LnFactorialRatio(N, power) - power * std::log(Rate));
+}
+
+double GammaRV::ConditionalRawMoment(double lower, double upper, int power) {
+  if (N + power <= 0) return RawMoment(power);  // warns: undefined
+  if (N + power > std::numeric_limits<int16_t>::max()) {
+    return GenericRV::ConditionalRawMoment(lower, upper, power);
+  }
+  double mass = CDF(upper) - CDF(lower);
+  if (mass == 0) return 0;  // no conditioning mass, as for the generic moment
+  // x^k times the Gamma(N, Rate) density is (N+k-1)!/(N-1)!/Rate^k times the
+  // Gamma(N+k, Rate) density.
+  GammaRV shifted;
+  shifted.Init(static_cast<int16_t>(N + power), Rate);
+  double shiftedMass = shifted.CDF(upper) - shifted.CDF(lower);
+  return shiftedMass / mass * RawMoment(power);
+}
+
+double GammaRV::Random() {
+  long double sum = 0;
+  for (int i = 0; i < N; ++i) sum += StdExponential().Random();
+  return static_cast<double>(sum / Rate);
+}
+
+double GammaRV::Mean() { return N / Rate; }
+double GammaRV::Variance() { return N / (Rate * Rate); }
+double GammaRV::RelSkewness() { return 2 / std::sqrt(static_cast<double>(N)); }
+double GammaRV::Kurtosis() { return 6.0 / N + 3; }
+
+void GammaRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, N, 1);
+  if (NextIsFree(list)) AddParameterAbove(list, Rate, 0);
+}
+
+void GammaRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double nValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : N;
+  double rate = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate;
+  int16_t n = 0;
+  if (!RoundedCount(nValue, "Tried to initialize Gamma distrib. with N > 32767", n)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Init(n, rate);
+}
+
+}  // namespace quorv

@@ -1,0 +1,107 @@
+#include <cmath>
+
+#include "families/continuous/gamma_family.h"
+#include "framework/messages.h"
+#include "framework/normal_rv.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kLogNormalFamilyCode = 12;
+
+}  // namespace
+
+LogNormalRV::LogNormalRV() {
+  Continuous = kContinuous;
+  for (FunctionCode code : {FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
+                            FunctionCode::InverseCDF, FunctionCode::ConditionalRawMoment,
+                            FunctionCode::Mean, FunctionCode::Variance}) {
+    SetNative(code);
+  }
+}
+
+bool LogNormalRV::Init(double mu, double sigma) {
+  ClearCaches();
+  if (!(sigma > 0)) {  // NaN is refused with the same message
+    Warn(3, "Tried to initialize LogNormal distrib. with Sigma <= 0");
+    return false;
+  }
+  FamilyCode = kLogNormalFamilyCode;
+  Mu = mu;
+  Sigma = sigma;
+  Min = LogNormalRV::InverseCDF(1 - UpperTailProb());
+  Max = LogNormalRV::InverseCDF(UpperTailProb());
+  BuildName("LogNormal", {NumberString(mu), NumberString(sigma)});
+  Initialized = true;
+  return true;
+}
+
+long double LogNormalRV::PDF(double x) {
+  if (x <= 0) {
+    Warn(8, "LogNormal does not contain negative values.");
+    return 0;
+  }
+  long double z = (std::log(static_cast<long double>(x)) - Mu) / Sigma;
+  return std::exp(-z * z / 2) / (Quorv().SqrtTwoPi * x * Sigma);
+}
+
+double LogNormalRV::CDF(double x) {
+  if (x <= 0) return 0;
+  return StdNormal().CDF((std::log(x) - Mu) / Sigma);
+}
+
+double LogNormalRV::InverseCDF(double p) { return std::exp(Mu + Sigma * StdNormal().InverseCDF(p)); }
+
+double LogNormalRV::Random() { return std::exp(StdNormal().Random() * Sigma + Mu); }
+
+double LogNormalRV::ConditionalRawMoment(double lower, double upper, int power) {
+  if (!(upper > lower) || upper <= 0) return 0;  // no conditioning mass
+  NormalRV& phi = StdNormal();
+  double spread = power * Sigma;
+  double scale = std::exp(power * Mu + spread * spread / 2);
+  // x^k times the lognormal density is scale times the density of a
+  // lognormal whose Mu is shifted by k Sigma^2.
+  auto shifted = [&](double v) { return (std::log(v) - power * Sigma * Sigma - Mu) / Sigma; };
+  auto standard = [&](double v) { return (std::log(v) - Mu) / Sigma; };
+  double shiftedMass = phi.CDF(shifted(upper));
+  double mass = phi.CDF(standard(upper));
+  if (lower > 0) {
+    shiftedMass -= phi.CDF(shifted(lower));
+    mass -= phi.CDF(standard(lower));
+  }
+  if (mass == 0 || shiftedMass == 0) return 0;
+  return scale * shiftedMass / mass;
+}
+
+double LogNormalRV::Mean() { return std::exp(Mu + Sigma * Sigma / 2); }
+
+double LogNormalRV::Variance() {
+  double s2 = Sigma * Sigma;
+  return std::expm1(s2) * std::exp(2 * Mu + s2);  // expm1 keeps small Sigma accurate
+}
+
+double LogNormalRV::RelSkewness() {
+  double s2 = Sigma * Sigma;
+  return (std::exp(s2) + 2) * std::sqrt(std::expm1(s2));
+}
+
+double LogNormalRV::Kurtosis() {
+  double s2 = Sigma * Sigma;
+  return std::exp(4 * s2) + 2 * std::exp(3 * s2) + 3 * std::exp(2 * s2) - 3;
+}
+
+void LogNormalRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameter(list, Mu);
+  if (NextIsFree(list)) AddParameterAbove(list, Sigma, 0);
+}
+
+void LogNormalRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double mu = NextIsFree(list) ? TakeParameter(list) : Mu;
+  double sigma = NextIsFree(list) ? TakeParameterAbove(list, 0) : Sigma;
+  Init(mu, sigma);
+}
+
+}  // namespace quorv

@@ -1,0 +1,79 @@
+#include "framework/exponential_rv.h"
+
+#include <cmath>
+
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kExponentialFamilyCode = 4;
+constexpr double kRelSkewness = 2;
+constexpr double kKurtosis = 9;
+
+}  // namespace
+
+ExponentialRV::ExponentialRV() {
+  Continuous = kContinuous;
+  for (FunctionCode code :
+       {FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF,
+        FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis}) {
+    SetNative(code);
+  }
+}
+
+bool ExponentialRV::Init(double rate) {
+  ClearCaches();
+  if (!(rate > 0)) {  // a rate of 0 (or NaN) is refused with the same message
+    Warn(3, "Trying to initialize Exponential distrib. with negative rate.");
+    return false;
+  }
+  FamilyCode = kExponentialFamilyCode;
+  Rate = rate;
+  Min = LowerTailProb();  // the probability itself, not a quantile
+  Max = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);
+  BuildName("Exponential", {NumberString(rate)});
+  Initialized = true;
+  return true;
+}
+
+double ExponentialRV::Random() {
+  long double u = Quorv().Random.UniformReal63();
+  if (u == 0) return 0;
+  return static_cast<double>(-std::log(u) / Rate);
+}
+
+long double ExponentialRV::PDF(double x) {
+  if (x < Min || x > Max) return 0;
+  return Rate * std::exp(-static_cast<long double>(Rate) * x);
+}
+
+double ExponentialRV::CDF(double x) {
+  if (x <= Min) return 0;
+  if (x >= Max) return 1;
+  return -std::expm1(-Rate * x);  // 1 - exp(-Rate x) without cancellation near 0
+}
+
+double ExponentialRV::InverseCDF(double p) {
+  if (!(p < UpperTailProb())) return Max;
+  return -std::log1p(-p) / Rate;  // -ln(1 - p) / Rate, exact for small p too
+}
+
+double ExponentialRV::Mean() { return 1 / Rate; }
+double ExponentialRV::Variance() { return 1 / (Rate * Rate); }
+double ExponentialRV::RelSkewness() { return kRelSkewness; }
+double ExponentialRV::Kurtosis() { return kKurtosis; }
+
+void ExponentialRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, Rate, 0);
+}
+
+void ExponentialRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double rate = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate;
+  Init(rate);
+}
+
+}  // namespace quorv

@@ -1,0 +1,31 @@
+// The exponential distribution with a given rate, its support cut at the
+// far-tail probabilities.
+#pragma once
+
+#include "framework/generic_rv.h"
+
+namespace quorv {
+
+/// Exponential(Rate): Min is LowerTailProb itself, Max the quantile at UpperTailProb.
+class ExponentialRV : public GenericRV {
+ public:
+  ExponentialRV();
+
+  /// Accepts Rate > 0; otherwise warns (level 3) and keeps what it had.
+  bool Init(double rate);
+
+  double Random() override;
+  long double PDF(double x) override;
+  double CDF(double x) override;
+  double InverseCDF(double p) override;
+  double Mean() override;
+  double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  double Rate = 0;
+};
+
+}  // namespace quorv

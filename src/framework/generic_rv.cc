@@ -1,0 +1,94 @@
+#include "framework/generic_rv.h"
+
+#include <algorithm>
+
+#include "framework/messages.h"
+#include "platform/run_end.h"
+
+namespace quorv {
+namespace {
+
+constexpr size_t kMaxNameLength = 255;
+
+/// Warning for a kind-dispatched default asked of a mixed object.
+void WarnMixed(const char* operation) {
+  Warn(12, std::string(operation) + " not defined for a mixed distribution.");
+}
+
+}  // namespace
+
+GenericRV::GenericRV() {
+  Native.fill(false);
+  // The integral operations are always available through the defaults.
+  SetNative(FunctionCode::IntegralXtoNxPDF);
+  SetNative(FunctionCode::IntegralX_mutoNxPDF);
+}
+
+GenericRV::~GenericRV() = default;
+
+bool GenericRV::LegalValue(double x) {
+  if (Continuous == kDiscrete) {
+    Warn(9, "Function GenericRV.LegalValue not defined.");
+    EndRun(0);
+  }
+  if (Continuous == kMixed) {
+    WarnMixed("LegalValue");
+    return false;
+  }
+  return Min <= x && x <= Max;
+}
+
+double GenericRV::NearestLegal(double x) {
+  if (Continuous == kDiscrete) {
+    Warn(9, "Function GenericRV.NearestLegal not defined.");
+    return x;
+  }
+  if (Continuous == kMixed) {
+    WarnMixed("NearestLegal");
+    return 0;
+  }
+  return std::clamp(x, Min, Max);
+}
+
+double GenericRV::IthValue(int32_t) {
+  Warn(9, "Function GenericRV.IthValue not defined.");
+  EndRun(0);
+}
+
+double GenericRV::Minimum() { return Min; }
+
+double GenericRV::Maximum() { return Max; }
+
+void GenericRV::ClearCaches() {
+  IntegralCache.Clear();
+  MuIntegralCache.Clear();
+  CDFIntegralCache.Clear();
+}
+
+void GenericRV::BuildName(const std::string& family, std::initializer_list<std::string> parameters) {
+  std::string name = family + "(";
+  bool first = true;
+  for (const std::string& parameter : parameters) {
+    if (!first) name += ",";
+    name += parameter;
+    first = false;
+  }
+  name += ")";
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  Name = name;
+}
+
+void GenericRV::ReportParameters(ParameterList&) {
+  Warn(12, "Cannot report parameters for requested distrib.");
+}
+
+void GenericRV::SetParameters(ParameterList&) {
+  Warn(12, "Cannot set parameters for requested distrib.");
+}
+
+double GenericRV::UserError(std::span<const double>) {
+  Warn(12, "No User Error Function has been provided.");
+  return 0;
+}
+
+}  // namespace quorv

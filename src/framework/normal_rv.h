@@ -1,0 +1,40 @@
+// The normal distribution, its support cut at the far-tail quantiles.
+#pragma once
+
+#include "framework/generic_rv.h"
+
+namespace quorv {
+
+/// Normal(Mu,Sigma): Min and Max are its own approximate quantiles at the tail probabilities.
+class NormalRV : public GenericRV {
+ public:
+  NormalRV();
+
+  /// Accepts Sigma > 0; otherwise warns (level 3) and keeps what it had.
+  bool Init(double mu, double sigma);
+
+  double Random() override;
+  long double PDF(double x) override;
+  double CDF(double x) override;
+  double MGF(double theta) override;
+  double InverseCDF(double p) override;
+  double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  double Mean() override;
+  double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  double Mu = 0;
+  double Sigma = 0;
+};
+
+/// Upper-tail probability Q(v) = P(Z > v) of the standard normal for v >= 0.
+double StandardNormalUpperTail(double v);
+
+/// The standard normal quantile z with P(Z <= z) = p, for p in (0, 1).
+double StandardNormalQuantile(double p);
+
+}  // namespace quorv

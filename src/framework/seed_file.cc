@@ -1,0 +1,201 @@
+#include "framework/seed_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <limits>
+
+#include "framework/messages.h"
+#include "framework/quorv_state.h"
+#include "platform/text_reader.h"
+
+namespace quorv {
+namespace {
+
+/// How one stream's read position is written: a base plus the element size
+/// times the index of the next element, in the low 16 bits.
+struct PositionCode {
+  int32_t base;
+  int32_t elementSize;
+  int32_t elements;
+};
+
+constexpr PositionCode kWordPosition{28044, 4, 37};
+constexpr PositionCode kHalfWordPosition{28198, 2, 74};
+constexpr PositionCode kBytePosition{28352, 1, 148};
+constexpr PositionCode kBitPosition{28506, 1, 32};
+
+constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
+constexpr int64_t kInt16Min = std::numeric_limits<int16_t>::min();
+constexpr int64_t kInt16Max = std::numeric_limits<int16_t>::max();
+
+bool CanBeRead(const std::string& path) {
+  TextReader probe;
+  return probe.Open(path);
+}
+
+// ---- writing ---------------------------------------------------------------
+
+/// Collects the 190 lines of a state.
+class SeedWriter {
+ public:
+  void Value(int64_t value) { text_ += std::to_string(value) + '\n'; }
+  void Word(uint32_t word) { Value(static_cast<int32_t>(word)); }
+  // The high 16 bits are written as 0; a stream with nothing left writes its base.
+  void Position(int16_t count, int32_t index, const PositionCode& code) {
+    Value(count > 0 ? code.base + code.elementSize * index : code.base);
+  }
+  void Stream(const RandomStream& stream, const PositionCode& code) {
+    Value(stream.Count);
+    Position(stream.Count, stream.Position, code);
+    for (uint32_t word : stream.Buffer) Word(word);
+  }
+  const std::string& Text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+std::string StateText(const RandomSource& source) {
+  SeedWriter out;
+  for (uint32_t word : source.Lag) out.Word(word);
+  out.Stream(source.W, kWordPosition);
+  out.Stream(source.H, kHalfWordPosition);
+  out.Stream(source.B, kBytePosition);
+  out.Value(source.T.Count);
+  out.Position(source.T.Count, source.T.Position, kBitPosition);
+  for (uint8_t bit : source.T.Bits) out.Value(bit);
+  out.Value(source.Borrow & 1);
+  out.Word(source.Congruential);
+  return out.Text();
+}
+
+[[noreturn]] void HaltWriting(const std::string& path, int error) {
+  HaltBecause("Cannot write the seed file " + path + ": " + std::strerror(error));
+}
+
+// ---- reading ---------------------------------------------------------------
+
+/// Reads the 190 lines one value a line, halting on the first that does not fit.
+class SeedReader {
+ public:
+  explicit SeedReader(const std::string& path) : path_(path) {
+    if (!reader_.Open(path)) HaltBecause(reader_.Error());
+  }
+
+  int64_t Value(int64_t lo, int64_t hi) {
+    const int line = reader_.LineNumber();
+    reader_.SkipBlanks();
+    int64_t value = 0;
+    if (reader_.AtLineEnd()) {
+      // An empty line would let the next line's value slip into this one.
+      HaltBecause(Where(line) + "expected an integer, found " +
+                  (reader_.AtFileEnd() ? "the end of the file" : "an empty line"));
+    }
+    if (!reader_.ReadInteger(value)) HaltBecause(reader_.Error());
+    if (value < lo || value > hi) {
+      HaltBecause(Where(line) + "value " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." +
+                  std::to_string(hi));
+    }
+    reader_.SkipRestOfLine();
+    return value;
+  }
+  uint32_t Word() { return static_cast<uint32_t>(Value(kInt32Min, kInt32Max)); }
+  int16_t Count() { return static_cast<int16_t>(Value(kInt16Min, kInt16Max)); }
+
+  /// The index of the next element; only meaningful while elements are left,
+  /// and then it must leave `count` elements inside the buffer.
+  int32_t Position(int16_t count, const PositionCode& code) {
+    const int line = reader_.LineNumber();
+    const auto low = static_cast<int32_t>(static_cast<uint32_t>(Value(kInt32Min, kInt32Max)) & 0xFFFFu);
+    if (count <= 0) return 0;
+    const int32_t offset = low - code.base;
+    const int32_t index = offset / code.elementSize;
+    if (offset < 0 || offset % code.elementSize != 0 || index + count > code.elements) {
+      HaltBecause(Where(line) + "read position " + std::to_string(low) + " with " + std::to_string(count) +
+                  " elements left is outside the " + std::to_string(code.elements) + "-element buffer");
+    }
+    return index;
+  }
+  void Stream(RandomStream& stream, const PositionCode& code) {
+    stream.Count = Count();
+    stream.Position = Position(stream.Count, code);
+    for (uint32_t& word : stream.Buffer) word = Word();
+  }
+
+ private:
+  std::string Where(int line) const { return path_ + ", line " + std::to_string(line) + ": "; }
+
+  std::string path_;
+  TextReader reader_;
+};
+
+}  // namespace
+
+std::string SeedDirectoryFrom(const std::string& environmentValue) {
+  const size_t keep = environmentValue.find_last_not_of("/\\");
+  if (keep != std::string::npos) return environmentValue.substr(0, keep + 1) + "/";
+  // Only separators: "/" names the root, which stays a directory of its own.
+  return !environmentValue.empty() && environmentValue.front() == '/' ? "/" : "";
+}
+
+void SeedFileStartUp() {
+  QuorvState& q = Quorv();
+  const char* value = std::getenv("QUORV");
+  q.SeedFile.Directory = SeedDirectoryFrom(value == nullptr ? "" : value);
+  q.SeedFile.SeedFileFound = true;
+  q.SeedFile.Path = kSeedFileName;
+  if (CanBeRead(q.SeedFile.Path)) {
+    LoadGeneratorState(q.Random, q.SeedFile.Path);
+    return;
+  }
+  q.SeedFile.Path = q.SeedFile.Directory + kSeedFileName;
+  if (CanBeRead(q.SeedFile.Path)) {
+    LoadGeneratorState(q.Random, q.SeedFile.Path);
+    return;
+  }
+  q.SeedFile.SeedFileFound = false;
+  std::cout << "Using default random number generator seeds." << '\n';
+  q.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
+}
+
+void SaveGeneratorState(const RandomSource& source, const std::string& path) {
+  const std::string text = StateText(source);
+  const std::string temporary = path + ".tmp";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  if (file == nullptr) HaltWriting(path, errno);
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  int error = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (written && !closed) error = errno;
+  if (!written || !closed) {
+    std::remove(temporary.c_str());
+    HaltWriting(path, error);
+  }
+  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+    std::remove(temporary.c_str());
+    HaltWriting(path, error);
+  }
+}
+
+void LoadGeneratorState(RandomSource& source, const std::string& path) {
+  SeedReader in(path);
+  RandomSource state = source;
+  for (uint32_t& word : state.Lag) word = in.Word();
+  in.Stream(state.W, kWordPosition);
+  in.Stream(state.H, kHalfWordPosition);
+  in.Stream(state.B, kBytePosition);
+  state.T.Count = in.Count();
+  state.T.Position = in.Position(state.T.Count, kBitPosition);
+  // A bit-byte keeps its lowest bit, so a stream of bits hands out only 0 and 1.
+  for (uint8_t& bit : state.T.Bits) bit = static_cast<uint8_t>(in.Value(0, 255) & 1);
+  state.Borrow = static_cast<uint8_t>(in.Value(0, 255) & 1);
+  state.Congruential = in.Word();
+  source = state;
+}
+
+}  // namespace quorv

@@ -1,0 +1,102 @@
+#include "framework/uniform_rv.h"
+
+#include <cmath>
+
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kUniformFamilyCode = 1;
+
+/// x^n by repeated multiplication; a negative n gives the reciprocal of x^|n|.
+long double IntegerPower(long double x, int n) {
+  long double result = 1;
+  for (int i = 0; i < std::abs(n); ++i) result *= x;
+  return n < 0 ? 1 / result : result;
+}
+
+/// (b^(k+1) - a^(k+1)) / (b - a) / (k + 1): the k-th raw moment of the uniform
+/// distribution on [a, b]. Negative powers exist only when 0 lies outside
+/// [a, b] (k = -1 is then the logarithmic form); otherwise the integral
+/// diverges, which is reported as an undefined measure with the result 0.
+double UniformMoment(double a, double b, int k) {
+  if (k == 0) return 1;
+  if (a == b) return 0;  // no interval to average over, as for a zero conditioning mass
+  if (k < 0 && std::fmin(a, b) <= 0 && std::fmax(a, b) >= 0) {
+    Warn(5, "Uniform raw moment of negative power undefined on a range containing 0.");
+    return 0;
+  }
+  if (k == -1) {
+    return static_cast<double>((std::log(std::fabs(static_cast<long double>(b))) -
+                                std::log(std::fabs(static_cast<long double>(a)))) /
+                               (static_cast<long double>(b) - a));
+  }
+  long double numerator = IntegerPower(b, k + 1) - IntegerPower(a, k + 1);
+  return static_cast<double>(numerator / (static_cast<long double>(b) - a) / (k + 1));
+}
+
+}  // namespace
+
+UniformRV::UniformRV() {
+  Continuous = kContinuous;
+  for (FunctionCode code : {FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF,
+                            FunctionCode::InverseCDF, FunctionCode::RawMoment,
+                            FunctionCode::ConditionalRawMoment}) {
+    SetNative(code);
+  }
+}
+
+bool UniformRV::Init(double min, double max) {
+  ClearCaches();
+  if (!(min < max)) {  // also refuses a NaN bound
+    Warn(3, "Trying to initialize Uniform distrib. with Min >= Max.");
+    return false;
+  }
+  FamilyCode = kUniformFamilyCode;
+  Min = min;
+  Max = max;
+  Range = max - min;
+  BuildName("Uniform", {NumberString(min), NumberString(max)});
+  Initialized = true;
+  return true;
+}
+
+double UniformRV::Random() {
+  return static_cast<double>(Min + Quorv().Random.UniformReal63() * Range);
+}
+
+long double UniformRV::PDF(double x) {
+  if (x < Min || x > Max) return 0;
+  return 1.0L / Range;
+}
+
+double UniformRV::CDF(double x) {
+  if (x <= Min) return 0;
+  if (x >= Max) return 1;
+  return (x - Min) / Range;
+}
+
+double UniformRV::InverseCDF(double p) { return Min + p * Range; }
+
+double UniformRV::RawMoment(int power) { return UniformMoment(Min, Max, power); }
+
+double UniformRV::ConditionalRawMoment(double lower, double upper, int power) {
+  return UniformMoment(lower, upper, power);
+}
+
+void UniformRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameter(list, Min);
+  if (NextIsFree(list)) AddParameterAbove(list, Max, Min);
+}
+
+void UniformRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double newMin = NextIsFree(list) ? TakeParameter(list) : Min;
+  double newMax = NextIsFree(list) ? TakeParameterAbove(list, newMin) : Max;
+  Init(newMin, newMax);
+}
+
+}  // namespace quorv

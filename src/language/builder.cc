@@ -1,0 +1,279 @@
+#include "language/builder.h"
+
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "families/continuous/gamma_family.h"
+#include "framework/exponential_rv.h"
+#include "framework/messages.h"
+#include "framework/normal_rv.h"
+#include "framework/quorv_state.h"
+#include "framework/uniform_rv.h"
+#include "language/family_table.h"
+
+namespace quorv {
+namespace {
+
+/// A family's own check before construction: empty when the command passes,
+/// else the message to report.
+using CheckFn = std::string (*)(const ParsedCommand&);
+/// Builds the object from checked arguments; none after its own messages.
+using BuildFn = std::unique_ptr<GenericRV> (*)(const ParsedCommand&);
+
+/// How one family's command is checked and turned into an object.
+struct ConstructionRule {
+  CheckFn Check = nullptr;  // nullptr: no check of its own
+  BuildFn Build = nullptr;  // nullptr: the family is not available in this version
+  int16_t MinArgs = 0;      // composite families: how many arguments the rule reads by position
+  std::array<uint8_t, 5> IntegerBits{};  // simple families: 16 or 32 where an argument is rounded
+};
+
+// Arguments are numbered from 1, as in the family table's parameter lists.
+const ParsedArgument& Argument(const ParsedCommand& c, int i) { return c.Args[static_cast<size_t>(i - 1)]; }
+double Value(const ParsedCommand& c, int i) { return Argument(c, i).Value; }
+bool IsInteger(const ParsedCommand& c, int i) { return Argument(c, i).Kind == ArgKind::IntegerArg; }
+bool IsText(const ParsedCommand& c, int i) { return Argument(c, i).Kind == ArgKind::TextArg; }
+bool Between(double x, double lo, double hi) { return x >= lo && x <= hi; }
+bool IsProbability(double x) { return Between(x, LowerTailProb(), UpperTailProb()); }
+std::string Unless(bool passes, const char* message) { return passes ? std::string() : message; }
+
+/// Whether argument i, rounded to the nearest integer (ties to even), fits
+/// in a signed integer of `bits` bits; 0 bits means the argument stays real.
+bool FitsRounded(const ParsedCommand& c, int i, uint8_t bits) {
+  double r = std::nearbyint(Value(c, i));
+  if (bits == 16) return r >= std::numeric_limits<int16_t>::min() && r <= std::numeric_limits<int16_t>::max();
+  if (bits == 32) return r >= std::numeric_limits<int32_t>::min() && r <= std::numeric_limits<int32_t>::max();
+  return true;
+}
+
+std::string OutOfRangeMessage(uint8_t bits) {
+  return "Parameter value out of range for a " + std::to_string(bits) + "-bit integer.";
+}
+
+/// Argument i rounded to Int; only after FitsRounded has passed for it.
+template <class Int>
+Int Rounded(const ParsedCommand& c, int i) {
+  return static_cast<Int>(std::nearbyint(Value(c, i)));
+}
+
+/// A new object of the family's type, initialised with `parameters`; returned
+/// even when its Init refuses them.
+template <class RV, class... Params>
+std::unique_ptr<GenericRV> Made(Params... parameters) {
+  auto rv = std::make_unique<RV>();
+  rv->Init(parameters...);
+  return rv;
+}
+
+// The families' own checks.
+std::string CheckGamma(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1), "First parameter of Gamma must be an integer.");
+}
+std::string CheckF(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1) && IsInteger(c, 2), "Parameters of F distribution must be integers.");
+}
+std::string Checkt(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1), "Parameter of t distribution must be an integer.");
+}
+std::string CheckGeary(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1), "SampleSize parameter of Geary distribution must be an integer.");
+}
+std::string CheckLilliefors(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1), "SampleSize parameter of Lilliefors distribution must be an integer.");
+}
+std::string CheckChiSquare(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1), "df parameter of ChiSquare distribution must be an integer.");
+}
+std::string CheckrPearson(const ParsedCommand& c) {
+  return Unless(IsInteger(c, 1) && Value(c, 1) >= 3, "SampleSize parameter of rPearson distribution must be an integer > 2.");
+}
+std::string CheckWeibull(const ParsedCommand& c) {
+  return Unless(Value(c, 1) > 0 && Value(c, 2) > 0, "Scale & Power parameters of Weibull distribution must be > 0.");
+}
+std::string CheckZfromP(const ParsedCommand& c) {
+  return Unless(IsProbability(Value(c, 2)) && Between(Value(c, 3), 0, UpperTailProb()),
+                "Illegal parameters of ZfromP distribution.");
+}
+std::string CheckYNdPrime(const ParsedCommand& c) {
+  bool legal = Value(c, 1) >= 1 && IsProbability(Value(c, 2)) && Value(c, 3) >= 1 && IsProbability(Value(c, 4)) &&
+               Between(Value(c, 5), 0, UpperTailProb());
+  return Unless(legal, "Illegal parameters of YNdPrime distribution.");
+}
+std::string CheckYNdPrimeSym(const ParsedCommand& c) {
+  return Unless(Value(c, 1) >= 1 && Value(c, 3) <= 1, "Illegal parameters of YNdPrimeSym distribution.");
+}
+std::string CheckAPrime(const ParsedCommand& c) {
+  return Unless(Value(c, 1) >= 1 && Value(c, 3) >= 1, "Illegal parameters of APrime distribution.");
+}
+std::string CheckAPrimeSym(const ParsedCommand& c) {
+  return Unless(Value(c, 1) >= 1 && Value(c, 2) <= 1, "Illegal parameters of APrimeSym distribution.");
+}
+std::string CheckPoisson(const ParsedCommand& c) {
+  return Unless(Value(c, 1) > 0, "Illegal parameters of Poisson distribution.");
+}
+std::string CheckBinomial(const ParsedCommand& c) {
+  return Unless(Value(c, 1) >= 1 && Between(Value(c, 2), 0, 1), "Illegal parameters of Binomial distribution.");
+}
+// The record holds at most 20 copies of the basis.
+std::string CheckConvolutionIID(const ParsedCommand& c) {
+  bool legal = c.NArgs == 2 && IsInteger(c, 1) && IsText(c, 2) && Value(c, 1) <= kMaxArgs;
+  return Unless(legal, "Illegal argument list for ConvolutionIID");
+}
+std::string CheckPGM(const ParsedCommand& c) {
+  bool legal = c.NArgs == 5 && IsInteger(c, 1) && IsInteger(c, 2) && !IsText(c, 3) && !IsText(c, 4) && !IsText(c, 5);
+  return Unless(legal, "Illegal argument list for PGMDurEff.");
+}
+std::string CheckBins(const ParsedCommand& c) { return Unless(c.NArgs == 1, "Illegal argument list for Bins"); }
+std::string CheckVals(const ParsedCommand& c) { return Unless(c.NArgs == 1, "Illegal argument list for List"); }
+
+// The construction of the families available now.
+std::unique_ptr<GenericRV> BuildUniform(const ParsedCommand& c) { return Made<UniformRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildExponential(const ParsedCommand& c) { return Made<ExponentialRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildNormal(const ParsedCommand& c) { return Made<NormalRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildGamma(const ParsedCommand& c) { return Made<GammaRV>(Rounded<int16_t>(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildRNGamma(const ParsedCommand& c) { return Made<RNGammaRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
+  return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+
+/// The construction rules, indexed by family. A family that lands sets its
+/// Build here.
+constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
+  std::array<ConstructionRule, kFamilyCount> r{};
+  r[kUniformFamily] = {nullptr, BuildUniform};
+  r[kExponentialFamily] = {nullptr, BuildExponential};
+  r[kNormalFamily] = {nullptr, BuildNormal};
+  r[kGammaFamily] = {CheckGamma, BuildGamma, 0, {16}};
+  r[kRNGammaFamily] = {nullptr, BuildRNGamma};
+  r[kLogNormalFamily] = {nullptr, BuildLogNormal};
+  r[kFFamily] = {CheckF, nullptr, 0, {32, 32}};
+  r[ktFamily] = {Checkt, nullptr, 0, {16}};
+  r[kGearyFamily] = {CheckGeary, nullptr, 0, {16}};
+  r[kLillieforsFamily] = {CheckLilliefors, nullptr, 0, {16}};
+  r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
+  r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
+  r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
+  r[kWeibullFamily] = {CheckWeibull, nullptr};
+  r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
+  r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
+  r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
+  r[kAPrimeFamily] = {CheckAPrime, nullptr, 0, {16, 0, 16}};
+  r[kAPrimeSymFamily] = {CheckAPrimeSym, nullptr, 0, {16}};
+  r[kPoissonFamily] = {CheckPoisson, nullptr};
+  r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
+  r[kBinsFamily] = {CheckBins, nullptr};
+  r[kValsFamily] = {CheckVals, nullptr};
+  r[kLinearTransFamily] = {nullptr, nullptr, 3};
+  r[kInverseTransFamily] = {nullptr, nullptr, 1};
+  r[kExpTransFamily] = {nullptr, nullptr, 1};
+  r[kLnTransFamily] = {nullptr, nullptr, 1};
+  r[kPowerTransFamily] = {nullptr, nullptr, 2};
+  r[kTruncatedFamily] = {nullptr, nullptr, 3};
+  r[kTruncatedPFamily] = {nullptr, nullptr, 3};
+  r[kMixtureFamily] = {nullptr, nullptr, 1};
+  r[kConvolutionIIDFamily] = {CheckConvolutionIID, nullptr};
+  r[kOrderFamily] = {nullptr, nullptr, 2};
+  r[kOrderIIDFamily] = {nullptr, nullptr, 3};
+  r[kOrdExpFamily] = {nullptr, nullptr, 3};
+  r[kOrdBinaryFamily] = {nullptr, nullptr, 5};
+  r[kPGMFamily] = {CheckPGM, nullptr};
+  return r;
+}
+
+constexpr std::array<ConstructionRule, kFamilyCount> kRules = MakeRules();
+
+std::string FamilyName(int familyIndex) { return std::string(FamilyTable[static_cast<size_t>(familyIndex)].Name); }
+
+/// The generic checks of a simple family: count, numbers only, its own check,
+/// then the range of each argument that is rounded to an integer.
+bool SimpleArgumentsPass(int familyIndex, const ParsedCommand& c, const ConstructionRule& rule) {
+  if (c.NArgs != FamilyTable[static_cast<size_t>(familyIndex)].NParams) {
+    ReportSyntaxError(familyIndex, "Incorrect number of parameters for distribution.");
+    return false;
+  }
+  for (int i = 1; i <= c.NArgs; ++i) {
+    if (IsText(c, i)) {
+      ReportSyntaxError(familyIndex, "Nonnumeric parameters are not allowed!");
+      return false;
+    }
+  }
+  std::string problem = rule.Check ? rule.Check(c) : std::string();
+  for (int i = 1; problem.empty() && i <= c.NArgs; ++i) {
+    uint8_t bits = rule.IntegerBits[static_cast<size_t>(i - 1)];
+    if (!FitsRounded(c, i, bits)) problem = OutOfRangeMessage(bits);
+  }
+  if (!problem.empty()) ReportSyntaxError(familyIndex, problem);
+  return problem.empty();
+}
+
+/// The checks of a composite or file family: the arguments its rule reads by
+/// position must be there, and its own check (a single message line).
+bool CompositeArgumentsPass(int familyIndex, const ParsedCommand& c, const ConstructionRule& rule) {
+  if (c.NArgs < rule.MinArgs) {
+    ReportSyntaxError(familyIndex, "Missing argument: " + FamilyName(familyIndex) + " needs at least " +
+                                       std::to_string(rule.MinArgs) + " arguments.");
+    return false;
+  }
+  std::string problem = rule.Check ? rule.Check(c) : std::string();
+  if (!problem.empty()) WriteMessageLine(problem);
+  return problem.empty();
+}
+
+std::unique_ptr<GenericRV> Failed() {
+  Quorv().LastWarning = 2;
+  return nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<GenericRV> DistributionFromParsedCommand(int familyIndex, const ParsedCommand& command) {
+  if (familyIndex <= kUnspecifiedFamily || familyIndex >= kLastFamily) return Failed();
+  const ConstructionRule& rule = kRules[static_cast<size_t>(familyIndex)];
+  bool passes = IsSimpleFamily(familyIndex) ? SimpleArgumentsPass(familyIndex, command, rule)
+                                            : CompositeArgumentsPass(familyIndex, command, rule);
+  if (!passes) return Failed();
+  if (!rule.Build) {
+    WriteMessageLine("Distribution family " + FamilyName(familyIndex) + " is not available in this version.");
+    return Failed();
+  }
+  std::unique_ptr<GenericRV> rv = rule.Build(command);
+  return rv ? std::move(rv) : Failed();
+}
+
+std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {
+  std::string rest = text;
+  ParsedCommand command;
+  if (!ParseCommand(rest, command)) return nullptr;
+  int familyIndex = FindFamily(command.Name);
+  if (familyIndex == 0) return nullptr;
+  return DistributionFromParsedCommand(familyIndex, command);
+}
+
+std::unique_ptr<GenericRV> ConvolutionFromText(const std::string& text) { return BasisFromText(text); }
+
+std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
+  std::string rest = text;
+  ParsedCommand command;
+  if (!ParseCommand(rest, command)) {
+    Warn(11, "Could not parse " + rest);
+    return nullptr;
+  }
+  int familyIndex = FindFamily(command.Name);
+  if (familyIndex == 0) {
+    Warn(1, "Unrecognized distribution family: " + command.Name);
+    return nullptr;
+  }
+  std::unique_ptr<GenericRV> rv = DistributionFromParsedCommand(familyIndex, command);
+  if (!rv) {
+    Warn(3, "Could not initialize distribution: " + command.Name);
+    return nullptr;
+  }
+  // A refused Init keeps its own warning level; only a usable object clears it.
+  if (rv->Initialized) Quorv().LastWarning = 0;
+  return rv;
+}
+
+}  // namespace quorv

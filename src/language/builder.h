@@ -1,0 +1,30 @@
+// The builder: a specification text turned into the distribution object it
+// names, with composite families building their bases from nested texts.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "framework/generic_rv.h"
+#include "language/parsed_command.h"
+
+namespace quorv {
+
+/// Parses the text, finds its family and builds the object. On failure warns
+/// (11 unparsable, 1 unknown family, 3 not built) and returns none; text after
+/// the command is ignored. An object whose Init refused its parameters is
+/// still returned, uninitialised, after the family's own warning.
+std::unique_ptr<GenericRV> DistributionFromText(const std::string& text);
+
+/// Checks the command's arguments for the family at `familyIndex` and builds
+/// its object; none (LastWarning 2) after the family's messages.
+std::unique_ptr<GenericRV> DistributionFromParsedCommand(int familyIndex, const ParsedCommand& command);
+
+/// Parse, lookup and build in a row, without the warnings of
+/// DistributionFromText: how a composite builds one basis from its text.
+std::unique_ptr<GenericRV> BasisFromText(const std::string& text);
+
+/// The same as BasisFromText; the name the convolution rule uses.
+std::unique_ptr<GenericRV> ConvolutionFromText(const std::string& text);
+
+}  // namespace quorv

@@ -1,0 +1,66 @@
+// Incomplete beta function by its continued fraction, evaluated by the
+// recurrence of Press et al., Numerical Recipes (1986), betai and betacf.
+#include "numeric/incomplete_beta.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "numeric/ln_gamma.h"
+#include "platform/console.h"
+
+namespace quorv {
+namespace {
+
+constexpr int kMaxIterations = 1000;  // itmax
+constexpr long double kTolerance = 3e-7L;  // eps
+
+}  // namespace
+
+double BETACF(double a, double b, double x) {
+  const long double la = a, lb = b, lx = x;
+  long double am = 1, bm = 1, az = 1;
+  const long double qab = la + lb;
+  const long double qap = la + 1;
+  const long double qam = la - 1;
+  long double bz = 1 - qab * lx / qap;
+  for (int m = 1; m <= kMaxIterations; ++m) {
+    const long double em = m;
+    const long double tem = em + em;
+    long double d = em * (lb - em) * lx / ((qam + tem) * (la + tem));
+    const long double ap = az + d * am;
+    const long double bp = bz + d * bm;
+    d = -(la + em) * (qab + em) * lx / ((la + tem) * (qap + tem));
+    const long double app = ap + d * az;
+    const long double bpp = bp + d * bz;
+    const long double aold = az;
+    am = ap / bpp;
+    bm = bp / bpp;
+    az = app / bpp;
+    bz = 1;
+    if (std::fabs(az - aold) < kTolerance * std::fabs(az)) return static_cast<double>(az);
+  }
+  WriteDiagnosticLine("Problem in BETACF with a, b, x = " + Scientific23(a) + " " +
+                      Scientific23(b) + " " + Scientific23(x));
+  WriteDiagnosticLine("a or b too big, or itmax too small");
+  return static_cast<double>(az);
+}
+
+double BETAI(double a, double b, double x) {
+  if (x < 0 || x > 1) {
+    WriteDiagnosticLine("pause in routine BETAI");
+    console::WaitForEnter();
+    x = std::clamp(x, 0.0, 1.0);
+  }
+  long double bt = 0;
+  if (x != 0 && x != 1) {
+    const long double lx = x;
+    bt = std::exp(static_cast<long double>(LnGamma(a + b)) - LnGamma(a) - LnGamma(b) +
+                  a * std::log(lx) + b * std::log(1 - lx));
+  }
+  if (x < (a + 1) / (a + b + 2)) return static_cast<double>(bt * BETACF(a, b, x) / a);
+  return static_cast<double>(1 - bt * BETACF(b, a, 1 - x) / b);
+}
+
+}  // namespace quorv

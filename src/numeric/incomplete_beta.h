@@ -1,0 +1,15 @@
+// The regularised incomplete beta function and its continued fraction.
+#pragma once
+
+namespace quorv {
+
+/// The continued fraction of the incomplete beta function, evaluated by its
+/// recurrence. Without convergence in 1000 steps it writes two lines and
+/// returns the last value.
+double BETACF(double a, double b, double x);
+
+/// I_x(a, b). An x outside [0, 1] writes "pause in routine BETAI", waits for
+/// Enter on a terminal, and then uses x clamped to [0, 1].
+double BETAI(double a, double b, double x);
+
+}  // namespace quorv

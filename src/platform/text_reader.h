@@ -1,0 +1,60 @@
+// Line-wise and free-format reading of a text file (control file, seed file,
+// probability files), with errors that name the file, the line and the text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace quorv {
+
+/// A text file read into memory, with a read position and its line number.
+/// Lines end in "\n" or "\r\n".
+class TextReader {
+ public:
+  /// False when the file cannot be opened for reading.
+  bool Open(const std::string& path);
+  /// The rest of the current line, without its line end; false at end of file.
+  bool ReadLine(std::string& line);
+  /// Skips blanks, tabs and line ends, then reads one decimal real (optional
+  /// sign, digits, optional fraction, optional E/e exponent). Stops at the
+  /// first character that cannot continue the number. False on failure.
+  bool ReadReal(double& value);
+  /// The same for an integer (optional sign, decimal digits); a real such as
+  /// "2.5" or "1e3" is refused, and so is a value outside int64.
+  bool ReadInteger(int64_t& value);
+  /// True when the next character is a line end or the end of the file.
+  bool AtLineEnd();
+  /// True when nothing is left to read.
+  bool AtFileEnd() const { return pos_ >= text_.size(); }
+  /// Moves past the next line end (or to the end of the file).
+  void SkipRestOfLine();
+  /// Skips blanks and tabs, staying on the current line.
+  void SkipBlanks();
+  /// 1-based line of the current position.
+  int LineNumber() const;
+  /// The last failure, e.g.  Quorv.Rnd, line 12: expected an integer, found "abc"
+  const std::string& Error() const;
+
+ private:
+  /// Where a number starts and how much of the text belongs to it.
+  struct NumberScan {
+    size_t length = 0;  // 0 when no number starts here
+    bool isReal = false;  // has a fraction point or an exponent
+  };
+
+  bool AtEnd() const { return AtFileEnd(); }
+  void SkipSeparators();
+  NumberScan ScanNumber() const;
+  size_t DigitsFrom(size_t at) const;
+  std::string FoundText() const;
+  bool Fail(const std::string& what);
+
+  std::string name_;
+  std::string text_;
+  size_t pos_ = 0;
+  int line_ = 1;
+  std::string error_;
+};
+
+}  // namespace quorv

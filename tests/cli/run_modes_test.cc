@@ -1,0 +1,91 @@
+// What each run mode leaves behind: which files, in which order, and the
+// console's banner, summary and closing notice.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/cli_runner.h"
+
+namespace duxel {
+namespace {
+
+using testing::CliSandbox;
+using ::testing::HasSubstr;
+using testing::LinesOf;
+using ::testing::StartsWith;
+
+const std::string kBanner = "Duxel: Generation of bivariate random numbers.";
+const std::string kSummary = "! Summary of random numbers generated:";
+const std::string kNoticeEnd = "above when you report results obtained with it.\n";
+
+/// A run mode, the report's first line and whether a data file is written.
+struct ModeCase {
+  const char* what;
+  std::string control;
+  std::string reportStartsWith;
+  bool writesData;
+};
+
+const std::vector<ModeCase> kModes = {
+    {"GEN", "Normal(0,1)\nUniform(0,1)\nNOR\nGEN\n0.5 10 2 4 1 3\n", kSummary, true},
+    {"COM", "Normal(0,1)\nUniform(0,1)\nNOR\nCOM\n0.5 20\n",
+     "Normal method: NormalRho, ResultRho, ApproxSteps = ", false},
+    {"LIM", "Normal(0,1)\nUniform(0,1)\nNOR\nLIM\n20\n", "Maximum correlation, ApproxSteps = ", false},
+    {"SEA", "Normal(0,1)\nUniform(0,1)\nMIX\nSEA\n0.3 20 0.01\n", "Maximum correlation, ApproxSteps = ", false},
+    {"SGE", "Normal(0,1)\nUniform(0,1)\nMIX\nSGE\n0.3 20 0.01 10\n", "Maximum correlation, ApproxSteps = ", true},
+};
+
+TEST(RunModesTest, EachModeWritesItsFilesAndEndsWithTheNotice) {
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.Write("run.In", c.control);
+    const testing::CliResult result = box.Run({"run"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(box.Read("run.Dux"), StartsWith(c.reportStartsWith));
+    EXPECT_EQ(box.Exists("run.Dat"), c.writesData);
+    // The banner at the start and again in the closing notice, which ends the output.
+    EXPECT_EQ(testing::Occurrences(result.out, kBanner), 2);
+    EXPECT_TRUE(result.out.ends_with(kNoticeEnd)) << result.out;
+    EXPECT_EQ(result.out.find(kSummary) != std::string::npos, c.writesData);
+  }
+}
+
+TEST(RunModesTest, LimWritesTheMaximumThenTheMinimum) {
+  CliSandbox box;
+  box.Write("run.In", "Normal(0,1)\nNormal(5,2)\nNOR\nLIM\n20\n");
+  ASSERT_EQ(box.Run({"run"}).exitCode, 0);
+  const std::vector<std::string> lines = LinesOf(box.Read("run.Dux"));
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_THAT(lines[0], StartsWith("Maximum correlation, ApproxSteps = "));
+  EXPECT_THAT(lines[1], StartsWith("Minimum correlation, ApproxSteps = "));
+}
+
+TEST(RunModesTest, GenWritesTheSummaryToTheReportAndTheConsoleAlike) {
+  CliSandbox box;
+  box.Write("run.In", "Normal(0,1)\nUniform(0,1)\nNOR\nGEN\n0.5 10 2 4 1 3\n");
+  const testing::CliResult result = box.Run({"run"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string report = box.Read("run.Dux");
+  EXPECT_EQ(LinesOf(report).size(), 10u);
+  EXPECT_THAT(result.out, HasSubstr(report));
+  // XIntDigits 2 and XDecimals 4 give a field of 7; YIntDigits 1, YDecimals 3 one of 5.
+  for (const std::string& line : LinesOf(box.Read("run.Dat"))) EXPECT_EQ(line.size(), 13u) << line;
+}
+
+TEST(RunModesTest, AnUnattainableCorrelationEndsWithOneAndAClosedReport) {
+  CliSandbox box;
+  // Uniform against an exponential cannot reach 0.99 even when comonotone.
+  box.Write("run.In", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n");
+  const testing::CliResult result = box.Run({"run"});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> lines = LinesOf(box.Read("run.Dux"));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Desired correlation not attainable.");
+  EXPECT_FALSE(box.Exists("run.Dat"));
+}
+
+}  // namespace
+}  // namespace duxel

@@ -1,0 +1,121 @@
+// The seed file Quorv.Rnd across runs: read at start-up, written back only
+// after a generating run, never created.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/cli_runner.h"
+
+namespace duxel {
+namespace {
+
+using testing::CliSandbox;
+using testing::Occurrences;
+
+const std::string kStarterSeeds = "examples/seeds/Quorv.Rnd";
+const std::string kDefaultSeedsLine = "Using default random number generator seeds.";
+
+std::string GenControl(int pairs) {
+  return "Normal(10,2)\nExponential(1)\nNOR\nGEN\n0.3 " + std::to_string(pairs) + "\n";
+}
+
+TEST(SeedFileTest, WithoutASeedFileTheDefaultsAreAnnouncedOnceAndNoneIsCreated) {
+  CliSandbox box;
+  box.Write("run.In", GenControl(10));
+  const testing::CliResult first = box.Run({"!run"});
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(Occurrences(first.out, kDefaultSeedsLine), 1);
+  EXPECT_FALSE(box.Exists("Quorv.Rnd"));
+  const std::string data = box.Read("run.Dat");
+  // Default seeds each time: the same sample again.
+  ASSERT_EQ(box.Run({"!run"}).exitCode, 0);
+  EXPECT_EQ(box.Read("run.Dat"), data);
+  EXPECT_FALSE(box.Exists("Quorv.Rnd"));
+}
+
+/// A run mode and whether it must rewrite the seed file.
+struct ModeCase {
+  const char* what;
+  std::string control;
+  bool rewrites;
+};
+
+const std::vector<ModeCase> kModes = {
+    {"GEN", GenControl(10), true},
+    {"SGE", "Normal(0,1)\nUniform(0,1)\nMIX\nSGE\n0.3 20 0.01 10\n", true},
+    {"COM", "Normal(0,1)\nUniform(0,1)\nNOR\nCOM\n0.5 20\n", false},
+    {"LIM", "Normal(0,1)\nUniform(0,1)\nNOR\nLIM\n20\n", false},
+    {"SEA", "Normal(0,1)\nUniform(0,1)\nMIX\nSEA\n0.3 20 0.01\n", false},
+};
+
+TEST(SeedFileTest, OnlyGeneratingRunsRewriteAFoundSeedFile) {
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+    const std::string before = box.Read("Quorv.Rnd");
+    box.Write("run.In", c.control);
+    const testing::CliResult result = box.Run({"!run"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Occurrences(result.out, kDefaultSeedsLine), 0);
+    const std::string after = box.Read("Quorv.Rnd");
+    EXPECT_EQ(after != before, c.rewrites);
+    EXPECT_EQ(testing::LinesOf(after).size(), 190u);
+    // No temporary file of the rewrite is left behind.
+    for (const auto& entry : std::filesystem::directory_iterator(box.Dir())) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "Quorv.Rnd" || name.starts_with("run.")) << name;
+    }
+  }
+}
+
+TEST(SeedFileTest, TwoRunsWithASeedFileContinueOneSequence) {
+  CliSandbox split;
+  split.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+  split.Write("run.In", GenControl(25));
+  ASSERT_EQ(split.Run({"!run"}).exitCode, 0);
+  const std::string firstHalf = split.Read("run.Dat");
+  ASSERT_EQ(split.Run({"!run"}).exitCode, 0);
+  const std::string secondHalf = split.Read("run.Dat");
+
+  CliSandbox whole;
+  whole.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+  whole.Write("run.In", GenControl(50));
+  ASSERT_EQ(whole.Run({"!run"}).exitCode, 0);
+  EXPECT_EQ(firstHalf + secondHalf, whole.Read("run.Dat"));
+  EXPECT_EQ(split.Read("Quorv.Rnd"), whole.Read("Quorv.Rnd"));
+  EXPECT_NE(firstHalf, secondHalf);
+}
+
+TEST(SeedFileTest, QuorvNamesTheFolderOfTheSeedFile) {
+  CliSandbox box;
+  const std::filesystem::path folder = box.Dir() / "seeds";
+  std::filesystem::create_directory(folder);
+  box.CopyFromSource(kStarterSeeds, "seeds/Quorv.Rnd");
+  const std::string before = box.Read("seeds/Quorv.Rnd");
+  box.Write("run.In", GenControl(10));
+
+  // Several trailing separators name the same folder as none.
+  for (const std::string& value : {folder.string(), folder.string() + "///", folder.string() + "\\\\"}) {
+    SCOPED_TRACE(value);
+    box.Write("seeds/Quorv.Rnd", before);
+    const testing::CliResult result = box.Run({"!run"}, "", {{"QUORV", value}});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Occurrences(result.out, kDefaultSeedsLine), 0);
+    EXPECT_NE(box.Read("seeds/Quorv.Rnd"), before);
+    EXPECT_FALSE(box.Exists("Quorv.Rnd"));
+  }
+  // The same sample as with the file in the working directory.
+  const std::string viaFolder = box.Read("run.Dat");
+  CliSandbox local;
+  local.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+  local.Write("run.In", GenControl(10));
+  ASSERT_EQ(local.Run({"!run"}).exitCode, 0);
+  EXPECT_EQ(local.Read("run.Dat"), viaFolder);
+}
+
+}  // namespace
+}  // namespace duxel

@@ -1,0 +1,119 @@
+#include "driver/pair_generators.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <sstream>
+#include <vector>
+
+#include "driver/bivariate_methods.h"
+#include "driver/method_fixture.h"
+#include "support/library_test.h"
+
+namespace duxel {
+namespace {
+
+using testing::Exponential;
+using testing::MakeState;
+using testing::Normal;
+using testing::Uniform;
+
+class PairGeneratorsTest : public quorv::testing::LibraryTest {};
+
+/// A uniform marginal whose CDF is 1 at every value drawn.
+class TopQuantileRV : public quorv::UniformRV {
+ public:
+  double CDF(double) override { return 1; }
+};
+
+/// Generates `size` pairs and returns them.
+std::vector<std::pair<double, double>> Generate(DriverState& state, int32_t size) {
+  state.Settings.SampleSize = size;
+  state.Settings.FreeFormat = true;
+  std::ostringstream data;
+  ClearMomentSums(state.Sums);
+  SetUpFitBins(state.XBins, *state.M.X);
+  SetUpFitBins(state.YBins, *state.M.Y);
+  PairEmitter emitter(state, data);
+  switch (state.Settings.Structure) {
+    case BivariateStructure::NOR: GenerateNormalPairs(state, emitter); break;
+    case BivariateStructure::MIX: GenerateMixturePairs(state, emitter); break;
+    case BivariateStructure::BAN: GenerateBandsPairs(state, emitter); break;
+  }
+  std::vector<std::pair<double, double>> pairs;
+  std::istringstream in(data.str());
+  for (double x, y; in >> x >> y;) pairs.emplace_back(x, y);
+  return pairs;
+}
+
+TEST_F(PairGeneratorsTest, SampleCorrelationMatchesTheStructure) {
+  // Continuum values for uniform marginals: NOR (6/pi) asin(rho/2); MIX
+  // MatchProb * (+-1); BAN with n bands +-(1 - 1/n^2). With 20000 pairs the
+  // standard error of r is at most 0.007; the tolerance is four of those.
+  struct Case {
+    BivariateStructure structure;
+    double controller, expected;
+  };
+  const Case cases[] = {
+      {BivariateStructure::NOR, 0.5, 6 / std::numbers::pi * std::asin(0.25)},
+      {BivariateStructure::NOR, 0, 0},
+      {BivariateStructure::MIX, -0.5, -0.5},
+      {BivariateStructure::MIX, 0.8, 0.8},
+      {BivariateStructure::BAN, 2, 0.75},
+      {BivariateStructure::BAN, -4, -0.9375},
+      {BivariateStructure::BAN, 1, 0},
+  };
+  for (const Case& c : cases) {
+    DriverState state = MakeState(Uniform(0, 1), Uniform(0, 1), c.structure, 0);
+    state.Settings.RhoController = c.controller;
+    Generate(state, 20000);
+    EXPECT_NEAR(ComputePairStatistics(20000, state.Sums).r, c.expected, 0.03)
+        << static_cast<int>(c.structure) << " " << c.controller;
+  }
+}
+
+TEST_F(PairGeneratorsTest, TwoNormalsArePlainBivariateNormal) {
+  // Without quantile transforms each y is exactly rho*z1 + s*z2 scaled, so the
+  // pairs lie on the marginals' own scale.
+  DriverState state = MakeState(Normal(10, 2), Normal(-1, 0.5), BivariateStructure::NOR, 0);
+  ASSERT_TRUE(state.M.BothNormal);
+  state.Settings.RhoController = -0.6;
+  Generate(state, 20000);
+  PairStatistics s = ComputePairStatistics(20000, state.Sums);
+  EXPECT_NEAR(s.MeanX, 10, 0.06);  // 4 standard errors
+  EXPECT_NEAR(std::sqrt(s.VarY), 0.5, 0.01);
+  EXPECT_NEAR(s.r, -0.6, 0.03);
+}
+
+TEST_F(PairGeneratorsTest, NegativeMatchProbPairsOppositeQuantiles) {
+  // MatchProb -1: every y is Y's quantile at 1 - F(x): for two uniforms, y = 1 - x.
+  DriverState state = MakeState(Uniform(0, 1), Uniform(0, 1), BivariateStructure::MIX, 0);
+  state.Settings.RhoController = -1;
+  for (auto [x, y] : Generate(state, 200)) EXPECT_NEAR(x + y, 1, 1e-4) << x;  // at least four printed decimals
+}
+
+TEST_F(PairGeneratorsTest, QuantileOfOneUsesTheLastBand) {
+  for (double nBands : {4.0, 4.5}) {
+    auto x = std::make_unique<TopQuantileRV>();
+    x->Init(0, 1);
+    DriverState state = MakeState(std::move(x), Uniform(0, 1), BivariateStructure::BAN, 0);
+    state.Settings.RhoController = nBands;
+    for (auto [xv, y] : Generate(state, 200)) {
+      EXPECT_GE(y, 0.75) << nBands;  // the last of 4 (or of 5) bands
+      EXPECT_LE(y, 1) << nBands;
+    }
+  }
+}
+
+TEST_F(PairGeneratorsTest, MirroredBandsOfTheTopQuantileUseTheFirstBand) {
+  auto x = std::make_unique<TopQuantileRV>();
+  x->Init(0, 1);
+  DriverState state = MakeState(std::move(x), Exponential(1), BivariateStructure::BAN, 0);
+  state.Settings.RhoController = -2;
+  const double median = std::log(2.0);
+  for (auto [xv, y] : Generate(state, 200)) EXPECT_LE(y, median + 1e-6);
+}
+
+}  // namespace
+}  // namespace duxel

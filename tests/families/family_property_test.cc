@@ -1,0 +1,95 @@
+// Every family instance in the table passes the same property checks. A family
+// joins by adding one row: a label, a factory and its tolerances.
+#include <vector>
+
+#include "families/continuous/gamma_family.h"
+#include "framework/exponential_rv.h"
+#include "framework/normal_rv.h"
+#include "framework/uniform_rv.h"
+#include "support/family_properties.h"
+#include "support/library_test.h"
+#include "support/test_families.h"
+
+namespace quorv::testing {
+namespace {
+
+constexpr int kSampleSize = 4000;
+
+// The default tolerances suit closed forms checked against a midpoint sum of
+// 4000 (density) or 200000 (moments) cells, and the numerical defaults with
+// their integration tolerance of 1e-7.
+constexpr PropertyTolerances kClosedForm{};
+// AS 66 and the 26.2.23 inverse: the quantile is off by up to 4.5e-4 standard
+// deviations, which moves the probability by at most 4.5e-4 * 0.399.
+constexpr PropertyTolerances kNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5};
+
+// Inverse by bisection stops at 1e-7 of the support's width; times the
+// largest density that is a few 1e-6 in probability.
+constexpr PropertyTolerances kNumericalInverse{.inverse = 5e-6, .density = 1e-6, .moments = 1e-5};
+// Shape 0.5: the density is infinite at 0, so the bisection's 1e-7 of the
+// width is larger than the 0.001 quantile itself, and the support starting at
+// the value 1e-8 leaves P(X < 1e-8) = erf(sqrt(2e-8)), about 1.6e-4, below Min.
+constexpr PropertyTolerances kSingularAtZero{
+    .inverse = 2e-3, .density = 1e-6, .moments = 1e-4, .supportEnds = 2e-4};
+// The lognormal quantile goes through the normal one (see kNormal), and the
+// cut at the 1 - 1e-8 quantile drops about 1e-5 of the variance.
+constexpr PropertyTolerances kLogNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-4};
+
+// The default CDF integrates the density by Romberg, whose extrapolation
+// assumes smoothness: across the kink at the mode it stops early, about 7e-6 off.
+constexpr PropertyTolerances kKinkedDensity{.inverse = 1e-6, .density = 2e-5, .moments = 1e-5};
+
+std::vector<FamilyCase> AllFamilies() {
+  return {
+      {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
+      {"Uniform(-1.5,2)", Family<UniformRV>(-1.5, 2.0), kClosedForm},
+      {"Exponential(1)", Family<ExponentialRV>(1.0), kClosedForm},
+      {"Exponential(2.5)", Family<ExponentialRV>(2.5), kClosedForm},
+      {"Normal(0,1)", Family<NormalRV>(0.0, 1.0), kNormal},
+      {"Normal(100,15)", Family<NormalRV>(100.0, 15.0), kNormal},
+      {"Gamma(2,1)", Family<GammaRV>(int16_t{2}, 1.0), kNumericalInverse},
+      {"RNGamma(2.5,1)", Family<RNGammaRV>(2.5, 1.0), kNumericalInverse},
+      {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},
+      {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse},
+      {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal},
+      {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
+      {"PdfOnly(-1,0,1)", MakePdfOnlyRV, kKinkedDensity},
+      {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
+  };
+}
+
+class FamilyPropertyTest : public LibraryTest, public ::testing::WithParamInterface<FamilyCase> {
+ protected:
+  void SetUp() override {
+    LibraryTest::SetUp();
+    rv_ = GetParam().make();
+    ASSERT_TRUE(rv_ && rv_->Initialized) << GetParam().label << " refused its parameters";
+  }
+
+  const PropertyTolerances& Tolerances() const { return GetParam().tolerances; }
+
+  std::unique_ptr<GenericRV> rv_;
+};
+
+TEST_P(FamilyPropertyTest, CdfNonDecreasingWithinUnitInterval) { EXPECT_TRUE(CdfIsMonotone(*rv_, Tolerances().supportEnds)); }
+
+TEST_P(FamilyPropertyTest, InverseCdfInvertsCdf) {
+  EXPECT_TRUE(InverseCdfInvertsCdf(*rv_, Tolerances().inverse));
+}
+
+TEST_P(FamilyPropertyTest, PdfMatchesCdfDifferences) {
+  EXPECT_TRUE(PdfMatchesCdfDifferences(*rv_, Tolerances().density));
+}
+
+TEST_P(FamilyPropertyTest, MeanAndVarianceMatchNumericalMoments) {
+  EXPECT_TRUE(MomentsMatchNumerical(*rv_, Tolerances().moments));
+}
+
+// Fixed default seeds make the draw, and so the verdict, the same on every run.
+TEST_P(FamilyPropertyTest, SampleFitsCdf) { EXPECT_TRUE(SampleFitsCdf(*rv_, kSampleSize)); }
+
+INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertyTest, ::testing::ValuesIn(AllFamilies()),
+                         [](const auto& info) { return CaseName(info.param.label); });
+
+}  // namespace
+}  // namespace quorv::testing

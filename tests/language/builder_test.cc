@@ -1,0 +1,233 @@
+#include "language/builder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "families/continuous/gamma_family.h"
+#include "framework/exponential_rv.h"
+#include "framework/normal_rv.h"
+#include "framework/quorv_state.h"
+#include "framework/uniform_rv.h"
+#include "language/family_table.h"
+#include "support/library_test.h"
+
+namespace quorv {
+namespace {
+
+using testing::CapturedStderr;
+
+class BuilderTest : public testing::LibraryTest {};
+
+/// The two lines Warn writes with the default indent.
+std::string Warning(const std::string& message) { return "   Warning from UQuorv1:\n     " + message + "\n"; }
+
+/// The three lines of a family's syntax report with the default indent.
+std::string SyntaxReport(const std::string& message, const std::string& syntax) {
+  return "   Error parsing user input:\n      " + message + "\n      Correct syntax is: " + syntax + "\n";
+}
+
+struct FailureCase {
+  std::string text;
+  std::string errors;  // all of standard error
+  uint8_t lastWarning;
+};
+
+TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
+  const std::string notBuilt = "Could not initialize distribution: ";
+  const std::vector<FailureCase> cases = {
+      {"", Warning("Could not parse "), 11},
+      {"(0,1)",
+       "      Command Parse Error: Command cannot start with (, _, or space.\n   Discarding: (0,1)\n" +
+           Warning("Could not parse "),
+       11},
+      {"Normal(0,1",
+       "   Command Parser Error: Missing ) in argument list.\n   Discarding: 0,1\n" + Warning("Could not parse "), 11},
+      {"Lo(0,1)", Warning("Unrecognized distribution family: Lo"), 1},
+      {"Trunc(Normal(0,1),0,1)", Warning("Unrecognized distribution family: Trunc"), 1},
+      {"UNSPECIFIED", Warning("Unrecognized distribution family: UNSPECIFIED"), 1},
+      {"LastFamily(1)", Warning("Unrecognized distribution family: LastFamily"), 1},
+      {"Uniform(0)",
+       SyntaxReport("Incorrect number of parameters for distribution.", "Uniform(Min,Max)") +
+           Warning(notBuilt + "Uniform"),
+       3},
+      {"Normal(0,1,2)",
+       SyntaxReport("Incorrect number of parameters for distribution.", "Normal(Mu,Sigma)") +
+           Warning(notBuilt + "Normal"),
+       3},
+      {"Normal(0,x)",
+       SyntaxReport("Nonnumeric parameters are not allowed!", "Normal(Mu,Sigma)") + Warning(notBuilt + "Normal"), 3},
+      {"Gamma(2.0,1)",
+       SyntaxReport("First parameter of Gamma must be an integer.", "Gamma(IntegerNExponentials,Rate)") +
+           Warning(notBuilt + "Gamma"),
+       3},
+      {"ChiSquare(40000)",
+       SyntaxReport("df parameter of ChiSquare distribution must be an integer.", "ChiSquare(df)") +
+           Warning(notBuilt + "ChiSquare"),
+       3},
+      {"chi(3.5)",
+       SyntaxReport("df parameter of ChiSquare distribution must be an integer.", "ChiSquare(df)") +
+           Warning(notBuilt + "chi"),
+       3},
+      // Families not built yet still get their argument checks first.
+      {"Beta(1,2)", "   Distribution family Beta is not available in this version.\n" + Warning(notBuilt + "Beta"), 3},
+      {"Beta(1)",
+       SyntaxReport("Incorrect number of parameters for distribution.", "Beta(A,B)") + Warning(notBuilt + "Beta"), 3},
+      {"t(40000)",
+       SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
+      {"StudRng(40000,3)",
+       SyntaxReport("Parameter value out of range for a 16-bit integer.", "StudRng(df,NSamples)") +
+           Warning(notBuilt + "StudRng"),
+       3},
+      {"Binomial(1e10,0.5)",
+       SyntaxReport("Parameter value out of range for a 32-bit integer.", "Binomial(N,P)") +
+           Warning(notBuilt + "Binomial"),
+       3},
+      {"Binomial(10,1.5)",
+       SyntaxReport("Illegal parameters of Binomial distribution.", "Binomial(N,P)") + Warning(notBuilt + "Binomial"),
+       3},
+      {"ZfromP(10,0,0)",
+       SyntaxReport("Illegal parameters of ZfromP distribution.", "ZfromP(SampleSize,TrueP,Adjust)") +
+           Warning(notBuilt + "ZfromP"),
+       3},
+      {"Weibull(1,0,0)",
+       SyntaxReport("Scale & Power parameters of Weibull distribution must be > 0.", "Weibull(Scale,Power,Origin)") +
+           Warning(notBuilt + "Weibull"),
+       3},
+      {"rPearson(2)",
+       SyntaxReport("SampleSize parameter of rPearson distribution must be an integer > 2.", "rPearson(SampleSize)") +
+           Warning(notBuilt + "rPearson"),
+       3},
+      {"Cosine", "   Distribution family Cosine is not available in this version.\n" + Warning(notBuilt + "Cosine"), 3},
+      {"Mixture(0.3,Normal(0,1),Normal(2,1))",
+       "   Distribution family Mixture is not available in this version.\n" + Warning(notBuilt + "Mixture"), 3},
+      {"LinearTrans(Normal(0,1),2)",
+       SyntaxReport("Missing argument: LinearTrans needs at least 3 arguments.",
+                    "LinearTrans(BasisDistribution(Parms),Multiply,Add)") +
+           Warning(notBuilt + "LinearTrans"),
+       3},
+      {"ConvolutionIID(3.0,Exponential(1))",
+       "   Illegal argument list for ConvolutionIID\n" + Warning(notBuilt + "ConvolutionIID"), 3},
+      {"ConvolutionIID(21,Exponential(1))",
+       "   Illegal argument list for ConvolutionIID\n" + Warning(notBuilt + "ConvolutionIID"), 3},
+      {"PGM(1,2,3,4)", "   Illegal argument list for PGMDurEff.\n" + Warning(notBuilt + "PGM"), 3},
+      {"Bins(a.txt,b.txt)", "   Illegal argument list for Bins\n" + Warning(notBuilt + "Bins"), 3},
+      {"Vals()", "   Illegal argument list for List\n" + Warning(notBuilt + "Vals"), 3},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::unique_ptr<GenericRV> rv;
+    std::string errors = CapturedStderr([&] { rv = DistributionFromText(c.text); });
+    EXPECT_EQ(rv, nullptr);
+    EXPECT_EQ(errors, c.errors);
+    EXPECT_EQ(Quorv().LastWarning, c.lastWarning);
+  }
+}
+
+struct SuccessCase {
+  std::string text;
+  std::string namePrefix;
+  std::function<bool(GenericRV&)> hasParameters;  // the object's type and its parameters
+};
+
+TEST_F(BuilderTest, BuildsTheAvailableFamiliesWithTheirArguments) {
+  const std::vector<SuccessCase> cases = {
+      {"normal(0,1)", "Normal(",
+       [](GenericRV& rv) {
+         auto* n = dynamic_cast<NormalRV*>(&rv);
+         return n && n->Mu == 0 && n->Sigma == 1;
+       }},
+      {"Norm(2, 0.5) and a remark", "Normal(",
+       [](GenericRV& rv) {
+         auto* n = dynamic_cast<NormalRV*>(&rv);
+         return n && n->Mu == 2 && n->Sigma == 0.5;
+       }},
+      {"Uniform(-1,$10)", "Uniform(",
+       [](GenericRV& rv) { return dynamic_cast<UniformRV*>(&rv) && rv.Min == -1 && rv.Max == 16; }},
+      {"EXPONE(2.5)", "Exponential(",
+       [](GenericRV& rv) {
+         auto* e = dynamic_cast<ExponentialRV*>(&rv);
+         return e && e->Rate == 2.5;
+       }},
+      {"Gamma(3,2)", "Gamma(",
+       [](GenericRV& rv) {
+         auto* g = dynamic_cast<GammaRV*>(&rv);
+         return g && g->N == 3 && g->Rate == 2;
+       }},
+      {"RNGamma(2.5,1e0)", "RNGamma(",
+       [](GenericRV& rv) {
+         auto* g = dynamic_cast<RNGammaRV*>(&rv);
+         return g && g->N == 2.5 && g->Rate == 1;
+       }},
+      {"ChiSquare(4)", "ChiSquare(",
+       [](GenericRV& rv) {
+         auto* c = dynamic_cast<ChiSquareRV*>(&rv);
+         return c && c->df == 4;
+       }},
+      {"LogNormal(0,1)", "LogNormal(",
+       [](GenericRV& rv) {
+         auto* l = dynamic_cast<LogNormalRV*>(&rv);
+         return l && l->Mu == 0 && l->Sigma == 1;
+       }},
+  };
+  for (const SuccessCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    Quorv().LastWarning = 5;  // a success clears what an earlier call left
+    std::unique_ptr<GenericRV> rv;
+    std::string errors = CapturedStderr([&] { rv = DistributionFromText(c.text); });
+    ASSERT_NE(rv, nullptr);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(rv->Initialized);
+    EXPECT_EQ(rv->Name.rfind(c.namePrefix, 0), 0u) << rv->Name;
+    EXPECT_TRUE(c.hasParameters(*rv));
+    EXPECT_EQ(Quorv().LastWarning, 0);
+  }
+}
+
+TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
+  std::unique_ptr<GenericRV> rv;
+  std::string errors = CapturedStderr([&] { rv = DistributionFromText("Uniform(3,2)"); });
+  ASSERT_NE(rv, nullptr);
+  EXPECT_NE(dynamic_cast<UniformRV*>(rv.get()), nullptr);
+  EXPECT_FALSE(rv->Initialized);
+  EXPECT_EQ(errors, Warning("Trying to initialize Uniform distrib. with Min >= Max."));
+  EXPECT_EQ(Quorv().LastWarning, 3);  // the refusal stays visible
+}
+
+TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
+  std::string text = "Beta(1,2)";
+  ParsedCommand command;
+  ASSERT_TRUE(ParseCommand(text, command));
+  std::unique_ptr<GenericRV> rv;
+  std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kBetaFamily, command); });
+  EXPECT_EQ(rv, nullptr);
+  EXPECT_EQ(errors, "   Distribution family Beta is not available in this version.\n");
+  EXPECT_EQ(Quorv().LastWarning, 2);
+
+  for (int marker : {0, 54}) {
+    Quorv().LastWarning = 0;
+    EXPECT_EQ(CapturedStderr([&] { rv = DistributionFromParsedCommand(marker, command); }), "");
+    EXPECT_EQ(rv, nullptr);
+    EXPECT_EQ(Quorv().LastWarning, 2);
+  }
+}
+
+TEST_F(BuilderTest, BasisTextsBuildWithoutTheTopLevelWarnings) {
+  for (auto build : {&BasisFromText, &ConvolutionFromText}) {
+    std::unique_ptr<GenericRV> rv;
+    EXPECT_EQ(CapturedStderr([&] { rv = build("Exponential(1)"); }), "");
+    ASSERT_NE(rv, nullptr);
+    EXPECT_NE(dynamic_cast<ExponentialRV*>(rv.get()), nullptr);
+
+    // An unknown name and an unparsable text fail silently apart from the parser's own lines.
+    EXPECT_EQ(CapturedStderr([&] { rv = build("Foo(1)"); }), "");
+    EXPECT_EQ(rv, nullptr);
+    EXPECT_EQ(CapturedStderr([&] { rv = build(""); }), "");
+    EXPECT_EQ(rv, nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace quorv

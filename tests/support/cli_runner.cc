@@ -1,0 +1,175 @@
+#include "support/cli_runner.h"
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <utility>
+
+extern char** environ;
+
+namespace duxel::testing {
+namespace {
+
+/// A run still going after this long is ended by the alarm it inherits, so a
+/// hanging program fails its test instead of stalling the suite.
+constexpr unsigned kHangGuardSeconds = 120;
+
+std::string Slurp(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// The environment of the child: ours without QUORV, then `extra`.
+std::vector<std::string> ChildEnvironment(const std::map<std::string, std::string>& extra) {
+  std::vector<std::string> env;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string item = *entry;
+    const std::string name = item.substr(0, item.find('='));
+    if (name == "QUORV" || extra.count(name) != 0) continue;
+    env.push_back(item);
+  }
+  for (const auto& [name, value] : extra) env.push_back(name + "=" + value);
+  return env;
+}
+
+std::vector<char*> PointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+/// In the child: stdin from the pipe, stdout and stderr to the files, then the program.
+[[noreturn]] void ExecChild(int inputFd, const std::filesystem::path& work, const std::filesystem::path& outPath,
+                            const std::filesystem::path& errPath, std::vector<std::string>& argv,
+                            std::vector<std::string>& env) {
+  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (out < 0 || err < 0 || dup2(inputFd, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
+    _exit(127);
+  }
+  alarm(kHangGuardSeconds);
+  std::vector<char*> args = PointersTo(argv);
+  std::vector<char*> envp = PointersTo(env);
+  execve(args[0], args.data(), envp.data());
+  _exit(127);
+}
+
+}  // namespace
+
+CliSandbox::CliSandbox(std::string binary, std::string sourceDir)
+    : binary_(std::move(binary)), sourceDir_(std::move(sourceDir)) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "duxel-cli-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  root_ = pattern;
+  work_ = root_ / "work";
+  std::filesystem::create_directory(work_);
+}
+
+CliSandbox::~CliSandbox() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void CliSandbox::Write(const std::string& name, const std::string& text) const {
+  std::ofstream(work_ / name, std::ios::binary) << text;
+}
+
+std::string CliSandbox::Read(const std::string& name) const { return Slurp(work_ / name); }
+
+bool CliSandbox::Exists(const std::string& name) const { return std::filesystem::exists(work_ / name); }
+
+void CliSandbox::CopyFromSource(const std::string& sourcePath, const std::string& name) const {
+  std::filesystem::copy_file(sourceDir_ / sourcePath, work_ / name, std::filesystem::copy_options::overwrite_existing);
+}
+
+CliResult CliSandbox::Run(const std::vector<std::string>& args, const std::string& input,
+                          const std::map<std::string, std::string>& env) const {
+  std::vector<std::string> argv{binary_};
+  argv.insert(argv.end(), args.begin(), args.end());
+  std::vector<std::string> childEnv = ChildEnvironment(env);
+  const std::filesystem::path outPath = root_ / "stdout.txt";
+  const std::filesystem::path errPath = root_ / "stderr.txt";
+
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) {
+    close(pipeFds[1]);
+    ExecChild(pipeFds[0], work_, outPath, errPath, argv, childEnv);
+  }
+  close(pipeFds[0]);
+  // The inputs of these runs are a few keys and names, far below a pipe's capacity.
+  for (size_t done = 0; done < input.size();) {
+    const ssize_t wrote = write(pipeFds[1], input.data() + done, input.size() - done);
+    if (wrote <= 0) break;
+    done += static_cast<size_t>(wrote);
+  }
+  close(pipeFds[1]);
+
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  CliResult result;
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  result.out = Slurp(outPath);
+  result.err = Slurp(errPath);
+  return result;
+}
+
+StdinFrom::StdinFrom(const std::string& text) {
+  int fds[2];
+  if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
+  // Test inputs are a few keys and names, far below a pipe's capacity.
+  if (write(fds[1], text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    throw std::runtime_error("write to pipe failed");
+  }
+  close(fds[1]);
+  saved_ = dup(0);
+  dup2(fds[0], 0);
+  close(fds[0]);
+}
+
+StdinFrom::~StdinFrom() {
+  dup2(saved_, 0);
+  close(saved_);
+}
+
+InTemporaryDirectory::InTemporaryDirectory() : previous_(std::filesystem::current_path()) {
+  std::string pattern = (std::filesystem::temp_directory_path() / "duxel-test-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  dir_ = pattern;
+  std::filesystem::current_path(dir_);
+}
+
+InTemporaryDirectory::~InTemporaryDirectory() {
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+int Occurrences(const std::string& text, const std::string& needle) {
+  int count = 0;
+  for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + needle.size())) ++count;
+  return count;
+}
+
+}  // namespace duxel::testing
