@@ -25,9 +25,6 @@ class LineText {
   size_t size() const { return length_; }
 
  private:
-  /// x with exactly `decimals` decimals at the end of the text; the length written, 0 when it does not fit.
-  size_t PutFixedText(double x, int decimals);
-
   char text_[kCapacity];
   size_t length_ = 0;
 };

@@ -1,8 +1,11 @@
 #include "framework/number_string.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace quorv {
 namespace {
@@ -21,35 +24,62 @@ int CompactDecimals(double a) {
   return 0;
 }
 
-/// Fixed-point text of x with exactly d decimals; printf rounds to nearest,
-/// ties to even on the exact binary value.
-std::string FixedText(double x, int d) {
-  if (!std::isfinite(x)) return std::isnan(x) ? "NaN" : (x > 0 ? "Inf" : "-Inf");
-  char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.*f", d, x);
-  std::string text = buffer;
+/// Fixed-point text of x with exactly d decimals; the length, 0 when it does
+/// not fit. printf rounds to nearest, ties to even on the exact binary value.
+size_t WriteFixedText(char* out, size_t room, double x, int d) {
+  if (!std::isfinite(x)) {
+    const char* word = std::isnan(x) ? "NaN" : (x > 0 ? "Inf" : "-Inf");
+    const size_t n = std::strlen(word);
+    if (n >= room) return 0;
+    std::memcpy(out, word, n);
+    return n;
+  }
+  const int written = std::snprintf(out, room, "%.*f", d, x);
+  if (written < 0 || static_cast<size_t>(written) >= room) return 0;
+  size_t n = static_cast<size_t>(written);
   // A value that rounds to zero is written without a sign.
-  if (text[0] == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
-  return text;
+  if (out[0] == '-' && std::strspn(out + 1, "0.") == n - 1) {
+    std::memmove(out, out + 1, n - 1);
+    --n;
+  }
+  return n;
 }
 
 }  // namespace
 
-std::string NumberString(double x) {
-  std::string text = FixedText(x, CompactDecimals(std::fabs(x)));
-  if (text.find('.') != std::string::npos) {
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
+size_t WriteNumberString(char* out, size_t room, double x) {
+  size_t n = WriteFixedText(out, room, x, CompactDecimals(std::fabs(x)));
+  if (n > 0 && std::memchr(out, '.', n) != nullptr) {
+    while (out[n - 1] == '0') --n;
+    if (out[n - 1] == '.') --n;
   }
-  return text;
+  return n;
+}
+
+size_t WriteFixed(char* out, size_t room, double x, int width, int decimals) {
+  size_t n = WriteFixedText(out, room, x, decimals < 0 ? 0 : decimals);
+  if (n == 0) return 0;
+  const size_t w = width < 0 ? 0 : static_cast<size_t>(width);
+  if (n < w) {
+    if (w >= room) return 0;
+    const size_t pad = w - n;
+    std::memmove(out + pad, out, n);
+    std::memset(out, ' ', pad);
+    n = w;
+  }
+  return n;
+}
+
+std::string NumberString(double x) {
+  char buffer[400];  // the widest double in fixed point with 8 decimals fits
+  return std::string(buffer, WriteNumberString(buffer, sizeof buffer, x));
 }
 
 std::string IntegerString(int64_t i) { return std::to_string(i); }
 
 std::string Fixed(double x, int width, int decimals) {
-  std::string text = FixedText(x, decimals < 0 ? 0 : decimals);
-  if (static_cast<int>(text.size()) < width) text.insert(0, static_cast<size_t>(width) - text.size(), ' ');
-  return text;
+  std::vector<char> buffer(static_cast<size_t>(std::max(width, 0)) + static_cast<size_t>(std::max(decimals, 0)) + 400);
+  return std::string(buffer.data(), WriteFixed(buffer.data(), buffer.size(), x, width, decimals));
 }
 
 std::string Scientific23(double x) {

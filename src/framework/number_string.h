@@ -2,6 +2,7 @@
 // through these functions.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +18,12 @@ std::string IntegerString(int64_t i);
 /// x rounded to `decimals` decimals, right-aligned in `width` characters
 /// (wider when it does not fit), never with an exponent.
 std::string Fixed(double x, int width, int decimals);
+
+/// NumberString and Fixed written into a caller's buffer, for paths that must
+/// not allocate (a line per generated pair). Each returns the length written,
+/// or 0, writing nothing, when the text and one spare byte do not fit in `room`.
+size_t WriteNumberString(char* out, size_t room, double x);
+size_t WriteFixed(char* out, size_t room, double x, int width, int decimals);
 
 /// The 23-character scientific form " 6.00000000000000E-0001": a blank or "-",
 /// one digit, ".", 14 digits, "E", the exponent's sign and four digits.

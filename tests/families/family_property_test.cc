@@ -23,11 +23,12 @@ constexpr PropertyTolerances kClosedForm{};
 // deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr PropertyTolerances kNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5};
 
-// Inverse by bisection stops at 1e-7 of the support's width; times the
-// largest density that is a few 1e-6 in probability.
-constexpr PropertyTolerances kNumericalInverse{.inverse = 5e-6, .density = 1e-6, .moments = 1e-5};
+// Inverse by bisection stops at 1e-7 of the support's width (20 to 50 here);
+// times the largest density (0.18 to 0.37), that is at most 1.5e-6 in probability.
+constexpr PropertyTolerances kNumericalInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
 // Shape 0.5: the density is infinite at 0, so the bisection's 1e-7 of the
-// width is larger than the 0.001 quantile itself, and the support starting at
+// width (about 9e-7) is larger than the 0.001 quantile itself and may shift the
+// probability by up to F(9e-7), about 1.5e-3; and the support starting at
 // the value 1e-8 leaves P(X < 1e-8) = erf(sqrt(2e-8)), about 1.6e-4, below Min.
 constexpr PropertyTolerances kSingularAtZero{
     .inverse = 2e-3, .density = 1e-6, .moments = 1e-4, .supportEnds = 2e-4};

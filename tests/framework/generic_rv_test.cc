@@ -53,7 +53,7 @@ TEST_F(GenericRVTest, NamesShowEachParameterCompactly) {
   NormalRV n;
   ASSERT_TRUE(n.Init(0, 0.001));
   EXPECT_EQ(n.Name, "Normal(0,0.001)");
-  EXPECT_EQ(testing::MakePdfOnlyRV()->Name, "PdfOnly(-1,0,1)");
+  EXPECT_EQ(testing::MakePdfOnlyRV()->Name, "PdfOnly(0,1)");
 
   BareRV long_name(kContinuous);
   long_name.Name300();

@@ -96,7 +96,7 @@ using NumericalDefaultsTest = testing::LibraryTest;
 TEST_F(NumericalDefaultsTest, CdfOnlyFamilyGetsDensityByForwardDifference) {
   auto rv = testing::MakeCdfOnlyRV();
   // ((x + h)² - x²)/h = 2x + h exactly; the CDF's rounding adds about 1e-16/h.
-  for (double x : {0.0, 0.1, 0.5, 0.9}) EXPECT_NEAR(rv->PDF(x), 2 * x + 1e-8, 1e-7) << x;
+  for (double x : {0.0, 0.1, 0.5, 0.9}) EXPECT_NEAR(static_cast<double>(rv->PDF(x)), 2 * x + 1e-8, 1e-7) << x;
   EXPECT_EQ(rv->PDF(-0.1), 0);
   EXPECT_EQ(rv->PDF(1.1), 0);
 }
@@ -169,8 +169,8 @@ TEST_F(NumericalDefaultsTest, DiscreteTableWalksItsValues) {
   double theta = 0.3;
   double mgf = 0.1 * std::exp(theta) + 0.2 * std::exp(2 * theta) + 0.3 * std::exp(4 * theta) + 0.4 * std::exp(7 * theta);
   EXPECT_NEAR(rv->MGF(theta), mgf, 1e-12);
-  EXPECT_NEAR(rv->IntegralXToNxPDF(1, 7, 1), 4.5, 1e-12);
-  EXPECT_NEAR(rv->IntegralX_muToNxPDF(0, 10, 4.5, 2), 5.05, 1e-12);
+  EXPECT_NEAR(static_cast<double>(rv->IntegralXToNxPDF(1, 7, 1)), 4.5, 1e-12);
+  EXPECT_NEAR(static_cast<double>(rv->IntegralX_muToNxPDF(0, 10, 4.5, 2)), 5.05, 1e-12);
 }
 
 TEST_F(NumericalDefaultsTest, DiscreteIntegralThatMissesProbabilityEndsTheRun) {
@@ -190,14 +190,14 @@ TEST_F(NumericalDefaultsTest, DiscreteIntegralThatMissesProbabilityEndsTheRun) {
             "Missed some probability in DIntegralXToNxPDF\n");
 
   // The centred form has no such check.
-  EXPECT_NEAR(rv->IntegralX_muToNxPDF(1.5, 7, 0, 0), 0.9, 1e-12);
+  EXPECT_NEAR(static_cast<double>(rv->IntegralX_muToNxPDF(1.5, 7, 0, 0)), 0.9, 1e-12);
 }
 
 TEST_F(NumericalDefaultsTest, DiscreteDefaultsNameWhatTheyLack) {
   DiscreteCdfRV withCdf;
   // The probability of a value is the CDF step just below it.
-  EXPECT_NEAR(withCdf.PDF(1), 0.7, 1e-15);
-  EXPECT_NEAR(withCdf.PDF(0), 0.3, 1e-15);
+  EXPECT_NEAR(static_cast<double>(withCdf.PDF(1)), 0.7, 1e-15);
+  EXPECT_NEAR(static_cast<double>(withCdf.PDF(0)), 0.3, 1e-15);
   EXPECT_EQ(withCdf.PDF(0.5), 0);
 
   double cdf = -1;
@@ -283,8 +283,8 @@ TEST_F(NumericalDefaultsTest, CacheHoldsOneHundredResultsAndRecomputesTheRest) {
 TEST_F(NumericalDefaultsTest, CentredIntegralKeysOnMu) {
   auto rv = testing::MakePdfOnlyRV();
   // ∫ (x - Mu) f(x) dx over the whole support is 0.4 - Mu.
-  EXPECT_NEAR(rv->IntegralX_muToNxPDF(0, 1, 0, 1), 0.4, 1e-7);
-  EXPECT_NEAR(rv->IntegralX_muToNxPDF(0, 1, 0.5, 1), -0.1, 1e-7);
+  EXPECT_NEAR(static_cast<double>(rv->IntegralX_muToNxPDF(0, 1, 0, 1)), 0.4, 1e-7);
+  EXPECT_NEAR(static_cast<double>(rv->IntegralX_muToNxPDF(0, 1, 0.5, 1)), -0.1, 1e-7);
   EXPECT_EQ(rv->MuIntegralCache.Count, 2);
 }
 
