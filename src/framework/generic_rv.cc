@@ -82,9 +82,7 @@ void GenericRV::ReportParameters(ParameterList&) {
   Warn(12, "Cannot report parameters for requested distrib.");
 }
 
-void GenericRV::SetParameters(ParameterList&) {
-  Warn(12, "Cannot set parameters for requested distrib.");
-}
+void GenericRV::SetParameters(ParameterList&) { Warn(12, "Cannot set parameters for requested distrib."); }
 
 double GenericRV::UserError(std::span<const double>) {
   Warn(12, "No User Error Function has been provided.");

@@ -61,8 +61,8 @@ double ValueForDiagnostic(GenericRV& rv, int32_t i) {
 /// The end of a discrete integral that collected too little probability.
 [[noreturn]] void StopMissedProbability(GenericRV& rv, const IndexRange& range) {
   WriteDiagnosticLine("FromI, ToI, IthValue(FromI), IthValue(ToI) = " + IntegerString(range.FromI) + " " +
-                      IntegerString(range.ToI) + " " + Scientific23(ValueForDiagnostic(rv, range.FromI)) + " " +
-                      Scientific23(ValueForDiagnostic(rv, range.ToI)));
+                      IntegerString(range.ToI) + " " + Scientific23(ValueForDiagnostic(rv, range.FromI)) +
+                      " " + Scientific23(ValueForDiagnostic(rv, range.ToI)));
   StopWithMessage("Missed some probability in DIntegralXToNxPDF");
 }
 
@@ -106,7 +106,9 @@ long double GenericRV::PDF(double x) {
     Warn(12, "CPDF needs CDF or InverseCDF.");
     return 0;
   }
-  // A forward difference: the step is added to x, then divided out exactly.
+  // A forward difference; within one step of Max it would see the flat CDF
+  // beyond the support (a density of 0 at Max), so there it looks back instead.
+  if (x + step > Max) return (static_cast<long double>(CDF(x)) - CDF(x - step)) / Constants().PDFStep;
   return (static_cast<long double>(CDF(x + step)) - CDF(x)) / Constants().PDFStep;
 }
 

@@ -71,9 +71,11 @@ void GenericRV::PlotFunction(double lower, double upper, FunctionCode code) {
   }
 
   WriteMessageLine(PadLeft(NumberString(yHi), 11) + " " + grid[kRows]);
-  for (int row = kRows - 1; row >= 2; --row) WriteMessageLine(std::string(12, ' ') + grid[static_cast<size_t>(row)]);
+  for (int row = kRows - 1; row >= 2; --row)
+    WriteMessageLine(std::string(12, ' ') + grid[static_cast<size_t>(row)]);
   WriteMessageLine(PadLeft(NumberString(yLo) + " ", 12) + grid[1]);
-  WriteMessageLine(PadLeft(NumberString(lower), 18) + std::string(44, ' ') + PadLeft(NumberString(upper), 10));
+  WriteMessageLine(PadLeft(NumberString(lower), 18) + std::string(44, ' ') +
+                   PadLeft(NumberString(upper), 10));
 }
 
 }  // namespace quorv

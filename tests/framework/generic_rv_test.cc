@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "framework/normal_rv.h"
@@ -43,8 +44,12 @@ TEST_F(GenericRVTest, ConstructionSetsTheBaseFields) {
 }
 
 TEST_F(GenericRVTest, NamesShowEachParameterCompactly) {
-  struct Case { double a, b; const char* name; };
-  const Case uniforms[] = {{-1.5, 2, "Uniform(-1.5,2)"}, {0, 1000, "Uniform(0,1000)"}, {0, 1, "Uniform(0,1)"}};
+  struct Case {
+    double a, b;
+    const char* name;
+  };
+  const Case uniforms[] = {
+      {-1.5, 2, "Uniform(-1.5,2)"}, {0, 1000, "Uniform(0,1000)"}, {0, 1, "Uniform(0,1)"}};
   for (const Case& c : uniforms) {
     UniformRV u;
     ASSERT_TRUE(u.Init(c.a, c.b));
@@ -82,8 +87,13 @@ TEST_F(GenericRVTest, RefusedInitKeepsTheEarlierStateAndEmptiesTheCaches) {
 TEST_F(GenericRVTest, ContinuousSupportIncludesBothEnds) {
   testing::CdfOnlyRV rv;
   ASSERT_TRUE(rv.Init(2, 5));
-  struct Case { double x; bool legal; double nearest; };
-  const Case cases[] = {{2, true, 2}, {5, true, 5}, {3.5, true, 3.5}, {1.999, false, 2}, {-40, false, 2}, {5.001, false, 5}};
+  struct Case {
+    double x;
+    bool legal;
+    double nearest;
+  };
+  const Case cases[] = {{2, true, 2},      {5, true, 5},    {3.5, true, 3.5},
+                        {1.999, false, 2}, {-40, false, 2}, {5.001, false, 5}};
   for (const Case& c : cases) {
     EXPECT_EQ(rv.LegalValue(c.x), c.legal) << c.x;
     EXPECT_EQ(rv.NearestLegal(c.x), c.nearest) << c.x;
@@ -111,7 +121,10 @@ TEST_F(GenericRVTest, DiscreteObjectsMustSupplyTheirOwnValues) {
 TEST_F(GenericRVTest, ParameterExchangeAndUserErrorWarnWithoutAFamily) {
   BareRV rv(kContinuous);
   ParameterList list;
-  struct Case { const char* message; std::function<void()> call; };
+  struct Case {
+    const char* message;
+    std::function<void()> call;
+  };
   const Case cases[] = {
       {"Cannot report parameters for requested distrib.", [&] { rv.ReportParameters(list); }},
       {"Cannot set parameters for requested distrib.", [&] { rv.SetParameters(list); }},

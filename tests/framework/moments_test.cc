@@ -61,7 +61,11 @@ TEST_F(MomentsTest, UniformMeasuresThroughTheDefaults) {
 }
 
 TEST_F(MomentsTest, TestFamiliesHaveTheirClosedFormMoments) {
-  struct Case { const char* name; std::unique_ptr<GenericRV> rv; double mean, variance; };
+  struct Case {
+    const char* name;
+    std::unique_ptr<GenericRV> rv;
+    double mean, variance;
+  };
   // Nested numerical integrals: 1e-7 on each, a few of them added.
   Case cases[] = {{"cdf only", testing::MakeCdfOnlyRV(), 2.0 / 3, 1.0 / 18},
                   {"pdf only", testing::MakePdfOnlyRV(), 0.4, 0.04},
@@ -74,7 +78,9 @@ TEST_F(MomentsTest, TestFamiliesHaveTheirClosedFormMoments) {
 }
 
 TEST_F(MomentsTest, CdfOnlyRawMomentAddsTheBoundaryTerm) {
-  struct Case { double a, b; };
+  struct Case {
+    double a, b;
+  };
   // Mean a + 2(b - a)/3 on either side of 0 and across it.
   const Case cases[] = {{2, 5}, {-5, -2}, {-1, 2}};
   for (const Case& c : cases) {
@@ -175,7 +181,8 @@ TEST_F(MomentsTest, FitErrors) {
 
 TEST_F(MomentsTest, ComputeFunctionReadsItsArgumentsFromPositionOne) {
   auto rv = testing::MakePdfOnlyRV();
-  EXPECT_EQ(rv->ComputeFunction(FunctionCode::ConditionalCenMoment, Args({0, 1, 2})), rv->ConditionalCenMoment(0, 1, 2));
+  EXPECT_EQ(rv->ComputeFunction(FunctionCode::ConditionalCenMoment, Args({0, 1, 2})),
+            rv->ConditionalCenMoment(0, 1, 2));
   EXPECT_EQ(rv->ComputeFunction(FunctionCode::IntegralX_mutoNxPDF, Args({0, 1, 0.4, 2})),
             static_cast<double>(rv->IntegralX_muToNxPDF(0, 1, 0.4, 2)));
   EXPECT_EQ(rv->ComputeFunction(FunctionCode::CDF, Args({0.3})), rv->CDF(0.3));
@@ -233,9 +240,9 @@ TEST_F(MomentsTest, PlotOfACdfFillsTheGrid) {
 TEST_F(MomentsTest, PlotOfANegativeFunctionPutsTheZeroRowOnTop) {
   UniformRV u;
   ASSERT_TRUE(u.Init(-2, -1));
-  std::vector<std::string> lines = PlotLines(u, -2, -1, FunctionCode::InverseCDF);
+  std::vector<std::string> lines = PlotLines(u, 0, 1, FunctionCode::InverseCDF);
   ASSERT_EQ(lines.size(), 20u);
-  // Values from -2 to -1.983: YHi = 0, YLo = -2; zero row z = 1 - Trunc(-18) = 19.
+  // Quantiles from -2 to -1: YHi = 0, YLo = -2; zero row z = 1 - Trunc(-18) = 19.
   EXPECT_EQ(lines[0].substr(0, 12), "          0 ");
   EXPECT_EQ(lines[0].substr(12), std::string(60, '-'));
   EXPECT_EQ(lines[18].substr(0, 12), "         -2 ");

@@ -46,7 +46,9 @@ class ParabolicRV : public GenericRV {
     Min = -1;
     Max = 1;
   }
-  long double PDF(double x) override { return std::fabs(x) > 1 ? 0 : 0.75L * (1 - static_cast<long double>(x) * x); }
+  long double PDF(double x) override {
+    return std::fabs(x) > 1 ? 0 : 0.75L * (1 - static_cast<long double>(x) * x);
+  }
 };
 
 /// Native inverse only: Q(p) = p² on [0, 1], so F(x) = √x.
@@ -97,6 +99,8 @@ TEST_F(NumericalDefaultsTest, CdfOnlyFamilyGetsDensityByForwardDifference) {
   auto rv = testing::MakeCdfOnlyRV();
   // ((x + h)² - x²)/h = 2x + h exactly; the CDF's rounding adds about 1e-16/h.
   for (double x : {0.0, 0.1, 0.5, 0.9}) EXPECT_NEAR(static_cast<double>(rv->PDF(x)), 2 * x + 1e-8, 1e-7) << x;
+  // At Max a forward step would leave the support; the backward one gives 2 - h.
+  EXPECT_NEAR(static_cast<double>(rv->PDF(1)), 2 - 1e-8, 1e-7);
   EXPECT_EQ(rv->PDF(-0.1), 0);
   EXPECT_EQ(rv->PDF(1.1), 0);
 }
@@ -156,18 +160,24 @@ TEST_F(NumericalDefaultsTest, InverseOnlyFamilyGetsCdfByBisectionOfItsInverse) {
 
 TEST_F(NumericalDefaultsTest, DiscreteTableWalksItsValues) {
   auto rv = testing::MakeDiscreteTableRV();
-  struct CdfCase { double x, cdf; };
-  const CdfCase cdfs[] = {{0, 0}, {1, 0.1}, {1.5, 0.1}, {2, 0.3}, {3.9, 0.3}, {4, 0.6}, {6.99, 0.6}, {7, 1}, {50, 1}};
+  struct CdfCase {
+    double x, cdf;
+  };
+  const CdfCase cdfs[] = {{0, 0},   {1, 0.1},    {1.5, 0.1}, {2, 0.3}, {3.9, 0.3},
+                          {4, 0.6}, {6.99, 0.6}, {7, 1},     {50, 1}};
   for (const CdfCase& c : cdfs) EXPECT_NEAR(rv->CDF(c.x), c.cdf, 1e-15) << c.x;
 
-  struct InverseCase { double p, x; };
+  struct InverseCase {
+    double p, x;
+  };
   // The first value whose cumulative probability reaches p; beyond the total, the last value.
   const InverseCase inverses[] = {{0, 1}, {0.1, 1}, {0.1000001, 2}, {0.45, 4}, {0.61, 7}, {1, 7}, {1.5, 7}};
   for (const InverseCase& c : inverses) EXPECT_EQ(rv->InverseCDF(c.p), c.x) << c.p;
 
   // Σ e^(θx) p over the table.
   double theta = 0.3;
-  double mgf = 0.1 * std::exp(theta) + 0.2 * std::exp(2 * theta) + 0.3 * std::exp(4 * theta) + 0.4 * std::exp(7 * theta);
+  double mgf = 0.1 * std::exp(theta) + 0.2 * std::exp(2 * theta) + 0.3 * std::exp(4 * theta) +
+               0.4 * std::exp(7 * theta);
   EXPECT_NEAR(rv->MGF(theta), mgf, 1e-12);
   EXPECT_NEAR(static_cast<double>(rv->IntegralXToNxPDF(1, 7, 1)), 4.5, 1e-12);
   EXPECT_NEAR(static_cast<double>(rv->IntegralX_muToNxPDF(0, 10, 4.5, 2)), 5.05, 1e-12);
@@ -177,17 +187,19 @@ TEST_F(NumericalDefaultsTest, DiscreteIntegralThatMissesProbabilityEndsTheRun) {
   auto rv = testing::MakeDiscreteTableRV();
   std::string text;
   EXPECT_EQ(ExitCodeOf([&] { rv->IntegralXToNxPDF(1.5, 7, 1); }, &text), 0);
-  EXPECT_EQ(text,
-            "FromI, ToI, IthValue(FromI), IthValue(ToI) = 2 4  2.00000000000000E+0000  7.00000000000000E+0000\n"
-            "Missed some probability in DIntegralXToNxPDF\n");
+  EXPECT_EQ(
+      text,
+      "FromI, ToI, IthValue(FromI), IthValue(ToI) = 2 4  2.00000000000000E+0000  7.00000000000000E+0000\n"
+      "Missed some probability in DIntegralXToNxPDF\n");
 
   // A table whose probabilities add up to less than 1 misses it over the whole support too.
   DiscreteTableRV shortTable;
   ASSERT_TRUE(shortTable.Init({-3, 0.5}, {0.5, 0.25}));
   EXPECT_EQ(ExitCodeOf([&] { shortTable.IntegralXToNxPDF(-3, 0.5, 0); }, &text), 0);
-  EXPECT_EQ(text,
-            "FromI, ToI, IthValue(FromI), IthValue(ToI) = 1 2 -3.00000000000000E+0000  5.00000000000000E-0001\n"
-            "Missed some probability in DIntegralXToNxPDF\n");
+  EXPECT_EQ(
+      text,
+      "FromI, ToI, IthValue(FromI), IthValue(ToI) = 1 2 -3.00000000000000E+0000  5.00000000000000E-0001\n"
+      "Missed some probability in DIntegralXToNxPDF\n");
 
   // The centred form has no such check.
   EXPECT_NEAR(static_cast<double>(rv->IntegralX_muToNxPDF(1.5, 7, 0, 0)), 0.9, 1e-12);
@@ -206,14 +218,18 @@ TEST_F(NumericalDefaultsTest, DiscreteDefaultsNameWhatTheyLack) {
   EXPECT_EQ(Quorv().LastWarning, 9);
 
   std::string text;
-  EXPECT_EQ(ExitCodeOf([&] { testing::MakeDiscreteTableRV()->AnyInverse(FunctionCode::CDF, 0.5, 1, 7); }, &text),
-            0);
+  EXPECT_EQ(
+      ExitCodeOf([&] { testing::MakeDiscreteTableRV()->AnyInverse(FunctionCode::CDF, 0.5, 1, 7); }, &text),
+      0);
   EXPECT_EQ(text, WarningText("DAnyInverse not defined."));
 }
 
 TEST_F(NumericalDefaultsTest, ContinuousDefaultsWithoutTheirNeedsWarnAndGiveZero) {
   BareRV rv(kContinuous);
-  struct Case { const char* message; std::function<double()> call; };
+  struct Case {
+    const char* message;
+    std::function<double()> call;
+  };
   const Case cases[] = {
       {"CRandom needs InverseCDF, CDF, or PDF.", [&] { return rv.Random(); }},
       {"CPDF needs CDF or InverseCDF.", [&] { return static_cast<double>(rv.PDF(0.5)); }},
@@ -239,7 +255,8 @@ TEST_F(NumericalDefaultsTest, MixedObjectsInvertTheirOwnCdfAndComputeNothingElse
 
   BareRV bare(kMixed);
   double cdf = -1;
-  EXPECT_EQ(CapturedStderr([&] { cdf = bare.CDF(0.5); }), WarningText("CDF not defined for a mixed distribution."));
+  EXPECT_EQ(CapturedStderr([&] { cdf = bare.CDF(0.5); }),
+            WarningText("CDF not defined for a mixed distribution."));
   EXPECT_EQ(cdf, 0);
   EXPECT_EQ(Quorv().LastWarning, 12);
 }

@@ -19,8 +19,8 @@ constexpr uint8_t kRNGammaFamilyCode = 11;
 
 // Best's rejection method for gamma deviates of shape a > 1 (Best, 1978), as
 // given in Devroye, Non-Uniform Random Variate Generation (1986), chapter IX.
-constexpr double kBestShift = 0.75;          // h = 3a - 0.75
-constexpr double kBestSquareFactor = 64;     // Z = 64 W^3 V^2
+constexpr double kBestShift = 0.75;       // h = 3a - 0.75
+constexpr double kBestSquareFactor = 64;  // Z = 64 W^3 V^2
 // Weibull-envelope rejection for shape a < 1 (Devroye 1986, chapter IX). A
 // candidate Z^(1/a) above the extended range is certainly rejected and one
 // below it is 0, so neither is formed (PowerOf would end the run there).

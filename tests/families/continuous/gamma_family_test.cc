@@ -248,7 +248,7 @@ TEST_F(GammaFamilyTest, GammaParametersTravelThroughTheList) {
     const char* name;
   };
   const Case kCases[] = {
-      {2.5, 3, "", "Gamma(2,3)"},   // ties go to the even neighbour
+      {2.5, 3, "", "Gamma(2,3)"},  // ties go to the even neighbour
       {3.5, 3, "", "Gamma(4,3)"},
       {7, 3, "F", "Gamma(5,7)"},  // N fixed: the first value taken is the rate
   };
