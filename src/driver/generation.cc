@@ -49,10 +49,16 @@ int FitBinOf(const FitBins& bins, bool boundsAscend, double v) {
   // A value above the last bound (or NaN) is counted in the last bin.
   if (std::isnan(v)) return kFitBins;
   if (boundsAscend) {
-    const auto first = bins.Bound.begin() + 1;
-    const auto last = bins.Bound.begin() + kFitBins + 1;
-    const auto found = std::lower_bound(first, last, v);
-    return found == last ? kFitBins : static_cast<int>(found - bins.Bound.begin());
+    // Branch-free lower bound over Bound[1..100]: the first bound >= v.
+    const double* base = &bins.Bound[1];
+    size_t n = kFitBins;
+    while (n > 1) {
+      const size_t half = n / 2;
+      base = base[half - 1] < v ? base + half : base;
+      n -= half;
+    }
+    const auto bin = static_cast<int>(base - &bins.Bound[1]) + 1 + (*base < v ? 1 : 0);
+    return bin > kFitBins ? kFitBins : bin;
   }
   for (int i = 1; i <= kFitBins; ++i) {
     if (bins.Bound[static_cast<size_t>(i)] >= v) return i;

@@ -13,6 +13,9 @@ constexpr int16_t kHalfWords = 74;       // elements of stream H
 constexpr int16_t kBytes = 148;          // elements of stream B
 constexpr int16_t kBits = 32;            // elements of stream T
 constexpr uint32_t kLowBits31 = 0x7FFFFFFFu;
+// Scaling by a power of two is exact, so multiplying equals ldexp and costs less.
+constexpr long double kTwoToMinus63 = 0x1p-63L;
+constexpr long double kTwoToMinus31 = 0x1p-31L;
 constexpr uint32_t kLowBits24 = 1u << 24;
 
 int32_t AsSigned(uint32_t word) { return static_cast<int32_t>(word); }
@@ -107,31 +110,31 @@ long double RandomSource::UniformReal63() {
   const auto w1 = static_cast<uint32_t>(NextWord32());
   const auto w2 = static_cast<uint32_t>(NextWord32());
   const uint64_t q = (static_cast<uint64_t>(w2 & kLowBits31) << 32) | w1;
-  return std::ldexp(static_cast<long double>(q), -63);
+  return static_cast<long double>(q) * kTwoToMinus63;
 }
 
 long double RandomSource::SignedReal63() {
   const auto w1 = static_cast<uint32_t>(NextWord32());
   const auto w2 = static_cast<uint32_t>(NextWord32());
   const auto q = static_cast<int64_t>((static_cast<uint64_t>(w2) << 32) | w1);
-  return std::ldexp(static_cast<long double>(q), -63);
+  return static_cast<long double>(q) * kTwoToMinus63;
 }
 
 long double RandomSource::UniformReal31() {
   const uint32_t v = static_cast<uint32_t>(NextWord32()) & kLowBits31;
-  if (v >= kLowBits24) return std::ldexp(static_cast<long double>(v), -31);
+  if (v >= kLowBits24) return static_cast<long double>(v) * kTwoToMinus31;
   const auto w2 = static_cast<uint32_t>(NextWord32());
   const uint64_t q = (static_cast<uint64_t>(v) << 32) | w2;
-  return std::ldexp(static_cast<long double>(q), -63);
+  return static_cast<long double>(q) * kTwoToMinus63;
 }
 
 long double RandomSource::SignedReal31() {
   const int32_t v = NextWord32();
-  if ((static_cast<uint32_t>(v) >> 24) != 0) return std::ldexp(static_cast<long double>(v), -31);
+  if ((static_cast<uint32_t>(v) >> 24) != 0) return static_cast<long double>(v) * kTwoToMinus31;
   // Here 0 <= v < 2^24, so the two words form a non-negative 64-bit value.
   const auto w2 = static_cast<uint32_t>(NextWord32());
   const uint64_t q = (static_cast<uint64_t>(v) << 32) | w2;
-  return std::ldexp(static_cast<long double>(q), -63);
+  return static_cast<long double>(q) * kTwoToMinus63;
 }
 
 }  // namespace quorv

@@ -19,6 +19,8 @@ struct TerminalState {
   termios original{};
   bool coloured = false;
   std::chrono::steady_clock::time_point lastPoll{};
+  unsigned pollCalls = 0;
+  int inputIsTerminal = -1;  // -1 until asked
 };
 
 TerminalState& State() {
@@ -76,8 +78,14 @@ bool KeyPressed() {
 }
 
 void PollKeyboard() {
+  // Called per pair: only every 256th call reads the clock, and only a
+  // terminal is looked at, at most every 5 ms.
+  constexpr unsigned kCallsPerClockRead = 256;
   constexpr auto kPollInterval = std::chrono::milliseconds(5);
   TerminalState& state = State();
+  if (++state.pollCalls % kCallsPerClockRead != 0) return;
+  if (state.inputIsTerminal < 0) state.inputIsTerminal = InputIsTerminal() ? 1 : 0;
+  if (state.inputIsTerminal == 0) return;
   auto now = std::chrono::steady_clock::now();
   if (now - state.lastPoll < kPollInterval) return;
   state.lastPoll = now;
