@@ -23,8 +23,8 @@ constexpr PropertyTolerances kClosedForm{};
 // deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr PropertyTolerances kNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5};
 
-// Inverse by bisection stops at 1e-7 of the support's width (20 to 50 here);
-// times the largest density (0.18 to 0.37), that is at most 1.5e-6 in probability.
+// Inverse by bisection stops at 1e-7 of the support's width (at most 50 here);
+// times the largest density (at most 1.8 here), that is at most 1.5e-6 in probability.
 constexpr PropertyTolerances kNumericalInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
 // Shape 0.5: the density is infinite at 0, so the bisection's 1e-7 of the
 // width (about 9e-7) is larger than the 0.001 quantile itself and may shift the
@@ -35,10 +35,6 @@ constexpr PropertyTolerances kSingularAtZero{
 // The lognormal quantile goes through the normal one (see kNormal), and the
 // cut at the 1 - 1e-8 quantile drops about 1e-5 of the variance.
 constexpr PropertyTolerances kLogNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-4};
-
-// The default CDF integrates the density by Romberg, whose extrapolation
-// assumes smoothness: across the kink at the mode it stops early, about 7e-6 off.
-constexpr PropertyTolerances kKinkedDensity{.inverse = 1e-6, .density = 2e-5, .moments = 1e-5};
 
 std::vector<FamilyCase> AllFamilies() {
   return {
@@ -54,7 +50,7 @@ std::vector<FamilyCase> AllFamilies() {
       {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse},
       {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
-      {"PdfOnly(-1,0,1)", MakePdfOnlyRV, kKinkedDensity},
+      {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
   };
 }
