@@ -23,8 +23,8 @@ constexpr PropertyTolerances kClosedForm{};
 // deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr PropertyTolerances kNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5};
 
-// Inverse by bisection stops at 1e-7 of the support's width (at most 50 here);
-// times the largest density (at most 1.8 here), that is at most 1.5e-6 in probability.
+// Inverse by bisection stops at 1e-7 of the support's width; width times the
+// largest density stays below 20 for these rows, so at most 2e-6 in probability.
 constexpr PropertyTolerances kNumericalInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
 // Shape 0.5: the density is infinite at 0, so the bisection's 1e-7 of the
 // width (about 9e-7) is larger than the 0.001 quantile itself and may shift the
