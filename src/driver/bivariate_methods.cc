@@ -1,6 +1,5 @@
 #include "driver/bivariate_methods.h"
 
-#include <cfloat>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -15,17 +14,11 @@
 namespace duxel {
 namespace {
 
-/// Rounding noise of a sum, relative to its size, per term added.
-constexpr double kSumNoisePerTerm = 4 * DBL_EPSILON;
-
 /// The band counts the cache holds.
 constexpr int32_t kCachedBands = 100;
 
-/// A variance that the sums cannot tell from 0 is 0.
-double ResolvedVariance(double variance, double meanSquare, double count) {
-  if (!(variance > kSumNoisePerTerm * count * meanSquare)) return 0;
-  return variance;
-}
+/// A variance of values that never varied, or one the sums give as not above 0 (or NaN), is 0.
+double ResolvedVariance(double variance, bool varies) { return varies && variance > 0 ? variance : 0; }
 
 /// Ends the run when a grid variance is 0: r is undefined there.
 void RequireGridVariances(const PairStatistics& stats) {
@@ -37,8 +30,8 @@ void RequireGridVariances(const PairStatistics& stats) {
 }
 
 /// Fills state.Stats from state.Sums and checks that r is defined.
-double GridCorrelation(DriverState& state, int64_t count) {
-  state.Stats = ComputePairStatistics(count, state.Sums);
+double GridCorrelation(DriverState& state, int64_t count, const ValueSpread& xs, const ValueSpread& ys) {
+  state.Stats = ComputePairStatistics(count, state.Sums, xs.Varies(), ys.Varies());
   RequireGridVariances(state.Stats);
   return state.Stats.r;
 }
@@ -60,8 +53,9 @@ std::vector<double> NormalQuantilesOfGrid(int32_t steps) {
   return z;
 }
 
-/// The uncached grid sums of one band width (count 1/bw) into state.Sums.
-void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands) {
+/// The uncached grid sums of one band width (count 1/bw) into state.Sums; the
+/// grid values go to xs and ys.
+void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands, ValueSpread& xs, ValueSpread& ys) {
   const int32_t steps = state.Settings.ApproxSteps;
   const double m = steps;
   const double h = 1.0 / steps;
@@ -74,6 +68,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
     quorv::console::PollKeyboard();
     p += h;
     const double xv = x.InverseCDF(p);
+    xs.Add(xv);
     s.Sx += m * xv;
     s.Sxx += m * xv * xv;
     // The last band also takes a p/bw that rounds up to the band count.
@@ -85,6 +80,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
     for (int32_t j = 1; j <= steps; ++j) {
       q += h;
       const double yv = y.InverseCDF(q * bw + lo);
+      ys.Add(yv);
       s.Sy += yv;
       s.Syy += yv * yv;
       s.Sxy += xv * yv;
@@ -96,14 +92,14 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
 
 void ClearMomentSums(MomentSums& sums) { sums = MomentSums{}; }
 
-PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums) {
+PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums, bool xVaries, bool yVaries) {
   PairStatistics stats;
   if (count < 1) return stats;
   const double n = static_cast<double>(count);
   stats.MeanX = sums.Sx / n;
   stats.MeanY = sums.Sy / n;
-  stats.VarX = ResolvedVariance((sums.Sxx - n * stats.MeanX * stats.MeanX) / n, sums.Sxx / n, n);
-  stats.VarY = ResolvedVariance((sums.Syy - n * stats.MeanY * stats.MeanY) / n, sums.Syy / n, n);
+  stats.VarX = ResolvedVariance((sums.Sxx - n * stats.MeanX * stats.MeanX) / n, xVaries);
+  stats.VarY = ResolvedVariance((sums.Syy - n * stats.MeanY * stats.MeanY) / n, yVaries);
   stats.CovXY = (sums.Sxy - n * stats.MeanX * stats.MeanY) / n;
   if (stats.VarX > 0 && stats.VarY > 0) stats.r = stats.CovXY / std::sqrt(stats.VarX * stats.VarY);
   return stats;
@@ -126,15 +122,29 @@ BandSetting SetBands(double nb) {
   return bands;
 }
 
-void BandSums(DriverState& state, double bw, bool mirrored) {
+namespace {
+
+/// BandSums, with the grid values of a fresh evaluation going to xs and ys. A
+/// cached entry counts as varying: the evaluation that filled it passed the
+/// zero-variance check, or the run would have ended there.
+void TrackedBandSums(DriverState& state, double bw, bool mirrored, ValueSpread& xs, ValueSpread& ys) {
   const int32_t bands = static_cast<int32_t>(std::nearbyint(1 / bw));
   const bool cached = bands >= 1 && bands <= kCachedBands;
   if (cached && state.BandCache[static_cast<size_t>(bands)].Sxx > 0) {
     state.Sums = state.BandCache[static_cast<size_t>(bands)];
+    xs.MarkVaried();
+    ys.MarkVaried();
     return;
   }
-  ComputeBandSums(state, bw, mirrored, bands);
+  ComputeBandSums(state, bw, mirrored, bands, xs, ys);
   if (cached) state.BandCache[static_cast<size_t>(bands)] = state.Sums;
+}
+
+}  // namespace
+
+void BandSums(DriverState& state, double bw, bool mirrored) {
+  ValueSpread xs, ys;
+  TrackedBandSums(state, bw, mirrored, xs, ys);
 }
 
 double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) {
@@ -144,19 +154,22 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
   ClearMomentSums(s);
+  ValueSpread xs, ys;
   double p = -h / 2;
   for (int32_t k = 1; k <= steps; ++k) {
     quorv::console::PollKeyboard();
     p += h;
     const double xv = x.InverseCDF(p);
     const double yv = y.InverseCDF(maximum ? p : 1 - p);
+    xs.Add(xv);
+    ys.Add(yv);
     s.Sx += xv;
     s.Sxx += xv * xv;
     s.Sy += yv;
     s.Syy += yv * yv;
     s.Sxy += xv * yv;
   }
-  const double r = GridCorrelation(state, steps);
+  const double r = GridCorrelation(state, steps, xs, ys);
   report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps) << '\n';
   return r;
 }
@@ -173,22 +186,25 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   const std::vector<double> zOfGrid = NormalQuantilesOfGrid(steps);
   MomentSums& sums = state.Sums;
   ClearMomentSums(sums);
+  ValueSpread xs, ys;
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();
     p += h;
     const double xv = x.InverseCDF(p);
+    xs.Add(xv);
     sums.Sx += m * xv;  // each x stands for M grid cells
     sums.Sxx += m * xv * xv;
     const double a = rho * zOfGrid[static_cast<size_t>(i - 1)];
     for (double zq : zOfGrid) {
       const double yv = y.InverseCDF(stdNormal.CDF(s * zq + a));
+      ys.Add(yv);
       sums.Sy += yv;
       sums.Syy += yv * yv;
       sums.Sxy += xv * yv;
     }
   }
-  const double r = GridCorrelation(state, int64_t{steps} * steps);
+  const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
   report << "Normal method: NormalRho, ResultRho, ApproxSteps = " << quorv::Fixed(rho, 7, 4) << LineTail(r, steps)
          << '\n';
   return r;
@@ -199,11 +215,13 @@ double MixtureMethodCorrelation(DriverState& state, std::ostream& report) {
   const bool negative = mp < 0;
   const double a = std::fabs(mp);
   const int32_t steps = state.Settings.ApproxSteps;
-  CorrelationLimit(state, !negative, report);
+  CorrelationLimit(state, !negative, report);  // it has checked both variances
   MomentSums& s = state.Sums;
   // Independent pairs contribute the product of the means.
   s.Sxy = a * s.Sxy + (1 - a) * s.Sx * s.Sy / steps;
-  const double r = GridCorrelation(state, steps);
+  ValueSpread varied;
+  varied.MarkVaried();
+  const double r = GridCorrelation(state, steps, varied, varied);
   report << "Mixture method: MatchProb, ResultRho, ApproxSteps = " << quorv::Fixed(a, 7, 4) << LineTail(r, steps)
          << '\n';
   return r;
@@ -215,14 +233,15 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   const int32_t steps = state.Settings.ApproxSteps;
   const BandSetting bands = SetBands(std::fabs(nb));
   // Both band counts are evaluated even when w1 is 1.
-  BandSums(state, bands.BW1, mirrored);
+  ValueSpread xs, ys;
+  TrackedBandSums(state, bands.BW1, mirrored, xs, ys);
   const MomentSums s1 = state.Sums;
-  BandSums(state, bands.BW2, mirrored);
+  TrackedBandSums(state, bands.BW2, mirrored, xs, ys);
   const MomentSums s2 = state.Sums;
   const double w1 = bands.w1;
   auto mix = [w1](double first, double second) { return w1 * first + (1 - w1) * second; };
   state.Sums = {mix(s1.Sx, s2.Sx), mix(s1.Sxx, s2.Sxx), mix(s1.Sy, s2.Sy), mix(s1.Syy, s2.Syy), mix(s1.Sxy, s2.Sxy)};
-  const double r = GridCorrelation(state, int64_t{steps} * steps);
+  const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
   report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps) << '\n';
   return r;
 }

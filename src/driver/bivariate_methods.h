@@ -12,10 +12,34 @@ namespace duxel {
 /// Sets all five sums to 0.
 void ClearMomentSums(MomentSums& sums);
 
+/// Whether a run of values held more than one distinct value. Sums alone cannot
+/// tell a constant (whose Sxx - N*Mean^2 keeps rounding residue) from a narrow
+/// marginal, so the loops that build the sums also watch their values.
+class ValueSpread {
+ public:
+  void Add(double v) {
+    if (!seen_) {
+      first_ = v;
+      seen_ = true;
+    } else if (v != first_) {
+      varies_ = true;
+    }
+  }
+  /// For values known from an earlier look to vary.
+  void MarkVaried() { seen_ = varies_ = true; }
+  bool Varies() const { return varies_; }
+
+ private:
+  double first_ = 0;
+  bool seen_ = false;
+  bool varies_ = false;
+};
+
 /// Means, population variances (divisor count), covariance and r of the sums.
-/// A variance lost in the rounding noise of the sums is 0, and r is then 0 as
-/// a placeholder: the caller decides what an undefined r means.
-PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums);
+/// A variance of x (or y) whose values did not vary, or that the sums give as
+/// not above 0, is 0, and r is then 0 as a placeholder: the caller decides what
+/// an undefined r means.
+PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums, bool xVaries = true, bool yVaries = true);
 
 /// Marks every band-count entry of the cache as not computed.
 void InitBandCache(BandSumsCache& cache);

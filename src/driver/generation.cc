@@ -94,6 +94,8 @@ void PairEmitter::EmitPair(double x, double y) {
   quorv::console::PollKeyboard();
   ++state_.XBins.Count[static_cast<size_t>(FitBinOf(state_.XBins, xAscend_, x))];
   ++state_.YBins.Count[static_cast<size_t>(FitBinOf(state_.YBins, yAscend_, y))];
+  xSpread_.Add(x);
+  ySpread_.Add(y);
   MomentSums& s = state_.Sums;
   s.Sx += x;
   s.Sxx += x * x;
@@ -146,7 +148,7 @@ void GenerateSample(DriverState& state, std::ostream& data) {
   }
   state.ChiX = ChiSquareOf(state.XBins, state.Settings.SampleSize);
   state.ChiY = ChiSquareOf(state.YBins, state.Settings.SampleSize);
-  state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums);
+  state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums, emitter.XVaries(), emitter.YVaries());
 }
 
 void WriteSummary(const DriverState& state, std::ostream& out) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "driver/bivariate_methods.h"
 #include "driver/driver_state.h"
 #include "framework/generic_rv.h"
 
@@ -32,6 +33,9 @@ class PairEmitter {
   /// The fit bins of `state` must be set up already.
   PairEmitter(DriverState& state, std::ostream& data);
   void EmitPair(double x, double y);
+  /// Whether the x (y) values emitted so far held more than one value.
+  bool XVaries() const { return xSpread_.Varies(); }
+  bool YVaries() const { return ySpread_.Varies(); }
 
  private:
   void WriteLine(double x, double y);
@@ -41,6 +45,7 @@ class PairEmitter {
   bool xAscend_;
   bool yAscend_;
   bool writes_;
+  ValueSpread xSpread_, ySpread_;
 };
 
 /// One complete generation of SampleSize pairs at RhoController, the pairs written to `data`.

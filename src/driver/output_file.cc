@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 
 #include "driver/halt.h"
@@ -32,6 +33,9 @@ std::string AskForNewName() {
 }  // namespace
 
 bool FileExists(const std::string& name) {
+  // A directory opens here but cannot be read as a file of bytes.
+  std::error_code ignored;
+  if (std::filesystem::is_directory(name, ignored)) return false;
   std::ifstream probe(name, std::ios::in | std::ios::binary);
   return probe.is_open();
 }

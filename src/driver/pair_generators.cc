@@ -31,7 +31,9 @@ void GenerateNormalPairs(DriverState& state, PairEmitter& emitter) {
     if (bothNormal) {
       emitter.EmitPair(zx * sX + mX, zy * sY + mY);
     } else {
-      emitter.EmitPair(x.InverseCDF(stdNormal.CDF(zx)), y.InverseCDF(stdNormal.CDF(zy)));
+      // x before y: the order of two arguments' evaluation is unspecified.
+      const double xv = x.InverseCDF(stdNormal.CDF(zx));
+      emitter.EmitPair(xv, y.InverseCDF(stdNormal.CDF(zy)));
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "framework/normal_rv.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "framework/messages.h"
@@ -44,7 +45,10 @@ constexpr double kAsD3 = 0.001308;
 
 /// T(q) of formula 26.2.23 for q in (0, 0.5]: the upper-tail quantile.
 double TailQuantile(double q) {
-  double t = std::sqrt(std::log(1 / (q * q)));
+  // Below about 1e-154 q^2 underflows and 1/q^2 is infinite (t would be
+  // infinite, T a NaN); -2 ln q is the same t there.
+  double square = q * q;
+  double t = square >= DBL_MIN ? std::sqrt(std::log(1 / square)) : std::sqrt(-2 * std::log(q));
   return t - (kAsC0 + kAsC1 * t + kAsC2 * t * t) / (1 + kAsD1 * t + kAsD2 * t * t + kAsD3 * t * t * t);
 }
 

@@ -68,8 +68,14 @@ void RandomSource::Refill(RandomStream& stream, int16_t elements) {
 }
 
 int32_t RandomSource::TakeIndex(RandomStream& stream, int16_t elements) {
-  stream.Count = static_cast<int16_t>(stream.Count - 1);
-  if (stream.Count < 0) Refill(stream, elements);
+  // "count - 1 < 0" tested before storing, so a count of -32768 (a valid
+  // seed-file value) refills instead of wrapping to 32767 and running off
+  // the buffer.
+  if (stream.Count <= 0) {
+    Refill(stream, elements);
+  } else {
+    stream.Count = static_cast<int16_t>(stream.Count - 1);
+  }
   return stream.Position++;
 }
 
@@ -94,8 +100,9 @@ uint8_t RandomSource::NextByte8() {
 uint8_t RandomSource::NextByte7() { return static_cast<uint8_t>(NextByte8() & 0x7Fu); }
 
 uint8_t RandomSource::NextBit() {
-  T.Count = static_cast<int16_t>(T.Count - 1);
-  if (T.Count < 0) {
+  if (T.Count > 0) {
+    T.Count = static_cast<int16_t>(T.Count - 1);
+  } else {  // as in TakeIndex: no wrap-around from -32768
     // Bits 0..15 of the low half, then bits 0..15 of the high half: that is
     // the word's bits from least to most significant.
     const auto word = static_cast<uint32_t>(NextWord32());

@@ -11,8 +11,9 @@ inline constexpr int kMaxSampleElements = 200;
 /// chosen[i] tells whether element i (1..200) is in the subset; entry 0 is unused.
 using SampleSelection = std::array<bool, kMaxSampleElements + 1>;
 
-/// The first k-subset of 1..n: elements 1..k. n < k warns (level 9) and
-/// marks 1..n; n beyond 200 ends the run (the selection has 200 places).
+/// The first k-subset of 1..n: elements 1..k chosen, k+1..n not. n < k warns
+/// (level 9) and still marks 1..k; n beyond 200 ends the run (the selection
+/// has 200 places).
 void FirstSample(SampleSelection& chosen, int n, int k);
 
 /// Moves to the next k-subset, the chosen block moving toward n; false when

@@ -213,8 +213,8 @@ bool SimpleArgumentsPass(int familyIndex, const ParsedCommand& c, const Construc
 /// position must be there, and its own check (a single message line).
 bool CompositeArgumentsPass(int familyIndex, const ParsedCommand& c, const ConstructionRule& rule) {
   if (c.NArgs < rule.MinArgs) {
-    ReportSyntaxError(familyIndex, "Missing argument: " + FamilyName(familyIndex) + " needs at least " +
-                                       std::to_string(rule.MinArgs) + " arguments.");
+    std::string needed = std::to_string(rule.MinArgs) + (rule.MinArgs == 1 ? " argument." : " arguments.");
+    ReportSyntaxError(familyIndex, "Missing argument: " + FamilyName(familyIndex) + " needs at least " + needed);
     return false;
   }
   std::string problem = rule.Check ? rule.Check(c) : std::string();
@@ -271,8 +271,9 @@ std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
     Warn(3, "Could not initialize distribution: " + command.Name);
     return nullptr;
   }
-  // A refused Init keeps its own warning level; only a usable object clears it.
-  if (rv->Initialized) Quorv().LastWarning = 0;
+  // Built counts as success even when Init refused the values: the family has
+  // warned already and the caller decides what an uninitialised object means.
+  Quorv().LastWarning = 0;
   return rv;
 }
 

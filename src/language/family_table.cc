@@ -1,7 +1,5 @@
 #include "language/family_table.h"
 
-#include <cctype>
-
 #include "framework/messages.h"
 
 namespace quorv {
@@ -66,7 +64,8 @@ const std::array<FamilyEntry, kFamilyCount> FamilyTable = {{
 
 namespace {
 
-char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+/// ASCII letters only, whatever the locale.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 /// True when `name` begins with `prefix`, ASCII letter case ignored.
 bool StartsWithIgnoringCase(std::string_view name, std::string_view prefix) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -21,11 +22,33 @@ struct TerminalState {
   std::chrono::steady_clock::time_point lastPoll{};
   unsigned pollCalls = 0;
   int inputIsTerminal = -1;  // -1 until asked
+  bool signalsCaught = false;
 };
 
 TerminalState& State() {
   static TerminalState state;  // the one terminal of the process
   return state;
+}
+
+/// On a signal that ends the process: the terminal modes and the colour are
+/// put back first, so that an interrupted run (Ctrl-C during a long loop)
+/// does not leave the shell without echo. Uses only async-signal-safe calls.
+extern "C" void RestoreAndDie(int signalNumber) {
+  TerminalState& state = State();
+  if (state.raw) tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
+  if (state.coloured && write(STDOUT_FILENO, "\x1b[0m", 4) < 0) {
+    // nothing more can be done on the way out
+  }
+  std::signal(signalNumber, SIG_DFL);
+  std::raise(signalNumber);
+}
+
+/// Installs RestoreAndDie once, before the first change to the terminal.
+void CatchEndingSignals() {
+  TerminalState& state = State();
+  if (state.signalsCaught) return;
+  state.signalsCaught = true;
+  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signalNumber, RestoreAndDie);
 }
 
 bool ColourAllowed() {
@@ -39,6 +62,7 @@ void EnterRawMode() {
   if (!state.saved) {
     if (tcgetattr(STDIN_FILENO, &state.original) != 0) return;
     state.saved = true;
+    CatchEndingSignals();
   }
   termios raw = state.original;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
@@ -58,6 +82,7 @@ std::optional<int> ReadByte() {
 
 void SetColour(Colour colour) {
   if (!ColourAllowed()) return;
+  CatchEndingSignals();
   std::cout << (colour == Colour::LightCyan ? "\x1b[96m" : "\x1b[97m");
   State().coloured = true;
 }

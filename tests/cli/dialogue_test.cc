@@ -144,5 +144,45 @@ TEST(DialogueTest, PlusInASearchThenGenerateAppendsTheSummaryToTheSameReport) {
   EXPECT_EQ(LinesOf(box.Read("run.Dat")).size(), 10u);
 }
 
+/// A search-then-generate run meeting an existing file, and where its outputs must end up.
+struct SearchThenGenerateCase {
+  const char* what;
+  std::string existing;  // the file that is there already, holding kOld
+  std::string typed;
+  std::string reportName;  // where the search and the summary go; "" when the summary is never written
+  bool dataWritten;
+};
+
+const std::vector<SearchThenGenerateCase> kSearchThenGenerate = {
+    // Q at the data file, after the search: no pairs, no summary, no seed file, no notice.
+    {"Q after the search", "run.Dat", "q", "run.Dux", false},
+    // The summary is appended to the name given in the dialogue, not to run.Dux.
+    {"R for the report", "run.Dux", "Rfresh.Dux\n", "fresh.Dux", true},
+};
+
+TEST(DialogueTest, SearchThenGenerateKeepsTheDialoguesAnswers) {
+  for (const SearchThenGenerateCase& c : kSearchThenGenerate) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.CopyFromSource("examples/seeds/Quorv.Rnd", "Quorv.Rnd");
+    const std::string seeds = box.Read("Quorv.Rnd");
+    box.Write("run.In", "Normal(0,1)\nUniform(0,1)\nMIX\nSGE\n0.3 20 0.01 10\n");
+    box.Write(c.existing, kOld);
+    const testing::CliResult result = box.Run({"run"}, c.typed);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(box.Read(c.existing), kOld);
+
+    const std::string report = box.Read(c.reportName);
+    EXPECT_THAT(report, HasSubstr("Search result: "));
+    EXPECT_EQ(report.find("! Summary of random numbers generated:") != std::string::npos, c.dataWritten) << report;
+    if (c.dataWritten) {
+      EXPECT_EQ(LinesOf(box.Read("run.Dat")).size(), 10u);
+    }
+    // Only a run that ends normally writes the seed file back and shows the notice.
+    EXPECT_EQ(box.Read("Quorv.Rnd") != seeds, c.dataWritten);
+    EXPECT_EQ(result.out.find(kClosing) != std::string::npos, c.dataWritten);
+  }
+}
+
 }  // namespace
 }  // namespace duxel

@@ -48,8 +48,9 @@ TEST_F(BivariateMethodsTest, PairStatisticsOfHandCheckedSums) {
   EXPECT_DOUBLE_EQ(s.r, 0.5);
 }
 
-TEST_F(BivariateMethodsTest, ConstantSumsGiveZeroVarianceNotRoundingNoise) {
-  // A million copies of 0.1 leave rounding residue in Sxx - N*Mean^2; it must read as 0.
+TEST_F(BivariateMethodsTest, ConstantValuesGiveZeroVarianceNotRoundingNoise) {
+  // A million copies of 0.1 leave rounding residue in Sxx - N*Mean^2 (about
+  // 4e-13 here); values that never varied must read as variance 0, and r as 0.
   MomentSums sums;
   for (int i = 0; i < 1000000; ++i) {
     const double y = (i % 7) * 0.5;
@@ -59,10 +60,40 @@ TEST_F(BivariateMethodsTest, ConstantSumsGiveZeroVarianceNotRoundingNoise) {
     sums.Syy += y * y;
     sums.Sxy += 0.1 * y;
   }
-  PairStatistics s = ComputePairStatistics(1000000, sums);
+  PairStatistics s = ComputePairStatistics(1000000, sums, false, true);
   EXPECT_EQ(s.VarX, 0);
-  EXPECT_GT(s.VarY, 1);
-  EXPECT_FALSE(std::isnan(s.r));
+  EXPECT_NEAR(s.VarY, 1, 1e-4);  // (i mod 7)/2: variance 4/4 = 1
+  EXPECT_EQ(s.r, 0);
+}
+
+TEST_F(BivariateMethodsTest, NegativeVarianceFromTheSumsIsZero) {
+  // Sums of varying values that cancel below 0: the variance is 0, never a NaN root.
+  MomentSums sums{3, 2.9999999999, 3, 3, 3};
+  PairStatistics s = ComputePairStatistics(3, sums);
+  EXPECT_EQ(s.VarX, 0);
+  EXPECT_EQ(s.VarY, 0);
+  EXPECT_EQ(s.r, 0);
+}
+
+TEST_F(BivariateMethodsTest, NarrowMarginalKeepsItsVariance) {
+  // r does not depend on location and scale, so Normal(1000, 0.002) must give
+  // what Normal(0, 1) gives. Its variance is 4e-12 of its mean square: tiny, yet
+  // the sums resolve r to about 1e-4 (the tolerance allows 1e-3); it is not 0.
+  struct Case {
+    BivariateStructure structure;
+    double controller;
+  };
+  for (const Case& c : {Case{BivariateStructure::NOR, 0.6}, Case{BivariateStructure::MIX, -0.5},
+                        Case{BivariateStructure::BAN, 3}}) {
+    DriverState narrow = MakeState(Normal(1000, 0.002), Uniform(0, 1), c.structure, 200);
+    DriverState standard = MakeState(Normal(0, 1), Uniform(0, 1), c.structure, 200);
+    narrow.Settings.RhoController = standard.Settings.RhoController = c.controller;
+    std::ostringstream report;
+    std::string err;
+    double r = 0;
+    ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(narrow, report); }, &err), -1) << err;
+    EXPECT_NEAR(r, EvaluateStructure(standard, report), 1e-3) << static_cast<int>(c.structure);
+  }
 }
 
 TEST_F(BivariateMethodsTest, LimitsOfTwoUniformsAreOneAndMinusOne) {

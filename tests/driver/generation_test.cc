@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -47,7 +48,7 @@ std::string EmitByHand(DriverState& state, const std::vector<std::pair<double, d
   state.Settings.SampleSize = static_cast<int32_t>(pairs.size());
   state.ChiX = ChiSquareOf(state.XBins, state.Settings.SampleSize);
   state.ChiY = ChiSquareOf(state.YBins, state.Settings.SampleSize);
-  state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums);
+  state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums, emitter.XVaries(), emitter.YVaries());
   return data.str();
 }
 
@@ -85,6 +86,23 @@ TEST_F(GenerationTest, ZeroSampleVarianceShowsAnUndefinedCorrelation) {
   EXPECT_EQ(out.str().find("nan"), std::string::npos);
 }
 
+TEST_F(GenerationTest, NarrowMarginalShowsItsSampleSpread) {
+  // Normal(1000, 0.002): its variance is 4e-12 of its mean square, well resolved
+  // by 20000 sums; the sample SD lies within 3% of 0.002 (its standard error is 0.5%).
+  DriverState state = MakeState(Normal(1000, 0.002), Uniform(0, 1), BivariateStructure::NOR, 0);
+  state.Settings.RhoController = 0.5;
+  state.Settings.SampleSize = 20000;
+  std::ostringstream data;
+  GenerateSample(state, data);
+  EXPECT_NEAR(std::sqrt(state.Stats.VarX), 0.002, 6e-5);
+  // A normal and a uniform under NOR: r = rho * corr(Z, Phi(Z)) = rho * sqrt(3/pi);
+  // the tolerance is 4 standard errors of r.
+  EXPECT_NEAR(state.Stats.r, std::sqrt(3 / std::numbers::pi) * 0.5, 0.025);
+  std::ostringstream out;
+  WriteSummary(state, out);
+  EXPECT_NE(Lines(out.str())[6], "! r(XY) = undefined");
+}
+
 TEST_F(GenerationTest, ValuesFallIntoTheBinEndingAtOrAboveThem) {
   struct Case {
     double v;
@@ -104,12 +122,40 @@ TEST_F(GenerationTest, ValuesFallIntoTheBinEndingAtOrAboveThem) {
   EXPECT_EQ(FitBinOf(shuffled, false, 60), 50);
 }
 
-TEST_F(GenerationTest, BinarySearchAgreesWithTheScanOnTiedBounds) {
-  // A discrete marginal repeats bounds; ties go to the first bin that ends there.
-  FitBins bins;
-  for (size_t i = 1; i <= 100; ++i) bins.Bound[i] = static_cast<double>((i + 9) / 10);
-  ASSERT_TRUE(BoundsAscend(bins));
-  for (double v = -0.5; v <= 11; v += 0.25) EXPECT_EQ(FitBinOf(bins, true, v), FitBinOf(bins, false, v)) << v;
+/// The bin by its definition: the first bound at or above v, else the last bin.
+int ScannedBin(const FitBins& bins, double v) {
+  for (int i = 1; i <= 100; ++i) {
+    if (bins.Bound[static_cast<size_t>(i)] >= v) return i;
+  }
+  return 100;
+}
+
+TEST_F(GenerationTest, BinarySearchFindsTheScannedBin) {
+  // Layouts the marginals produce: spread bounds, ties of a discrete marginal
+  // (the first bin ending there wins), a single value, infinite ends.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  struct Layout {
+    const char* name;
+    double (*bound)(size_t i);
+  };
+  const Layout layouts[] = {
+      {"spread", [](size_t i) { return std::log(static_cast<double>(i) / (101.0 - static_cast<double>(i))); }},
+      {"tens", [](size_t i) { return static_cast<double>((i + 9) / 10); }},
+      {"one value", [](size_t) { return 2.5; }},
+      {"infinite ends", [](size_t i) { return i == 1 ? -kInf : i == 100 ? kInf : static_cast<double>(i); }},
+      {"first bins tied", [](size_t i) { return i < 60 ? 0.0 : static_cast<double>(i); }},
+  };
+  for (const Layout& layout : layouts) {
+    FitBins bins;
+    for (size_t i = 1; i <= 100; ++i) bins.Bound[i] = layout.bound(i);
+    ASSERT_TRUE(BoundsAscend(bins)) << layout.name;
+    std::vector<double> probes = {-kInf, kInf, -1e300, 1e300};
+    for (size_t i = 1; i <= 100; ++i) {
+      const double b = bins.Bound[i];
+      probes.insert(probes.end(), {b, std::nextafter(b, -kInf), std::nextafter(b, kInf)});
+    }
+    for (double v : probes) EXPECT_EQ(FitBinOf(bins, true, v), ScannedBin(bins, v)) << layout.name << " " << v;
+  }
 }
 
 TEST_F(GenerationTest, PairLinesInEachFormat) {

@@ -119,6 +119,10 @@ TEST_F(OutputFileTest, FileExistsOnlyForAReadableFile) {
   EXPECT_TRUE(FileExists("present.txt"));
   EXPECT_FALSE(FileExists("absent.txt"));
   EXPECT_FALSE(FileExists(""));
+  // A directory opens for reading on this system, but it is no file of bytes:
+  // a name that is a directory must not start the "already exists" dialogue.
+  std::filesystem::create_directory("folder");
+  EXPECT_FALSE(FileExists("folder"));
 }
 
 TEST_F(OutputFileTest, ALargeOutputReachesTheFileWhole) {

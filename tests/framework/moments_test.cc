@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -154,13 +155,44 @@ TEST_F(MomentsTest, HazardAndItsTail) {
   EXPECT_EQ(Quorv().LastWarning, 7);
 }
 
+TEST_F(MomentsTest, AWarningInsideTheMomentsMakesTheShapeMeasuresZero) {
+  auto rv = testing::MakePdfOnlyRV();
+  // With the tolerances in place the hazard at 0.5 is f/(1 - F) = 1.5/(5/16).
+  EXPECT_NEAR(rv->Hazard(0.5), 1.5 / (5.0 / 16), 1e-5);
+  EXPECT_EQ(Quorv().LastWarning, 0);
+
+  // Tolerances below 0 can never be met: every integral warns (level 6), so
+  // the measures built on the moments and the CDF give 0.
+  Quorv().Constants.IntegrationAbsTolerance = -1;
+  Quorv().Constants.IntegrationRelTolerance = -1;
+  struct Case {
+    const char* name;
+    std::function<double()> call;
+  };
+  const Case cases[] = {
+      {"Skewness", [&] { return rv->Skewness(); }},
+      {"RelSkewness", [&] { return rv->RelSkewness(); }},
+      {"Kurtosis", [&] { return rv->Kurtosis(); }},
+      {"Hazard", [&] { return rv->Hazard(0.5); }},
+  };
+  for (const Case& k : cases) {
+    rv->ClearCaches();
+    Quorv().LastWarning = 0;
+    double result = -1;
+    CapturedStderr([&] { result = k.call(); });
+    EXPECT_EQ(result, 0) << k.name;
+    EXPECT_EQ(Quorv().LastWarning, 6) << k.name;
+  }
+}
+
 TEST_F(MomentsTest, LnLikelihoodFloorsImpossiblePoints) {
   UniformRV u;
   ASSERT_TRUE(u.Init(0, 2));
   const std::vector<double> data = {0.5, 1, 3};
   // Two points of density 1/2 and one outside the support, counted as 1e-35.
   EXPECT_NEAR(u.LnLikelihood(data), 2 * std::log(0.5) + std::log(1e-35), 1e-12);
-  EXPECT_NEAR(std::log(1e-35), -80.5904782547916, 1e-12);
+  // ln 1e-35 = -35 ln 10.
+  EXPECT_NEAR(u.LnLikelihood(std::vector<double>{-1}), -80.5904782547916, 1e-12);
   EXPECT_EQ(u.LnLikelihood({}), 0);
   EXPECT_EQ(u.ComputeFunction(FunctionCode::LnLikelihood, Args({0.5, 1, 3})), u.LnLikelihood(data));
 }

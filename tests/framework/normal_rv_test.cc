@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "framework/quorv_state.h"
@@ -68,6 +69,18 @@ TEST_F(NormalTest, InverseMatchesTabulatedQuantiles) {
                         {0.99, 2.326348},  {0.999, 3.090232},  {0.6, 0.253347},   {0.3, -0.524401}};
   for (const Case& c : cases) EXPECT_NEAR(rv.InverseCDF(c.p), c.z, 4.5e-4) << "p = " << c.p;
   EXPECT_NEAR(rv.InverseCDF(0.975), 1.9604, 5e-5);
+}
+
+TEST_F(NormalTest, InverseStaysFiniteWhereTheSquareOfPUnderflows) {
+  ASSERT_TRUE(rv.Init(0, 1));
+  // Quantiles solved from 0.5 erfc(-z / sqrt 2) = p; the approximation stays within 4.5e-4.
+  struct Case { double p, z; };
+  for (const Case& c : {Case{1e-150, -26.1229612}, Case{1e-200, -30.2055942}, Case{1e-300, -37.0470963}}) {
+    EXPECT_NEAR(rv.InverseCDF(c.p), c.z, 4.5e-4) << "p = " << c.p;
+  }
+  double smallest = rv.InverseCDF(std::numeric_limits<double>::denorm_min());
+  EXPECT_TRUE(std::isfinite(smallest));
+  EXPECT_LT(smallest, -37.0);
 }
 
 TEST_F(NormalTest, InverseOfTheEndProbabilitiesIsTheSupportEnd) {

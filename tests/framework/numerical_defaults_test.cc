@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <numbers>
 #include <string>
 
 #include "framework/generic_rv.h"
@@ -313,6 +315,53 @@ TEST_F(NumericalDefaultsTest, CdfIntegralOfASymmetricDistributionIsItsMean) {
   EXPECT_NEAR(rv.CDFIntegral(0, 1, 2), 0.1, 1e-6);
   // Below 0 alone: -∫ F(x) dx over [-1, 0] = E[X; X <= 0] + 0·F(0) = -3/16.
   EXPECT_NEAR(rv.CDFIntegral(-1, 0, 1), -3.0 / 16, 1e-6);
+}
+
+/// Tolerances below 0 can never be met: every Romberg call runs all 20
+/// levels, returns false and leaves its level-20 extrapolation.
+void MakeEveryIntegralFail() {
+  Quorv().Constants.IntegrationAbsTolerance = -1;
+  Quorv().Constants.IntegrationRelTolerance = -1;
+}
+
+TEST_F(NumericalDefaultsTest, IntegralsThatDoNotConvergeWarnAndUseTheirEstimate) {
+  MakeEveryIntegralFail();
+  auto rv = testing::MakePdfOnlyRV();
+  struct Case {
+    const char* message;
+    std::function<double()> call;
+    double exact;
+  };
+  // The level-20 extrapolation of these smooth integrands is exact to rounding.
+  const Case cases[] = {
+      {"CIntegralXToNxPDF did not converge.", [&] { return static_cast<double>(rv->IntegralXToNxPDF(0, 1, 1)); },
+       0.4},
+      {"CIntegralX_muToNxPDF did not converge.",
+       [&] { return static_cast<double>(rv->IntegralX_muToNxPDF(0, 1, 0.4, 2)); }, 0.04},
+      // E[e^X] = 12∫(x - 2x² + x³)e^x dx = 12(1 - 2(e - 2) + (6 - 2e)) = 132 - 48e.
+      {"CMGF did not converge.", [&] { return rv->MGF(1); }, 132 - 48 * std::numbers::e},
+  };
+  for (const Case& c : cases) {
+    Quorv().LastWarning = 0;
+    double result = -1;
+    EXPECT_EQ(CapturedStderr([&] { result = c.call(); }), WarningText(c.message));
+    EXPECT_EQ(Quorv().LastWarning, 6) << c.message;
+    EXPECT_NEAR(result, c.exact, 1e-9) << c.message;
+  }
+  // The integrals keep that estimate in their cache, so asking again is
+  // silent; the MGF has no cache and warns again.
+  EXPECT_EQ(CapturedStderr([&] { EXPECT_NEAR(static_cast<double>(rv->IntegralXToNxPDF(0, 1, 1)), 0.4, 1e-9); }),
+            "");
+  EXPECT_EQ(CapturedStderr([&] { rv->MGF(1); }), WarningText("CMGF did not converge."));
+
+  // Across 0 the CDF integral is two Romberg calls, and each one warns.
+  CdfOnlyRV cdfOnly;
+  ASSERT_TRUE(cdfOnly.Init(-1, 2));
+  double mean = -1;
+  EXPECT_EQ(CapturedStderr([&] { mean = cdfOnly.CDFIntegral(-1, 2, 1); }),
+            WarningText("CDFIntegral did not converge.") + WarningText("CDFIntegral did not converge."));
+  // The mean -1 + 2·3/3: F is smooth on each side of 0.
+  EXPECT_NEAR(mean, 1, 1e-9);
 }
 
 TEST_F(NumericalDefaultsTest, ContinuousMgfIntegratesOverTheSupport) {

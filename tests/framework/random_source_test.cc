@@ -201,6 +201,41 @@ TEST(RandomSourceTest, BitsUnpackOneWordLeastSignificantFirst) {
   EXPECT_EQ(source.T.Count, 31);
 }
 
+/// The count of stream `name` (W, H, B or T) and its next element.
+int16_t& CountOf(RandomSource& source, char name) {
+  switch (name) {
+    case 'W': return source.W.Count;
+    case 'H': return source.H.Count;
+    case 'B': return source.B.Count;
+    default: return source.T.Count;
+  }
+}
+int64_t NextOf(RandomSource& source, char name) {
+  switch (name) {
+    case 'W': return source.NextWord32();
+    case 'H': return source.NextWord16();
+    case 'B': return source.NextByte8();
+    default: return source.NextBit();
+  }
+}
+
+TEST(RandomSourceTest, AnyCountBelowOneRefillsOnTheNextDraw) {
+  // A seed file may hold any 16-bit count; zero and negative counts all mean
+  // "empty", down to -32768, which must not wrap around to a full buffer.
+  struct Case {
+    char stream;
+    int16_t count;
+  };
+  const Case cases[] = {{'W', -1}, {'W', -32768}, {'H', -32768}, {'B', -32768}, {'T', -1}, {'T', -32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.stream << " count " << c.count);
+    RandomSource empty;  // every count 0 after seeding
+    RandomSource odd;
+    CountOf(odd, c.stream) = c.count;
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(NextOf(odd, c.stream), NextOf(empty, c.stream)) << "draw " << i;
+  }
+}
+
 TEST(RandomSourceTest, NarrowIntegersClearTheirTopBit) {
   RandomSource wide;
   RandomSource narrow;

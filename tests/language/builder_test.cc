@@ -101,6 +101,18 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
            Warning(notBuilt + "rPearson"),
        3},
       {"Cosine", "   Distribution family Cosine is not available in this version.\n" + Warning(notBuilt + "Cosine"), 3},
+      // The last simple family before the composite ones still counts its arguments.
+      {"Cosine(1)",
+       SyntaxReport("Incorrect number of parameters for distribution.", "Cosine()") + Warning(notBuilt + "Cosine"), 3},
+      {"ExpoNo(1)",
+       SyntaxReport("Incorrect number of parameters for distribution.", "ExpoNo(Mu,Sigma)") +
+           Warning(notBuilt + "ExpoNo"),
+       3},
+      {"Mixture()",
+       SyntaxReport("Missing argument: Mixture needs at least 1 argument.",
+                    "Mixture(p1,BasisDist1(Parms),p2,BasisDist2(Parms),...,BasisDistK(Parms))") +
+           Warning(notBuilt + "Mixture"),
+       3},
       {"Mixture(0.3,Normal(0,1),Normal(2,1))",
        "   Distribution family Mixture is not available in this version.\n" + Warning(notBuilt + "Mixture"), 3},
       {"LinearTrans(Normal(0,1),2)",
@@ -186,6 +198,37 @@ TEST_F(BuilderTest, BuildsTheAvailableFamiliesWithTheirArguments) {
   }
 }
 
+// Rounding goes to the even neighbour, so a half below the 16-bit minimum
+// still fits while a half above the maximum does not.
+TEST_F(BuilderTest, RoundedArgumentsMustFitTheirIntegerRange) {
+  const std::string notAvailable = "   Distribution family StudRng is not available in this version.\n";
+  const std::string outOf16 =
+      SyntaxReport("Parameter value out of range for a 16-bit integer.", "StudRng(df,NSamples)");
+  const std::string outOf32 = SyntaxReport("Parameter value out of range for a 32-bit integer.", "Binomial(N,P)");
+  struct Case {
+    std::string text;
+    std::string report;  // what precedes the closing warning
+  };
+  const std::vector<Case> cases = {
+      {"StudRng(32767,3)", notAvailable},
+      {"StudRng(32767.4,3)", notAvailable},
+      {"StudRng(32767.5,3)", outOf16},
+      {"StudRng(-32768.5,3)", notAvailable},  // ties to even: -32768
+      {"StudRng(-32769,3)", outOf16},
+      {"StudRng(3,32768)", outOf16},
+      {"Binomial(2147483647.5,0.5)", outOf32},
+      {"Binomial(2147483646.5,0.5)", "   Distribution family Binomial is not available in this version.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::unique_ptr<GenericRV> rv;
+    std::string errors = CapturedStderr([&] { rv = DistributionFromText(c.text); });
+    EXPECT_EQ(rv, nullptr);
+    std::string family = c.text.substr(0, c.text.find('('));
+    EXPECT_EQ(errors, c.report + Warning("Could not initialize distribution: " + family));
+  }
+}
+
 TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
   std::unique_ptr<GenericRV> rv;
   std::string errors = CapturedStderr([&] { rv = DistributionFromText("Uniform(3,2)"); });
@@ -193,7 +236,7 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
   EXPECT_NE(dynamic_cast<UniformRV*>(rv.get()), nullptr);
   EXPECT_FALSE(rv->Initialized);
   EXPECT_EQ(errors, Warning("Trying to initialize Uniform distrib. with Min >= Max."));
-  EXPECT_EQ(Quorv().LastWarning, 3);  // the refusal stays visible
+  EXPECT_EQ(Quorv().LastWarning, 0);  // built is success; the family's warning was the report
 }
 
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {

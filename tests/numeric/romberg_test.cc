@@ -112,6 +112,31 @@ TEST(PolIntTest, InterpolatesAPolynomialExactly) {
   }
 }
 
+TEST(PolIntTest, CorrectionIsTheLastStepOfTheTableauPath) {
+  // Through three points of a quadratic (f'' = 2) the path starts at the point
+  // nearest X, widens to a line through points a and b, then to the whole
+  // parabola; DY is the last step, f(X) − line(X) = (X − a)(X − b).
+  auto f = [](double x) { return 1 + x + x * x; };
+  const std::vector<double> xa = {1, 0.25, 0.0625};  // Romberg-like steps shrinking toward 0
+  std::vector<double> ya;
+  for (double x : xa) ya.push_back(f(x));
+  struct Case {
+    double x, a, b;
+  };
+  const Case cases[] = {
+      {0, 0.25, 0.0625},  // start at the last point: the line takes the one before it
+      {1.1, 1, 0.25},     // start at the first point: the line takes the one after it
+      {0.3, 1, 0.25},     // start in the middle: the line reaches back to the first
+  };
+  for (const Case& c : cases) {
+    long double y = 0;
+    double dy = -1;
+    PolInt(xa, ya, c.x, y, dy);
+    EXPECT_NEAR(static_cast<double>(y), f(c.x), 1e-14) << c.x;
+    EXPECT_NEAR(dy, (c.x - c.a) * (c.x - c.b), 1e-14) << c.x;
+  }
+}
+
 TEST(PolIntTest, SinglePointGivesItsValueAndNoCorrection) {
   const std::vector<double> xa = {0.25};
   const std::vector<double> ya = {7.5};

@@ -21,6 +21,10 @@ namespace {
 /// hanging program fails its test instead of stalling the suite.
 constexpr unsigned kHangGuardSeconds = 120;
 
+/// Below the smallest pipe capacity Linux gives (one page), so a write of the
+/// whole input before the child runs never blocks.
+constexpr size_t kPipeInputLimit = 4096;
+
 std::string Slurp(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
@@ -100,22 +104,20 @@ CliResult CliSandbox::Run(const std::vector<std::string>& args, const std::strin
   const std::filesystem::path outPath = root_ / "stdout.txt";
   const std::filesystem::path errPath = root_ / "stderr.txt";
 
+  // The whole input goes into the pipe before the fork, while this process
+  // still holds its read end: a program that ends without reading it can then
+  // not raise SIGPIPE here, and nothing waits on the child to read.
   int pipeFds[2];
   if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
-  const pid_t child = fork();
-  if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) {
-    close(pipeFds[1]);
-    ExecChild(pipeFds[0], work_, outPath, errPath, argv, childEnv);
-  }
-  close(pipeFds[0]);
-  // The inputs of these runs are a few keys and names, far below a pipe's capacity.
-  for (size_t done = 0; done < input.size();) {
-    const ssize_t wrote = write(pipeFds[1], input.data() + done, input.size() - done);
-    if (wrote <= 0) break;
-    done += static_cast<size_t>(wrote);
+  if (input.size() > kPipeInputLimit) throw std::runtime_error("input larger than a pipe holds");
+  if (!input.empty() && write(pipeFds[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) {
+    throw std::runtime_error("write to pipe failed");
   }
   close(pipeFds[1]);
+  const pid_t child = fork();
+  if (child < 0) throw std::runtime_error("fork failed");
+  if (child == 0) ExecChild(pipeFds[0], work_, outPath, errPath, argv, childEnv);
+  close(pipeFds[0]);
 
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {

@@ -45,7 +45,12 @@ class RNGammaRV : public GenericRV {
   long double PDF(double x) override;
   double Random() override;
   double CDF(double x) override;
+  // The moment operations below are the generic ones except for shape 0,
+  // where the point mass has no density for the integrals to work on.
+  double MGF(double theta) override;
   double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  double ConditionalRawMoment(double lower, double upper, int power) override;
   double Mean() override;
   double Variance() override;
   double Kurtosis() override;

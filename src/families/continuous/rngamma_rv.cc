@@ -58,6 +58,14 @@ double WeibullEnvelopeDeviate(double a) {
   }
 }
 
+/// E[X^k] for the point mass at 0: 1 for k = 0, 0 above; 0^k is undefined below.
+double PointMassMoment(int power) {
+  if (power == 0) return 1;
+  if (power > 0) return 0;
+  Warn(5, "RNGamma raw moment of negative power undefined for N = 0.");
+  return 0;
+}
+
 }  // namespace
 
 RNGammaRV::RNGammaRV() {
@@ -119,12 +127,25 @@ double RNGammaRV::StandardDeviate() {
 
 double RNGammaRV::Random() { return StandardDeviate() / Rate; }
 
+double RNGammaRV::MGF(double theta) {
+  if (N != 0) return GenericRV::MGF(theta);
+  return 1;  // E[exp(theta 0)]
+}
+
 double RNGammaRV::RawMoment(int power) {
   if (N != 0) return GenericRV::RawMoment(power);
-  if (power == 0) return 1;
-  if (power > 0) return 0;
-  Warn(5, "RNGamma raw moment of negative power undefined for N = 0.");
-  return 0;
+  return PointMassMoment(power);
+}
+
+double RNGammaRV::CenMoment(int power) {
+  if (N != 0) return GenericRV::CenMoment(power);
+  return PointMassMoment(power);  // the mean is 0
+}
+
+double RNGammaRV::ConditionalRawMoment(double lower, double upper, int power) {
+  if (N != 0) return GenericRV::ConditionalRawMoment(lower, upper, power);
+  if (!(lower < 0 && upper >= 0)) return 0;  // no conditioning mass, as for the generic moment
+  return PointMassMoment(power);
 }
 
 double RNGammaRV::Mean() { return N / Rate; }

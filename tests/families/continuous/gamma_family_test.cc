@@ -339,8 +339,20 @@ TEST_F(GammaFamilyTest, RNGammaShapeZeroIsThePointMassAtZero) {
   EXPECT_EQ(g.Mean(), 0);
   EXPECT_EQ(g.Variance(), 0);
   EXPECT_EQ(g.InverseCDF(0.3), 0);
+  // Every moment of the point mass is that of the value 0: E[0^0] = 1, E[0^k] = 0,
+  // E[exp(theta 0)] = 1; the integrals over the empty support would give 0 throughout.
+  for (double theta : {-3.0, 0.0, 1.0}) EXPECT_EQ(g.MGF(theta), 1) << theta;
   EXPECT_EQ(g.RawMoment(0), 1);
   EXPECT_EQ(g.RawMoment(2), 0);
+  EXPECT_EQ(g.CenMoment(0), 1);
+  EXPECT_EQ(g.CenMoment(2), 0);
+  struct Conditional { double lower, upper; int power; double expected; };
+  for (const Conditional& c : {Conditional{-1, 1, 0, 1}, Conditional{-1, 0, 0, 1}, Conditional{-1, 1, 2, 0},
+                               Conditional{0, 2, 0, 0}, Conditional{0.5, 2, 1, 0}}) {
+    EXPECT_EQ(g.ConditionalRawMoment(c.lower, c.upper, c.power), c.expected)
+        << c.lower << " " << c.upper << " " << c.power;
+  }
+  EXPECT_EQ(Quorv().LastWarning, 0);
   double kurtosis = 1;
   text = CapturedStderr([&] { kurtosis = g.Kurtosis(); });
   EXPECT_EQ(kurtosis, 0);
