@@ -74,10 +74,10 @@ void GenerateBandsPairs(DriverState& state, PairEmitter& emitter) {
     const double xv = x.Random();
     double v = x.CDF(xv);
     if (mirrored) v = 1 - v;
-    // A quantile of exactly 1 (or one that rounds up to the band count) uses the last band.
-    int32_t k = static_cast<int32_t>(v / bw);
-    if (k > count - 1) k = count - 1;
-    if (k < 0) k = 0;
+    // A quantile of exactly 1 (or one that rounds up to the band count) uses the
+    // last band; clamping before the conversion keeps a NaN from overflowing it.
+    const double band = v / bw;
+    const int32_t k = band >= count ? count - 1 : band > 0 ? static_cast<int32_t>(band) : 0;
     emitter.EmitPair(xv, y.InverseCDF(k * bw + stdUniform.Random() * bw));
   }
 }

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <numbers>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "driver/bivariate_methods.h"
 #include "driver/method_fixture.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
 #include "support/library_test.h"
 
 namespace duxel {
@@ -70,6 +73,86 @@ TEST_F(PairGeneratorsTest, SampleCorrelationMatchesTheStructure) {
     Generate(state, 20000);
     EXPECT_NEAR(ComputePairStatistics(20000, state.Sums).r, c.expected, 0.03)
         << static_cast<int>(c.structure) << " " << c.controller;
+  }
+}
+
+/// The data text of `pairs` pairs drawn from the default seeds by the steps of
+/// each structure, in their documented order, with the library's own objects.
+std::string ReplayedDraws(DriverState& state, int pairs) {
+  quorv::ResetQuorvForTests();
+  quorv::GenericRV& x = *state.M.X;
+  quorv::GenericRV& y = *state.M.Y;
+  const double c = state.Settings.RhoController;
+  std::string text;
+  for (int t = 0; t < pairs; ++t) {
+    double xv = 0, yv = 0;
+    switch (state.Settings.Structure) {
+      case BivariateStructure::NOR: {
+        const double z1 = quorv::StdNormal().Random();
+        const double z2 = quorv::StdNormal().Random();
+        const double zy = c * z1 + std::sqrt(1 - c * c) * z2;
+        if (state.M.BothNormal) {
+          xv = z1 * x.SD() + x.Mean();
+          yv = zy * y.SD() + y.Mean();
+        } else {
+          xv = x.InverseCDF(quorv::StdNormal().CDF(z1));
+          yv = y.InverseCDF(quorv::StdNormal().CDF(zy));
+        }
+        break;
+      }
+      case BivariateStructure::MIX: {
+        xv = x.Random();
+        if (quorv::StdUniform().Random() <= std::fabs(c)) {
+          const double v = x.CDF(xv);
+          yv = y.InverseCDF(c < 0 ? 1 - v : v);
+        } else {
+          yv = y.Random();
+        }
+        break;
+      }
+      case BivariateStructure::BAN: {  // |NBands| 2.5 here: 2 bands with probability 0.5, else 3
+        const double bw = quorv::StdUniform().Random() > 0.5 ? 1.0 / 3 : 0.5;
+        xv = x.Random();
+        const double v = c < 0 ? 1 - x.CDF(xv) : x.CDF(xv);
+        const double lo = std::trunc(v / bw) * bw;
+        yv = y.InverseCDF(lo + quorv::StdUniform().Random() * bw);
+        break;
+      }
+    }
+    text += quorv::NumberString(xv) + " " + quorv::NumberString(yv) + "\n";
+  }
+  return text;
+}
+
+TEST_F(PairGeneratorsTest, DrawsFollowTheDocumentedOrder) {
+  // The same seeds must give the same pairs as the documented steps; any other
+  // order of draws gives other values.
+  struct Case {
+    BivariateStructure structure;
+    double controller;
+    bool normals;
+  };
+  const Case cases[] = {{BivariateStructure::NOR, 0.6, false}, {BivariateStructure::NOR, -0.3, true},
+                        {BivariateStructure::MIX, -0.7, false}, {BivariateStructure::BAN, 2.5, false},
+                        {BivariateStructure::BAN, -2.5, false}};
+  for (const Case& c : cases) {
+    DriverState state = c.normals ? MakeState(Normal(10, 2), Normal(-1, 0.5), c.structure, 0)
+                                  : MakeState(Uniform(0, 1), Exponential(2), c.structure, 0);
+    state.Settings.RhoController = c.controller;
+    state.Settings.SampleSize = 40;
+    state.Settings.FreeFormat = true;
+    quorv::ResetQuorvForTests();
+    ClearMomentSums(state.Sums);
+    SetUpFitBins(state.XBins, *state.M.X);
+    SetUpFitBins(state.YBins, *state.M.Y);
+    std::ostringstream data;
+    PairEmitter emitter(state, data);
+    switch (c.structure) {
+      case BivariateStructure::NOR: GenerateNormalPairs(state, emitter); break;
+      case BivariateStructure::MIX: GenerateMixturePairs(state, emitter); break;
+      case BivariateStructure::BAN: GenerateBandsPairs(state, emitter); break;
+    }
+    EXPECT_EQ(data.str(), ReplayedDraws(state, 40)) << static_cast<int>(c.structure) << " " << c.controller;
   }
 }
 
