@@ -69,8 +69,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);
-    s.Sx += m * xv;
-    s.Sxx += m * xv * xv;
+    s.AddX(xv, m);  // each x stands for M grid cells
     // The last band also takes a p/bw that rounds up to the band count.
     int32_t k = static_cast<int32_t>(p / bw);
     if (k > bands - 1) k = bands - 1;
@@ -81,9 +80,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
       q += h;
       const double yv = y.InverseCDF(q * bw + lo);
       ys.Add(yv);
-      s.Sy += yv;
-      s.Syy += yv * yv;
-      s.Sxy += xv * yv;
+      s.AddY(xv, yv);
     }
   }
 }
@@ -163,11 +160,7 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
     const double yv = y.InverseCDF(maximum ? p : 1 - p);
     xs.Add(xv);
     ys.Add(yv);
-    s.Sx += xv;
-    s.Sxx += xv * xv;
-    s.Sy += yv;
-    s.Syy += yv * yv;
-    s.Sxy += xv * yv;
+    s.AddPair(xv, yv);
   }
   const double r = GridCorrelation(state, steps, xs, ys);
   report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps) << '\n';
@@ -193,15 +186,12 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);
-    sums.Sx += m * xv;  // each x stands for M grid cells
-    sums.Sxx += m * xv * xv;
+    sums.AddX(xv, m);  // each x stands for M grid cells
     const double a = rho * zOfGrid[static_cast<size_t>(i - 1)];
     for (double zq : zOfGrid) {
       const double yv = y.InverseCDF(stdNormal.CDF(s * zq + a));
       ys.Add(yv);
-      sums.Sy += yv;
-      sums.Syy += yv * yv;
-      sums.Sxy += xv * yv;
+      sums.AddY(xv, yv);
     }
   }
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);

@@ -44,6 +44,23 @@ struct Marginals {
 /// Sums of x, x^2, y, y^2 and x*y.
 struct MomentSums {
   double Sx = 0, Sxx = 0, Sy = 0, Syy = 0, Sxy = 0;
+
+  /// One pair.
+  void AddPair(double x, double y) {
+    AddX(x);
+    AddY(x, y);
+  }
+  /// The x half of a pair; on a grid one x stands for `cells` cells.
+  void AddX(double x, double cells = 1) {
+    Sx += cells * x;
+    Sxx += cells * x * x;
+  }
+  /// The y half of a pair whose x is counted through AddX.
+  void AddY(double x, double y) {
+    Sy += y;
+    Syy += y * y;
+    Sxy += x * y;
+  }
 };
 
 /// Statistics of a set of pairs (divisor N).

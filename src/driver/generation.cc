@@ -96,12 +96,7 @@ void PairEmitter::EmitPair(double x, double y) {
   ++state_.YBins.Count[static_cast<size_t>(FitBinOf(state_.YBins, yAscend_, y))];
   xSpread_.Add(x);
   ySpread_.Add(y);
-  MomentSums& s = state_.Sums;
-  s.Sx += x;
-  s.Sxx += x * x;
-  s.Sy += y;
-  s.Syy += y * y;
-  s.Sxy += x * y;
+  state_.Sums.AddPair(x, y);
   if (writes_) WriteLine(x, y);
 }
 

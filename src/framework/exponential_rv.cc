@@ -17,11 +17,8 @@ constexpr double kKurtosis = 9;
 
 ExponentialRV::ExponentialRV() {
   Continuous = kContinuous;
-  for (FunctionCode code :
-       {FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF,
-        FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis}) {
-    SetNative(code);
-  }
+  SetNative({FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF,
+             FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
 }
 
 bool ExponentialRV::Init(double rate) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -87,6 +88,10 @@ class GenericRV {
 
   bool IsNative(FunctionCode code) const { return Native[static_cast<size_t>(code)]; }
   void SetNative(FunctionCode code, bool value = true) { Native[static_cast<size_t>(code)] = value; }
+  /// Marks every listed operation as computed by the family itself.
+  void SetNative(std::initializer_list<FunctionCode> codes) {
+    for (FunctionCode code : codes) SetNative(code);
+  }
 
   // Base fields, in their fixed order; family fields follow in the families.
   bool OwnsBases = true;

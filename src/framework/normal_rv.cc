@@ -75,10 +75,8 @@ double StandardNormalQuantile(double p) {
 
 NormalRV::NormalRV() {
   Continuous = kContinuous;
-  for (FunctionCode code : {FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF,
-                            FunctionCode::InverseCDF, FunctionCode::Mean, FunctionCode::Variance}) {
-    SetNative(code);
-  }
+  SetNative({FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF,
+             FunctionCode::InverseCDF, FunctionCode::Mean, FunctionCode::Variance});
 }
 
 bool NormalRV::Init(double mu, double sigma) {

@@ -58,6 +58,18 @@ double ValueForDiagnostic(GenericRV& rv, int32_t i) {
   return rv.IthValue(std::clamp(i, int32_t{1}, rv.NValues));
 }
 
+/// The first value of a discrete object whose cumulative probability reaches
+/// p; the last value when the probabilities add up to less.
+double FirstValueReaching(GenericRV& rv, double p) {
+  long double cum = 0;
+  double x = 0;
+  for (int32_t i = 1;; ++i) {
+    x = rv.IthValue(i);
+    cum += rv.PDF(x);
+    if (cum >= p || i >= rv.NValues) return x;
+  }
+}
+
 /// The end of a discrete integral that collected too little probability.
 [[noreturn]] void StopMissedProbability(GenericRV& rv, const IndexRange& range) {
   WriteDiagnosticLine("FromI, ToI, IthValue(FromI), IthValue(ToI) = " + IntegerString(range.FromI) + " " +
@@ -69,16 +81,7 @@ double ValueForDiagnostic(GenericRV& rv, int32_t i) {
 }  // namespace
 
 double GenericRV::Random() {
-  if (Continuous == kDiscrete) {
-    double u = StdUniform().Random();
-    long double cum = 0;
-    double x = 0;
-    for (int32_t i = 1;; ++i) {
-      x = IthValue(i);
-      cum += PDF(x);
-      if (cum >= u || i >= NValues) return x;
-    }
-  }
+  if (Continuous == kDiscrete) return FirstValueReaching(*this, StdUniform().Random());
   if (IsNative(FunctionCode::InverseCDF) || IsNative(FunctionCode::CDF) || IsNative(FunctionCode::PDF)) {
     return InverseCDF(StdUniform().Random());
   }
@@ -158,16 +161,7 @@ double GenericRV::MGF(double theta) {
 }
 
 double GenericRV::InverseCDF(double p) {
-  if (Continuous == kDiscrete) {
-    // Probabilities that add up to less than p give the last value.
-    long double cum = 0;
-    double x = 0;
-    for (int32_t i = 1;; ++i) {
-      x = IthValue(i);
-      cum += PDF(x);
-      if (cum >= p || i >= NValues) return x;
-    }
-  }
+  if (Continuous == kDiscrete) return FirstValueReaching(*this, p);
   // Continuous, and mixed too: bisection on the object's own CDF.
   if (IsNative(FunctionCode::CDF) || IsNative(FunctionCode::PDF)) {
     return AnyInverse(FunctionCode::CDF, p, Min, Max);

@@ -42,11 +42,9 @@ double UniformMoment(double a, double b, int k) {
 
 UniformRV::UniformRV() {
   Continuous = kContinuous;
-  for (FunctionCode code : {FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF,
-                            FunctionCode::InverseCDF, FunctionCode::RawMoment,
-                            FunctionCode::ConditionalRawMoment}) {
-    SetNative(code);
-  }
+  SetNative({FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF,
+             FunctionCode::InverseCDF, FunctionCode::RawMoment,
+             FunctionCode::ConditionalRawMoment});
 }
 
 bool UniformRV::Init(double min, double max) {

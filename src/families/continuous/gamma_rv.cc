@@ -52,11 +52,9 @@ bool RoundedCount(double value, const char* tooBigMessage, int16_t& count) {
 
 GammaRV::GammaRV() {
   Continuous = kContinuous;
-  for (FunctionCode code : {FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
-                            FunctionCode::RawMoment, FunctionCode::ConditionalRawMoment,
-                            FunctionCode::Mean, FunctionCode::Variance}) {
-    SetNative(code);
-  }
+  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
+             FunctionCode::RawMoment, FunctionCode::ConditionalRawMoment,
+             FunctionCode::Mean, FunctionCode::Variance});
 }
 
 bool GammaRV::Init(int16_t n, double rate) {

@@ -15,11 +15,9 @@ constexpr uint8_t kLogNormalFamilyCode = 12;
 
 LogNormalRV::LogNormalRV() {
   Continuous = kContinuous;
-  for (FunctionCode code : {FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
-                            FunctionCode::InverseCDF, FunctionCode::ConditionalRawMoment,
-                            FunctionCode::Mean, FunctionCode::Variance}) {
-    SetNative(code);
-  }
+  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
+             FunctionCode::InverseCDF, FunctionCode::ConditionalRawMoment,
+             FunctionCode::Mean, FunctionCode::Variance});
 }
 
 bool LogNormalRV::Init(double mu, double sigma) {

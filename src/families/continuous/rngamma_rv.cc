@@ -70,10 +70,8 @@ double PointMassMoment(int power) {
 
 RNGammaRV::RNGammaRV() {
   Continuous = kContinuous;
-  for (FunctionCode code : {FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
-                            FunctionCode::Mean, FunctionCode::Variance}) {
-    SetNative(code);
-  }
+  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
+             FunctionCode::Mean, FunctionCode::Variance});
 }
 
 bool RNGammaRV::Init(double n, double rate) {
