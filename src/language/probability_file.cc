@@ -1,5 +1,6 @@
 #include "language/probability_file.h"
 
+#include <cmath>
 #include <cstdint>
 
 #include "families/discrete/discrete_family.h"
@@ -11,6 +12,17 @@
 
 namespace quorv {
 namespace {
+
+// Up to here a number read from a file is shown in compact form; larger ones
+// in scientific form, where the compact form would spell out 16 or more digits.
+constexpr double kCompactLimit = 1e15;
+
+/// A number read from the file, as a message shows it.
+std::string Found(double x) {
+  if (std::fabs(x) < kCompactLimit) return NumberString(x);
+  std::string text = Scientific23(x);
+  return text[0] == ' ' ? text.substr(1) : text;
+}
 
 /// The numbers of one probability file, read in free format with the rest
 /// of each line skipped; every failure writes one line and makes the reads
@@ -49,18 +61,16 @@ class ProbabilityFile {
   /// A probability: not negative, and with the running sum within what the
   /// 6-byte real holds.
   bool Probability(double p) {
-    if (!(p >= 0)) return Bad("expected a probability of at least 0, found " + NumberString(p));
+    if (!(p >= 0)) return Bad("expected a probability of at least 0, found " + Found(p));
     sum_ += p;
-    if (!Real48::Fits(p) || !Real48::Fits(sum_)) {
-      return Bad("expected probabilities that add up to at most 1.7E38, found " + NumberString(p));
-    }
+    if (!Real48::Fits(sum_)) return Bad("expected probabilities that add up to at most 1.7E38, found " + Found(p));
     return true;
   }
 
   /// A value the 6-byte real can hold.
   bool Value(double v) {
     if (Real48::Fits(v)) return true;
-    return Bad("expected a value of magnitude at most 1.7E38, found " + NumberString(v));
+    return Bad("expected a value of magnitude at most 1.7E38, found " + Found(v));
   }
 
   /// A failure found on the line of the last number read.
@@ -98,7 +108,7 @@ std::unique_ptr<GenericRV> BinsFromFile(const std::string& fileName) {
   if (!file.Real(min) || !file.Real(max) || !file.Integer(nBins) || !file.EndOfLine()) return nullptr;
   if (!file.Count(nBins, "a bin count")) return nullptr;
   if (!(min < max)) {
-    file.Bad("expected Min < Max, found Min " + NumberString(min) + " and Max " + NumberString(max));
+    file.Bad("expected Min < Max, found Min " + Found(min) + " and Max " + Found(max));
     return nullptr;
   }
   auto bins = std::make_unique<BinsRV>();
