@@ -106,6 +106,7 @@ std::unique_ptr<GenericRV> BinsFromFile(const std::string& fileName) {
   double max = 0;
   int64_t nBins = 0;
   if (!file.Real(min) || !file.Real(max) || !file.Integer(nBins) || !file.EndOfLine()) return nullptr;
+  if (!file.Value(min) || !file.Value(max)) return nullptr;
   if (!file.Count(nBins, "a bin count")) return nullptr;
   if (!(min < max)) {
     file.Bad("expected Min < Max, found Min " + Found(min) + " and Max " + Found(max));

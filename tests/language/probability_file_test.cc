@@ -78,6 +78,7 @@ TEST_F(ProbabilityFileTest, BadFilesAreReportedWithTheirLine) {
       {"Bins", "5 5 2\n0.5\n0.5\n", "line 1: expected Min < Max, found Min 5 and Max 5"},
       {"Bins", "6 5 2\n0.5\n0.5\n", "line 1: expected Min < Max, found Min 6 and Max 5"},
       {"Bins", "0 1e400 2\n0.5\n0.5\n", "line 1: number out of range, found \"1e400\""},
+      {"Bins", "-2e38 0 2\n0.5\n0.5\n", "line 1: expected a value of magnitude at most 1.7E38, found -2.00000000000000E+0038"},
       {"Bins", "0 10 3\n0.25\n-0.1\n0.25\n", "line 3: expected a probability of at least 0, found -0.1"},
       {"Bins", "0 10 3\n0.25\nabc\n0.25\n", "line 3: expected a number, found \"abc\""},
       {"Bins", "0 10 3\n0.25x\n0.5\n0.25\n", "line 2: expected a blank or the line end after a number, found \"x\""},
@@ -106,14 +107,15 @@ TEST_F(ProbabilityFileTest, BadFilesAreReportedWithTheirLine) {
 // A table whose Init refuses its first line is not filled: the reader stops
 // and the object comes back uninitialised, so the driver stops the run.
 TEST_F(ProbabilityFileTest, RefusedTableIsNotFilled) {
-  ScratchFile file("-1e308 1e308 2\nthese lines are never read\n");
+  // Bins of 1e-6 at 1e10, where doubles are 2e-6 apart.
+  ScratchFile file("10000000000 10000000000.001 1000\nthese lines are never read\n");
   std::unique_ptr<GenericRV> rv;
   std::string text = CapturedStderr([&] { rv = DistributionFromText("Bins(" + file.Name() + ")"); });
   ASSERT_NE(rv, nullptr);
   EXPECT_FALSE(rv->Initialized);
   EXPECT_EQ(text,
             "   Warning from UQuorv1:\n"
-            "     Tried to initialize Bins distrib. with Min >= Max or a range that is not finite\n");
+            "     Tried to initialize Bins distrib. with bins too narrow to tell apart\n");
 }
 
 TEST_F(ProbabilityFileTest, WrongArgumentCounts) {

@@ -10,6 +10,8 @@ namespace quorv {
 namespace {
 
 constexpr uint8_t kBinsFamilyCode = 30;
+// The narrowest bin, relative to the larger bound: 16 rounding steps of it.
+constexpr double kNarrowestBin = 0x1p-48;
 
 }  // namespace
 
@@ -25,10 +27,16 @@ bool BinsRV::Init(double a, double b, int16_t nBins) {
     Warn(3, "Tried to initialize Bins distrib. with NBins < 1");
     return false;
   }
+  // Bounds a table cell could hold keep the midpoints' powers within range.
+  if (!(a < b) || !Real48::Fits(a) || !Real48::Fits(b)) {  // NaN too
+    Warn(3, "Tried to initialize Bins distrib. with Min >= Max or a bound beyond 1.7E38");
+    return false;
+  }
   double width = (b - a) / nBins;
-  // A range whose bins have no width in doubles would divide by zero.
-  if (!(a < b) || !std::isfinite(b - a) || !(width > 0)) {
-    Warn(3, "Tried to initialize Bins distrib. with Min >= Max or a range that is not finite");
+  // Each midpoint must be a double of its own that falls in its own bin:
+  // bins a few rounding steps of the bounds wide would merge.
+  if (!(width > 0 && width >= std::max(std::fabs(a), std::fabs(b)) * kNarrowestBin)) {
+    Warn(3, "Tried to initialize Bins distrib. with bins too narrow to tell apart");
     return false;
   }
   ReleaseTables();
@@ -96,7 +104,8 @@ double BinsRV::CDF(double x) {
   if (x >= Max) return 1;
   int16_t bin = BinIndex(x);
   if (bin == 0 || !TablesAllocated) return 0;
-  return BinCum[bin];
+  // A table adding up to more than 1 (if only by rounding) stops at 1.
+  return std::min(1.0, static_cast<double>(BinCum[bin]));
 }
 
 double BinsRV::InverseCDF(double p) { return Walk.InverseCDF(*this, p); }

@@ -127,8 +127,9 @@ class BinsRV : public GenericRV {
   BinsRV();
 
   /// Allocates and clears the tables for nBins bins on [a, b]. Refuses
-  /// (level 3) nBins < 1 and a range that is empty or not finite; a memory
-  /// shortage warns (level 3) too. The object is then uninitialised.
+  /// (level 3) nBins < 1, an empty range, bounds beyond the 6-byte real's
+  /// range and bins too narrow for doubles to tell apart; a memory shortage
+  /// warns (level 3) too. The object is then uninitialised.
   bool Init(double a, double b, int16_t nBins);
   /// After the caller has stored BinProb[1..NBins]: the cumulative table
   /// and the walk's sums.

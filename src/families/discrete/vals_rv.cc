@@ -154,7 +154,9 @@ long double ValsRV::PDF(double x) {
 double ValsRV::CDF(double x) {
   if (!TablesAllocated) return 0;
   int32_t j = Find(x);
-  return j == 0 ? 0 : static_cast<double>(ValCum[j]);
+  if (j == 0) return 0;
+  // A table adding up to more than 1 (if only by rounding) stops at 1.
+  return std::min(1.0, static_cast<double>(ValCum[j]));
 }
 
 double ValsRV::InverseCDF(double p) { return Walk.InverseCDF(*this, p); }

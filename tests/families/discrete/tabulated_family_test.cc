@@ -94,6 +94,10 @@ TEST_F(TabulatedFamilyTest, BinsWalksStayWithinTheTable) {
   EXPECT_EQ(bins.InverseCDF(0.9), bins.IthValue(3));
   EXPECT_EQ(bins.GenericRV::InverseCDF(0.9), bins.IthValue(3));
   EXPECT_EQ(bins.CDF(4), 1);  // at and above Max, whatever the sum
+  BinsRV over;
+  Fill(over, 0, 3, {0.5, 0.5, 0.5});
+  EXPECT_EQ(over.CDF(1.5), 1);  // a probability stops at 1
+  EXPECT_EQ(over.PDF(2.5), 0.5);
 }
 
 TEST_F(TabulatedFamilyTest, BinsRefusesWhatItCannotDivide) {
@@ -103,7 +107,8 @@ TEST_F(TabulatedFamilyTest, BinsRefusesWhatItCannotDivide) {
     int16_t n;
     const char* message;
   };
-  const char* kRange = "Tried to initialize Bins distrib. with Min >= Max or a range that is not finite";
+  const char* kRange = "Tried to initialize Bins distrib. with Min >= Max or a bound beyond 1.7E38";
+  const char* kNarrow = "Tried to initialize Bins distrib. with bins too narrow to tell apart";
   const Case kCases[] = {
       {0, 1, 0, "Tried to initialize Bins distrib. with NBins < 1"},
       {0, 1, -4, "Tried to initialize Bins distrib. with NBins < 1"},
@@ -112,6 +117,11 @@ TEST_F(TabulatedFamilyTest, BinsRefusesWhatItCannotDivide) {
       {-1e308, 1e308, 5, kRange},
       {0, std::numeric_limits<double>::infinity(), 5, kRange},
       {kNaN, 1, 5, kRange},
+      {-1e39, 0, 5, kRange},
+      // 1e-6 wide bins at 1e10, where doubles are 2e-6 apart: the midpoints
+      // would fall together.
+      {1e10, 1e10 + 0.001, 1000, kNarrow},
+      {0, 1e-320, 10000, kNarrow},  // the width underflows to 0
   };
   for (const Case& c : kCases) {
     BinsRV bins;
@@ -186,6 +196,9 @@ TEST_F(TabulatedFamilyTest, ValsWalksStayWithinTheTable) {
   EXPECT_EQ(vals.InverseCDF(0.75), 7);
   EXPECT_EQ(vals.GenericRV::InverseCDF(0.75), 7);
   EXPECT_EQ(vals.CDF(100), 0.5);  // the plain sum at the largest value
+  ValsRV over;
+  Fill(over, {{1, 0.75}, {2, 0.75}});
+  EXPECT_EQ(over.CDF(2), 1);  // a probability stops at 1
   EXPECT_EQ(vals.PDF(kNaN), 0);
   EXPECT_EQ(vals.CDF(kNaN), 0);
 }
