@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include "framework/fixed_point_text.h"
+
 namespace quorv {
 namespace {
 
@@ -24,31 +26,10 @@ int CompactDecimals(double a) {
   return 0;
 }
 
-/// Fixed-point text of x with exactly d decimals; the length, 0 when it does
-/// not fit. printf rounds to nearest, ties to even on the exact binary value.
-size_t WriteFixedText(char* out, size_t room, double x, int d) {
-  if (!std::isfinite(x)) {
-    const char* word = std::isnan(x) ? "NaN" : (x > 0 ? "Inf" : "-Inf");
-    const size_t n = std::strlen(word);
-    if (n >= room) return 0;
-    std::memcpy(out, word, n);
-    return n;
-  }
-  const int written = std::snprintf(out, room, "%.*f", d, x);
-  if (written < 0 || static_cast<size_t>(written) >= room) return 0;
-  size_t n = static_cast<size_t>(written);
-  // A value that rounds to zero is written without a sign.
-  if (out[0] == '-' && std::strspn(out + 1, "0.") == n - 1) {
-    std::memmove(out, out + 1, n - 1);
-    --n;
-  }
-  return n;
-}
-
 }  // namespace
 
 size_t WriteNumberString(char* out, size_t room, double x) {
-  size_t n = WriteFixedText(out, room, x, CompactDecimals(std::fabs(x)));
+  size_t n = WriteFixedPoint(out, room, x, CompactDecimals(std::fabs(x)));
   if (n > 0 && std::memchr(out, '.', n) != nullptr) {
     while (out[n - 1] == '0') --n;
     if (out[n - 1] == '.') --n;
@@ -57,7 +38,7 @@ size_t WriteNumberString(char* out, size_t room, double x) {
 }
 
 size_t WriteFixed(char* out, size_t room, double x, int width, int decimals) {
-  size_t n = WriteFixedText(out, room, x, decimals < 0 ? 0 : decimals);
+  size_t n = WriteFixedPoint(out, room, x, decimals);
   if (n == 0) return 0;
   const size_t w = width < 0 ? 0 : static_cast<size_t>(width);
   if (n < w) {

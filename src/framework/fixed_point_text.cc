@@ -1,0 +1,134 @@
+#include "framework/fixed_point_text.h"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace quorv {
+namespace {
+
+__extension__ typedef unsigned __int128 Uint128;
+
+/// Decimals up to this many take the integer path: 10^19 < 2^64.
+constexpr int kMaxIntegerPathDecimals = 19;
+
+/// Widest text of the integer path: a sign, 16 whole digits (below 2^52),
+/// the point and 19 decimals.
+constexpr size_t kIntegerPathWidth = 40;
+
+constexpr uint64_t PowerOfTen(int n) {
+  uint64_t p = 1;
+  while (n-- > 0) p *= 10;
+  return p;
+}
+
+/// A finite magnitude as Significand * 2^Exponent, exactly.
+struct BinaryMagnitude {
+  uint64_t Significand;
+  int Exponent;
+};
+
+BinaryMagnitude Decompose(double x) {
+  const auto bits = std::bit_cast<uint64_t>(x);
+  const uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+  const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+  if (biased == 0) return {fraction, -1074};  // zero and the subnormals
+  return {fraction | (uint64_t{1} << 52), biased - 1075};
+}
+
+/// |x| * 10^decimals rounded to an integer, ties to the even one. False for
+/// |x| of 2^52 or more, which has no fraction to round and takes the general path.
+bool ScaledMagnitude(double x, int decimals, Uint128& scaled) {
+  const BinaryMagnitude m = Decompose(x);
+  if (m.Exponent >= 0) return false;
+  const Uint128 product = Uint128{m.Significand} * PowerOfTen(decimals);  // below 2^117
+  const int shift = -m.Exponent;
+  if (shift > 117) {
+    // The product is under half a unit of the last decimal.
+    scaled = 0;
+    return true;
+  }
+  Uint128 q = product >> shift;
+  const Uint128 rest = product - (q << shift);
+  const Uint128 half = Uint128{1} << (shift - 1);
+  if (rest > half || (rest == half && (q & 1) != 0)) ++q;
+  scaled = q;
+  return true;
+}
+
+/// Writes the decimal digits of v, at least `width` of them (zeros in front),
+/// so that they end just before `end`; returns where they begin.
+char* DigitsEndingAt(char* end, uint64_t v, int width) {
+  do {
+    *--end = static_cast<char>('0' + v % 10);
+    v /= 10;
+    --width;
+  } while (v != 0 || width > 0);
+  return end;
+}
+
+/// The text of a value already scaled by 10^decimals and rounded.
+size_t WriteScaled(char* out, size_t room, bool negative, Uint128 scaled, int decimals) {
+  const uint64_t unit = PowerOfTen(decimals);
+  uint64_t whole, part;
+  if (scaled >> 64 == 0) {
+    // The common case, without a 128-bit division.
+    const auto narrow = static_cast<uint64_t>(scaled);
+    whole = narrow / unit;
+    part = narrow % unit;
+  } else {
+    whole = static_cast<uint64_t>(scaled / unit);
+    part = static_cast<uint64_t>(scaled % unit);
+  }
+  char text[kIntegerPathWidth];
+  char* const end = text + sizeof text;
+  char* begin = end;
+  if (decimals > 0) {
+    begin = DigitsEndingAt(begin, part, decimals);
+    *--begin = '.';
+  }
+  begin = DigitsEndingAt(begin, whole, 1);
+  if (negative) *--begin = '-';
+  const auto n = static_cast<size_t>(end - begin);
+  if (n >= room) return 0;
+  std::memcpy(out, begin, n);
+  return n;
+}
+
+/// Huge values and long decimals: the library's exact conversion, which keeps
+/// the "-" of a negative zero; a zero is written without one here.
+size_t WriteGeneral(char* out, size_t room, double x, int decimals) {
+  if (room == 0) return 0;
+  const auto [end, error] = std::to_chars(out, out + room - 1, x, std::chars_format::fixed, decimals);
+  if (error != std::errc{}) return 0;
+  auto n = static_cast<size_t>(end - out);
+  if (x == 0 && out[0] == '-') {
+    std::memmove(out, out + 1, n - 1);
+    --n;
+  }
+  return n;
+}
+
+size_t WriteWord(char* out, size_t room, const char* word) {
+  const size_t n = std::strlen(word);
+  if (n >= room) return 0;
+  std::memcpy(out, word, n);
+  return n;
+}
+
+}  // namespace
+
+size_t WriteFixedPoint(char* out, size_t room, double x, int decimals) {
+  if (std::isnan(x)) return WriteWord(out, room, "NaN");
+  if (std::isinf(x)) return WriteWord(out, room, x > 0 ? "Inf" : "-Inf");
+  if (decimals < 0) decimals = 0;
+  Uint128 scaled;
+  if (decimals <= kMaxIntegerPathDecimals && ScaledMagnitude(x, decimals, scaled)) {
+    return WriteScaled(out, room, x < 0, scaled, decimals);
+  }
+  return WriteGeneral(out, room, x, decimals);
+}
+
+}  // namespace quorv
