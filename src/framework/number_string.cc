@@ -29,8 +29,10 @@ int CompactDecimals(double a) {
 }  // namespace
 
 size_t WriteNumberString(char* out, size_t room, double x) {
-  size_t n = WriteFixedPoint(out, room, x, CompactDecimals(std::fabs(x)));
-  if (n > 0 && std::memchr(out, '.', n) != nullptr) {
+  const int decimals = CompactDecimals(std::fabs(x));
+  size_t n = WriteFixedPoint(out, room, x, decimals);
+  // Decimals are written only for finite values, and then after a ".".
+  if (n > 0 && decimals > 0) {
     while (out[n - 1] == '0') --n;
     if (out[n - 1] == '.') --n;
   }
