@@ -1,5 +1,6 @@
 #include "framework/fixed_point_text.h"
 
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -58,38 +59,60 @@ bool ScaledMagnitude(double x, int decimals, Uint128& scaled) {
   return true;
 }
 
-/// Writes the decimal digits of v, at least `width` of them (zeros in front),
-/// so that they end just before `end`; returns where they begin.
-char* DigitsEndingAt(char* end, uint64_t v, int width) {
-  do {
+/// "00" to "99": two digits a division.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+/// Writes the two last digits of v so that they end just before `end`, and drops them from v.
+char* TakeDigitPair(char* end, uint64_t& v) {
+  end -= 2;
+  std::memcpy(end, &kDigitPairs[2 * (v % 100)], 2);
+  v /= 100;
+  return end;
+}
+
+/// Writes the last `count` decimal digits of v so that they end just before
+/// `end`, and drops them from v; returns where they begin.
+char* TakeLowDigits(char* end, uint64_t& v, int count) {
+  for (; count >= 2; count -= 2) end = TakeDigitPair(end, v);
+  if (count == 1) {
     *--end = static_cast<char>('0' + v % 10);
     v /= 10;
-    --width;
-  } while (v != 0 || width > 0);
+  }
+  return end;
+}
+
+/// Writes all decimal digits of v, at least one, so that they end just before `end`.
+char* AllDigits(char* end, uint64_t v) {
+  while (v >= 100) end = TakeDigitPair(end, v);
+  if (v >= 10) return TakeDigitPair(end, v);
+  *--end = static_cast<char>('0' + v);
   return end;
 }
 
 /// The text of a value already scaled by 10^decimals and rounded.
 size_t WriteScaled(char* out, size_t room, bool negative, Uint128 scaled, int decimals) {
+  // Below 2^64 the decimals are peeled off by divisions by constants; above,
+  // the whole part is split off first, and `low` holds the decimals alone.
+  const bool narrow = scaled >> 64 == 0;
   const uint64_t unit = PowerOfTen(decimals);
-  uint64_t whole, part;
-  if (scaled >> 64 == 0) {
-    // The common case, without a 128-bit division.
-    const auto narrow = static_cast<uint64_t>(scaled);
-    whole = narrow / unit;
-    part = narrow % unit;
-  } else {
-    whole = static_cast<uint64_t>(scaled / unit);
-    part = static_cast<uint64_t>(scaled % unit);
-  }
+  uint64_t low = static_cast<uint64_t>(narrow ? scaled : scaled % unit);
+  const uint64_t high = narrow ? 0 : static_cast<uint64_t>(scaled / unit);
   char text[kIntegerPathWidth];
   char* const end = text + sizeof text;
   char* begin = end;
   if (decimals > 0) {
-    begin = DigitsEndingAt(begin, part, decimals);
+    begin = TakeLowDigits(begin, low, decimals);
     *--begin = '.';
   }
-  begin = DigitsEndingAt(begin, whole, 1);
+  // What the decimals leave of `low` is the whole part when `high` is 0, and 0 otherwise.
+  begin = AllDigits(begin, high + low);
   if (negative) *--begin = '-';
   const auto n = static_cast<size_t>(end - begin);
   if (n >= room) return 0;
