@@ -96,8 +96,17 @@ char* AllDigits(char* end, uint64_t v) {
   return end;
 }
 
+/// Copies n characters to `out`, right-aligned in `width`; 0 when that and a spare byte do not fit.
+size_t Place(char* out, size_t room, const char* text, size_t n, size_t width) {
+  const size_t pad = n < width ? width - n : 0;
+  if (pad + n >= room) return 0;
+  std::memset(out, ' ', pad);
+  std::memcpy(out + pad, text, n);
+  return pad + n;
+}
+
 /// The text of a value already scaled by 10^decimals and rounded.
-size_t WriteScaled(char* out, size_t room, bool negative, Uint128 scaled, int decimals) {
+size_t WriteScaled(char* out, size_t room, bool negative, Uint128 scaled, int decimals, size_t width) {
   // Below 2^64 the decimals are peeled off by divisions by constants; above,
   // the whole part is split off first, and `low` holds the decimals alone.
   const bool narrow = scaled >> 64 == 0;
@@ -114,15 +123,12 @@ size_t WriteScaled(char* out, size_t room, bool negative, Uint128 scaled, int de
   // What the decimals leave of `low` is the whole part when `high` is 0, and 0 otherwise.
   begin = AllDigits(begin, high + low);
   if (negative) *--begin = '-';
-  const auto n = static_cast<size_t>(end - begin);
-  if (n >= room) return 0;
-  std::memcpy(out, begin, n);
-  return n;
+  return Place(out, room, begin, static_cast<size_t>(end - begin), width);
 }
 
 /// Huge values and long decimals: the library's exact conversion, which keeps
 /// the "-" of a negative zero; a zero is written without one here.
-size_t WriteGeneral(char* out, size_t room, double x, int decimals) {
+size_t WriteGeneral(char* out, size_t room, double x, int decimals, size_t width) {
   if (room == 0) return 0;
   const auto [end, error] = std::to_chars(out, out + room - 1, x, std::chars_format::fixed, decimals);
   if (error != std::errc{}) return 0;
@@ -131,27 +137,26 @@ size_t WriteGeneral(char* out, size_t room, double x, int decimals) {
     std::memmove(out, out + 1, n - 1);
     --n;
   }
-  return n;
-}
-
-size_t WriteWord(char* out, size_t room, const char* word) {
-  const size_t n = std::strlen(word);
-  if (n >= room) return 0;
-  std::memcpy(out, word, n);
-  return n;
+  if (n >= width) return n;
+  if (width >= room) return 0;
+  const size_t pad = width - n;
+  std::memmove(out + pad, out, n);
+  std::memset(out, ' ', pad);
+  return width;
 }
 
 }  // namespace
 
-size_t WriteFixedPoint(char* out, size_t room, double x, int decimals) {
-  if (std::isnan(x)) return WriteWord(out, room, "NaN");
-  if (std::isinf(x)) return WriteWord(out, room, x > 0 ? "Inf" : "-Inf");
+size_t WriteFixedPoint(char* out, size_t room, double x, int decimals, int width) {
+  const size_t w = width < 0 ? 0 : static_cast<size_t>(width);
+  if (std::isnan(x)) return Place(out, room, "NaN", 3, w);
+  if (std::isinf(x)) return x > 0 ? Place(out, room, "Inf", 3, w) : Place(out, room, "-Inf", 4, w);
   if (decimals < 0) decimals = 0;
   Uint128 scaled;
   if (decimals <= kMaxIntegerPathDecimals && ScaledMagnitude(x, decimals, scaled)) {
-    return WriteScaled(out, room, x < 0, scaled, decimals);
+    return WriteScaled(out, room, x < 0, scaled, decimals, w);
   }
-  return WriteGeneral(out, room, x, decimals);
+  return WriteGeneral(out, room, x, decimals, w);
 }
 
 }  // namespace quorv

@@ -40,17 +40,7 @@ size_t WriteNumberString(char* out, size_t room, double x) {
 }
 
 size_t WriteFixed(char* out, size_t room, double x, int width, int decimals) {
-  size_t n = WriteFixedPoint(out, room, x, decimals);
-  if (n == 0) return 0;
-  const size_t w = width < 0 ? 0 : static_cast<size_t>(width);
-  if (n < w) {
-    if (w >= room) return 0;
-    const size_t pad = w - n;
-    std::memmove(out + pad, out, n);
-    std::memset(out, ' ', pad);
-    n = w;
-  }
-  return n;
+  return WriteFixedPoint(out, room, x, decimals, width);
 }
 
 std::string NumberString(double x) {
