@@ -143,19 +143,25 @@ TEST(FixedPointTextTest, PseudoRandomDoublesOfAllMagnitudesAsPrintf) {
 }
 
 TEST(FixedPointTextTest, TextThatDoesNotFitItsRoomIsRefused) {
-  // The text needs its length and one spare byte, on every path.
+  // The text, padding included, needs its length and one spare byte, on every path.
   struct Case {
     double value;
-    int decimals;
+    int decimals, width;
     const char* text;
   };
-  const Case kCases[] = {{-1.5, 4, "-1.5000"}, {-0.0, 2, "0.00"}, {1e20, 1, "100000000000000000000.0"},
-                         {1.5, 22, "1.5000000000000000000000"}, {-std::numeric_limits<double>::infinity(), 3, "-Inf"}};
+  const Case kCases[] = {{-1.5, 4, 0, "-1.5000"},
+                         {-1.5, 4, 10, "   -1.5000"},
+                         {-0.0, 2, 3, "0.00"},
+                         {1e20, 1, 0, "100000000000000000000.0"},
+                         {1e20, 1, 25, "  100000000000000000000.0"},
+                         {1.5, 22, 26, "  1.5000000000000000000000"},
+                         {-std::numeric_limits<double>::infinity(), 3, 0, "-Inf"},
+                         {std::numeric_limits<double>::quiet_NaN(), 3, 5, "  NaN"}};
   for (const auto& c : kCases) {
     const size_t n = std::string(c.text).size();
     std::vector<char> out(n + 1, '#');
-    EXPECT_EQ(WriteFixedPoint(out.data(), n, c.value, c.decimals), 0u) << c.text;
-    ASSERT_EQ(WriteFixedPoint(out.data(), n + 1, c.value, c.decimals), n) << c.text;
+    EXPECT_EQ(WriteFixedPoint(out.data(), n, c.value, c.decimals, c.width), 0u) << c.text;
+    ASSERT_EQ(WriteFixedPoint(out.data(), n + 1, c.value, c.decimals, c.width), n) << c.text;
     EXPECT_EQ(std::string(out.data(), n), c.text);
   }
   char one = '#';
