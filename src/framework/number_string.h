@@ -17,7 +17,7 @@ std::string NumberString(double x);
 std::string IntegerString(int64_t i);
 
 /// x rounded to `decimals` decimals, right-aligned in `width` characters
-/// (wider when it does not fit), never with an exponent; Fixed(-0.00001, 7, 4)
+/// (wider when it does not fit), never with an exponent; Fixed(-0.00001, 8, 4)
 /// is " -0.0000".
 std::string Fixed(double x, int width, int decimals);
 
