@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace quorv::testing {
 
@@ -11,9 +10,10 @@ std::string PrintfFixedPoint(double x, int decimals) {
   if (std::isinf(x)) return x > 0 ? "Inf" : "-Inf";
   const int d = decimals < 0 ? 0 : decimals;
   const int length = std::snprintf(nullptr, 0, "%.*f", d, x);
-  std::vector<char> text(static_cast<size_t>(length) + 1);
-  std::snprintf(text.data(), text.size(), "%.*f", d, x);
-  std::string result(text.data(), static_cast<size_t>(length));
+  // The terminating zero needs room too; the string then drops it.
+  std::string result(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(result.data(), result.size(), "%.*f", d, x);
+  result.pop_back();
   if (x == 0 && result[0] == '-') result.erase(0, 1);
   return result;
 }
