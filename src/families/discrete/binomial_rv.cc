@@ -8,7 +8,6 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "numeric/binomial_coefficient.h"
-#include "numeric/power_of.h"
 
 namespace quorv {
 namespace {
@@ -159,12 +158,7 @@ double BinomialRV::RawMoment(int power) {
     Warn(5, "Binomial raw moment of negative power undefined: the count 0 is possible.");
     return 0;
   }
-  long double sum = 0;
-  for (int32_t i = 1; i <= NValues; ++i) {
-    double x = IthValue(i);
-    sum += PowerOf(x, power) * PDF(x);
-  }
-  return static_cast<double>(sum);
+  return RawMomentOverValues(*this, power);
 }
 
 double BinomialRV::Mean() { return NP; }

@@ -12,6 +12,10 @@
 
 namespace quorv {
 
+/// E[X^power] summed over IthValue(1) .. IthValue(NValues) of a discrete
+/// object, in extended precision.
+double RawMomentOverValues(GenericRV& rv, int power);
+
 /// Constant(Value): always the one value, held as a 6-byte real.
 class ConstantRV : public GenericRV {
  public:

@@ -7,7 +7,6 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
-#include "numeric/power_of.h"
 
 namespace quorv {
 
@@ -102,12 +101,7 @@ double PoissonRV::RawMoment(int power) {
     Warn(5, "Poisson raw moment of negative power undefined.");
     return 0;
   }
-  long double sum = 0;
-  for (int32_t i = 1; i <= NValues; ++i) {
-    double x = IthValue(i);
-    sum += PowerOf(x, power) * Term(x);
-  }
-  return static_cast<double>(sum);
+  return RawMomentOverValues(*this, power);
 }
 
 double PoissonRV::Mean() { return U; }
