@@ -67,6 +67,13 @@ class ProbabilityFile {
     return true;
   }
 
+  /// After the last probability: a table without any probability describes
+  /// no distribution, and no quantile could be found in it.
+  bool SomeProbability() {
+    if (sum_ > 0) return true;
+    return Bad("expected probabilities that add up to more than 0, found only zeros");
+  }
+
   /// A value the 6-byte real can hold.
   bool Value(double v) {
     if (Real48::Fits(v)) return true;
@@ -120,6 +127,7 @@ std::unique_ptr<GenericRV> BinsFromFile(const std::string& fileName) {
     if (!file.Real(p) || !file.EndOfLine() || !file.Probability(p)) return nullptr;
     bins->BinProb[i] = Real48(p);
   }
+  if (!file.SomeProbability()) return nullptr;
   bins->Complete();
   return bins;
 }
@@ -144,6 +152,7 @@ std::unique_ptr<GenericRV> ValsFromFile(const std::string& fileName) {
     vals->ValValue[i] = Real48(value);
     vals->ValProb[i] = Real48(p);
   }
+  if (!file.SomeProbability()) return nullptr;
   vals->Complete(count);
   return vals;
 }
