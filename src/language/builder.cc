@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
@@ -138,6 +139,11 @@ std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
   return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildBeta(const ParsedCommand& c) { return Made<BetaRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
+  return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
+}
+std::unique_ptr<GenericRV> Buildt(const ParsedCommand& c) { return Made<tRV>(Rounded<int16_t>(c, 1)); }
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -149,8 +155,9 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kGammaFamily] = {CheckGamma, BuildGamma, 0, {16}};
   r[kRNGammaFamily] = {nullptr, BuildRNGamma};
   r[kLogNormalFamily] = {nullptr, BuildLogNormal};
-  r[kFFamily] = {CheckF, nullptr, 0, {32, 32}};
-  r[ktFamily] = {Checkt, nullptr, 0, {16}};
+  r[kBetaFamily] = {nullptr, BuildBeta};
+  r[kFFamily] = {CheckF, BuildF, 0, {32, 32}};
+  r[ktFamily] = {Checkt, Buildt, 0, {16}};
   r[kGearyFamily] = {CheckGeary, nullptr, 0, {16}};
   r[kLillieforsFamily] = {CheckLilliefors, nullptr, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
