@@ -60,9 +60,9 @@ class FRV : public GenericRV {
   long double PDF(double x) override;
   double CDF(double x) override;
   double Random() override;
-  /// Infinite, after a level-5 warning, for dfDenom <= 2, where it does not exist.
+  /// n/(n - 2); for dfDenom <= 2, where it does not exist, that of F cut at Max.
   double Mean() override;
-  /// Infinite, after a level-5 warning, for dfDenom <= 4, where it does not exist.
+  /// The closed form; for dfDenom <= 4, where it does not exist, that of F cut at Max.
   double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
