@@ -14,6 +14,12 @@ namespace {
 
 constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
 
+/// L + S·sin(a)/cos(a) with a = (p - 0.5)·pi.
+double CauchyQuantile(double location, double scale, double p) {
+  double a = (p - 0.5) * std::numbers::pi;
+  return location + scale * std::sin(a) / std::cos(a);
+}
+
 }  // namespace
 
 CauchyRV::CauchyRV() {
@@ -33,8 +39,8 @@ bool CauchyRV::Init(double location, double scale) {
   Scale = scale;
   InvPi = std::numbers::inv_pi;
   DensityCoef = InvPi / scale;
-  Min = CauchyRV::InverseCDF(1 - UpperTailProb());
-  Max = CauchyRV::InverseCDF(UpperTailProb());
+  Min = CauchyQuantile(location, scale, 1 - UpperTailProb());
+  Max = CauchyQuantile(location, scale, UpperTailProb());
   BuildName("Cauchy", {NumberString(location), NumberString(scale)});
   Initialized = true;
   return true;
@@ -50,10 +56,7 @@ double CauchyRV::CDF(double x) { return std::atan((x - Location) / Scale) * InvP
 double CauchyRV::InverseCDF(double p) {
   // At p = 0 and 1 the tangent is infinite; in doubles it would come out as
   // about +-1.6e16, a finite value far outside the support.
-  return ClosedFormInverse(p, "Cauchy", Min, Max, [this](double q) {
-    double a = (q - 0.5) * std::numbers::pi;
-    return Location + Scale * std::sin(a) / std::cos(a);
-  });
+  return ClosedFormInverse(p, "Cauchy", Min, Max, [this](double q) { return CauchyQuantile(Location, Scale, q); });
 }
 
 // The integrals that define the moments diverge; the mean is taken as the

@@ -19,19 +19,22 @@ namespace quorv {
 /// and is clamped to the nearer end; NaN gives 0.5, so the answer is the median.
 double ClampedProbability(double p, std::string_view family);
 
-/// A closed-form InverseCDF. p = 0 gives `lowest` and p = 1 `highest` (the
-/// support's end where the formula would be infinite there, else the formula's
-/// own finite value); p outside [0, 1] is clamped after its warning. Where the
-/// formula still comes out infinite (an overflowing power near p = 1), the end
-/// on that side is the answer.
+/// A closed-form InverseCDF whose answers stay within [lowest, highest]: the
+/// support's ends Min and Max where the formula is infinite at p = 0 or 1, or
+/// the formula's own finite end (Weibull's Origin, Rayleigh's 0). p = 0 gives
+/// `lowest` and p = 1 `highest`; a p outside [0, 1] is clamped after its
+/// warning. Since Min and Max are themselves quantiles at 1 - UpperTailProb and
+/// UpperTailProb, a p beyond those (and an overflow of the formula) gives the
+/// end: the answers never decrease as p grows, and p = 0 is never above a
+/// small positive p.
 template <class Quantile>
 double ClosedFormInverse(double p, std::string_view family, double lowest, double highest, Quantile quantile) {
   p = ClampedProbability(p, family);
   if (p == 0) return lowest;
   if (p == 1) return highest;
   double x = static_cast<double>(quantile(p));
-  if (x == std::numeric_limits<double>::infinity()) return highest;
-  if (x == -std::numeric_limits<double>::infinity()) return lowest;
+  if (!(x > lowest)) return lowest;
+  if (!(x < highest)) return highest;
   return x;
 }
 

@@ -13,6 +13,10 @@ namespace {
 
 constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
 
+/// e^v / (1 + e^v) for v = Sigma·y + Mu, written as 1 / (1 + e^-v): the same
+/// value, without the infinity over infinity that a large v gives the first form.
+double LogisticOf(double mu, double sigma, double y) { return 1 / (1 + std::exp(-(sigma * y + mu))); }
+
 }  // namespace
 
 ExpoNoRV::ExpoNoRV() {
@@ -26,19 +30,22 @@ bool ExpoNoRV::Init(double mu, double sigma) {
     Warn(3, "Trying to initialize ExpoNo distrib. with negative standard deviation.");
     return false;
   }
+  double min = LogisticOf(mu, sigma, StdNormal().Min);
+  double max = LogisticOf(mu, sigma, StdNormal().Max);
+  if (!(min < max)) {
+    // Far from Mu = 0 every value rounds to the same double, 0 or 1: no spread is left.
+    Warn(3, "Trying to initialize ExpoNo distrib. with Mu so far from 0 that all values round to 0 or 1.");
+    return false;
+  }
   FamilyCode = kExpoNoFamily;
   Mu = mu;
   Sigma = sigma;
-  Min = Transformed(StdNormal().Min);
-  Max = Transformed(StdNormal().Max);
+  Min = min;
+  Max = max;
   BuildName("ExpoNo", {NumberString(mu), NumberString(sigma)});
   Initialized = true;
   return true;
 }
-
-// e^v / (1 + e^v) written as 1 / (1 + e^-v): the same value, without the
-// infinity over infinity that a large v gives the first form.
-double ExpoNoRV::Transformed(double y) const { return 1 / (1 + std::exp(-(Sigma * y + Mu))); }
 
 double ExpoNoRV::CDF(double x) {
   // Outside (0, 1) the logit has no value; the support lies inside.
@@ -47,7 +54,7 @@ double ExpoNoRV::CDF(double x) {
   return StdNormal().CDF((std::log(x / (1 - x)) - Mu) / Sigma);
 }
 
-double ExpoNoRV::Random() { return Transformed(StdNormal().Random()); }
+double ExpoNoRV::Random() { return LogisticOf(Mu, Sigma, StdNormal().Random()); }
 
 void ExpoNoRV::ReportParameters(ParameterList& list) { ReportBoundedParameters(list, std::array{Mu, Sigma}, kBounds); }
 

@@ -15,6 +15,9 @@ constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kUnboun
 constexpr double kEulerGamma = 0.577216;  // Euler's constant to six figures: the mean's offset in scales
 constexpr double kKurtosis = 5.4;
 
+/// Alpha - ln(ln(1/p))·Beta, with ln(1/p) taken as -ln p so that 1/p is not rounded.
+double ExtremeValQuantile(double alpha, double beta, double p) { return alpha - std::log(-std::log(p)) * beta; }
+
 }  // namespace
 
 ExtremeValRV::ExtremeValRV() {
@@ -33,8 +36,8 @@ bool ExtremeValRV::Init(double alpha, double beta) {
   FamilyCode = kExtremeValFamily;
   Alpha = alpha;
   Beta = beta;
-  Min = ExtremeValRV::InverseCDF(LowerTailProb());
-  Max = ExtremeValRV::InverseCDF(UpperTailProb());
+  Min = ExtremeValQuantile(alpha, beta, LowerTailProb());
+  Max = ExtremeValQuantile(alpha, beta, UpperTailProb());
   BuildName("ExtremeVal", {NumberString(alpha), NumberString(beta)});
   Initialized = true;
   return true;
@@ -52,10 +55,8 @@ double ExtremeValRV::CDF(double x) {
   return std::exp(-std::exp((Alpha - x) / Beta));
 }
 
-// Alpha - ln(ln(1/p))·Beta, with ln(1/p) taken as -ln p so that 1/p is not rounded.
 double ExtremeValRV::InverseCDF(double p) {
-  return ClosedFormInverse(p, "ExtremeVal", Min, Max,
-                           [this](double q) { return Alpha - std::log(-std::log(q)) * Beta; });
+  return ClosedFormInverse(p, "ExtremeVal", Min, Max, [this](double q) { return ExtremeValQuantile(Alpha, Beta, q); });
 }
 
 double ExtremeValRV::Mean() { return kEulerGamma * Beta + Alpha; }

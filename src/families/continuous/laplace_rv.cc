@@ -14,6 +14,14 @@ constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZ
 constexpr double kRelSkewness = 0;
 constexpr double kKurtosis = 6;
 
+// L - a·S·ln(1 - a·(2p - 1)) with a the side of the median, written as
+// ln(2p) below it and ln(2(1 - p)) above: the same value, but 2p - 1 would
+// round a small p away (1 + (2p - 1) is 0 for p below about 1e-17).
+double LaplaceQuantile(double location, double scale, double p) {
+  if (p > 0.5) return location - scale * std::log(2 * (1 - p));
+  return location + scale * std::log(2 * p);
+}
+
 }  // namespace
 
 LaplaceRV::LaplaceRV() {
@@ -32,8 +40,8 @@ bool LaplaceRV::Init(double location, double scale) {
   Location = location;
   Scale = scale;
   HalfRate = 0.5 / scale;
-  Min = LaplaceRV::InverseCDF(1 - UpperTailProb());
-  Max = LaplaceRV::InverseCDF(UpperTailProb());
+  Min = LaplaceQuantile(location, scale, 1 - UpperTailProb());
+  Max = LaplaceQuantile(location, scale, UpperTailProb());
   BuildName("Laplace", {NumberString(location), NumberString(scale)});
   Initialized = true;
   return true;
@@ -49,14 +57,8 @@ double LaplaceRV::CDF(double x) {
   return std::exp(z) / 2;
 }
 
-// L - a·S·ln(1 - a·(2p - 1)) with a the side of the median, written as
-// ln(2p) below it and ln(2(1 - p)) above: 2p - 1 would round a small p away
-// (1 + (2p - 1) is 0 for p below about 1e-17) and give an infinite quantile.
 double LaplaceRV::InverseCDF(double p) {
-  return ClosedFormInverse(p, "Laplace", Min, Max, [this](double q) {
-    if (q > 0.5) return Location - Scale * std::log(2 * (1 - q));
-    return Location + Scale * std::log(2 * q);
-  });
+  return ClosedFormInverse(p, "Laplace", Min, Max, [this](double q) { return LaplaceQuantile(Location, Scale, q); });
 }
 
 double LaplaceRV::Mean() { return Location; }

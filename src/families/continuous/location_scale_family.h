@@ -35,7 +35,8 @@ class ExpoNoRV : public GenericRV {
  public:
   ExpoNoRV();
 
-  /// Accepts Sigma > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts Sigma > 0 whose values do not all round to 0 or 1; otherwise
+  /// warns (level 3) and keeps what it had.
   bool Init(double mu, double sigma);
 
   double CDF(double x) override;
@@ -45,10 +46,6 @@ class ExpoNoRV : public GenericRV {
 
   double Mu = 0;
   double Sigma = 0;
-
- private:
-  /// The logistic map of Sigma·y + Mu, y a standard normal value.
-  double Transformed(double y) const;
 };
 
 /// Laplace(Location,Scale): the double exponential.

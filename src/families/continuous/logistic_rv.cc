@@ -15,6 +15,11 @@ constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kUnboun
 constexpr double kRelSkewness = 0;
 constexpr double kKurtosis = 4.2;
 
+/// Mu - ln(1 - p)·scale + ln(p)·scale, scale = |Beta|.
+double LogisticQuantile(double mu, double scale, double p) {
+  return mu - std::log1p(-p) * scale + std::log(p) * scale;
+}
+
 }  // namespace
 
 LogisticRV::LogisticRV() {
@@ -34,8 +39,8 @@ bool LogisticRV::Init(double mu, double beta) {
   Mu = mu;
   Beta = beta;
   BetaSign = beta >= 0 ? 1 : -1;
-  Min = LogisticRV::InverseCDF(1 - UpperTailProb());
-  Max = LogisticRV::InverseCDF(UpperTailProb());
+  Min = LogisticQuantile(mu, beta * BetaSign, 1 - UpperTailProb());
+  Max = LogisticQuantile(mu, beta * BetaSign, UpperTailProb());
   BuildName("Logistic", {NumberString(mu), NumberString(beta)});
   Initialized = true;
   return true;
@@ -50,9 +55,7 @@ long double LogisticRV::PDF(double x) {
 double LogisticRV::CDF(double x) { return 1 / (1 + std::exp((Mu - x) * BetaSign / Beta)); }
 
 double LogisticRV::InverseCDF(double p) {
-  double scale = Beta * BetaSign;
-  return ClosedFormInverse(p, "Logistic", Min, Max,
-                           [&](double q) { return Mu - std::log1p(-q) * scale + std::log(q) * scale; });
+  return ClosedFormInverse(p, "Logistic", Min, Max, [this](double q) { return LogisticQuantile(Mu, Beta * BetaSign, q); });
 }
 
 double LogisticRV::Mean() { return Mu; }

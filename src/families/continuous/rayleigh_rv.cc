@@ -39,7 +39,7 @@ bool RayleighRV::Init(double sigma) {
   Sigma = sigma;
   SigmaSq = sigma * sigma;
   Max = RayleighQuantile(sigma, UpperTailProb());
-  Min = RayleighRV::InverseCDF(LowerTailProb());
+  Min = RayleighQuantile(sigma, LowerTailProb());
   BuildName("Rayleigh", {NumberString(sigma)});
   Initialized = true;
   return true;
@@ -61,9 +61,8 @@ double RayleighRV::CDF(double x) {
 }
 
 double RayleighRV::InverseCDF(double p) {
-  return ClosedFormInverse(p, "Rayleigh", 0, Max, [this](double q) {
-    return q >= UpperTailProb() ? Max : RayleighQuantile(Sigma, q);
-  });
+  // From UpperTailProb on the answer is Max, which is the formula's value there.
+  return ClosedFormInverse(p, "Rayleigh", 0, Max, [this](double q) { return RayleighQuantile(Sigma, q); });
 }
 
 double RayleighRV::Mean() { return std::sqrt(std::numbers::pi / 2) * Sigma; }

@@ -286,6 +286,19 @@ TEST_F(LocationScaleFamilyTest, ClosedFormInverseAtAndBeyondTheEnds) {
       EXPECT_EQ(rv->InverseCDF(1), rv->Max);
     });
     EXPECT_EQ(quiet, "");
+    // Between an end and the far-tail probabilities the answers stay monotone
+    // and within [lowest, Max]: Min is the quantile at 1 - UpperTailProb, a hair
+    // above LowerTailProb, so a tiny p gets the end and never a value below it.
+    for (double tiny : {1e-300, 1e-20, LowerTailProb()}) {
+      double x = rv->InverseCDF(tiny);
+      EXPECT_GE(x, lowest) << tiny;
+      EXPECT_LE(x, rv->InverseCDF(1e-6)) << tiny;
+    }
+    for (double high : {UpperTailProb(), 1 - 1e-12, 1 - 1e-16}) {
+      double x = rv->InverseCDF(high);
+      EXPECT_LE(x, rv->Max) << high;
+      EXPECT_GE(x, rv->InverseCDF(1 - 1e-6)) << high;
+    }
     const std::string warning = WarningText(std::string("Illegal probability requested from ") + c.family + ".InverseCDF");
     struct Outside {
       double p;
@@ -378,33 +391,30 @@ TEST_F(LocationScaleFamilyTest, CauchyMomentsAreItsCentreAndInfinity) {
   EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(c.RelSkewness(), 0); }), WarningText("Cauchy skewness undefined."));
 }
 
-// e^v / (1 + e^v) is infinity over infinity once v passes about 709.
-TEST_F(LocationScaleFamilyTest, ExpoNoFarFromZeroKeepsFiniteBounds) {
-  struct Case {
-    double mu;
-    double end;  // every value rounds to this end of (0, 1)
-  } cases[] = {{710, 1}, {1e6, 1}, {-1e6, 0}};
-  for (const Case& c : cases) {
-    ExpoNoRV e;
-    ASSERT_TRUE(e.Init(c.mu, 1));
-    EXPECT_EQ(e.Min, c.end) << c.mu;
-    EXPECT_EQ(e.Max, c.end) << c.mu;
-    EXPECT_EQ(e.Random(), c.end) << c.mu;
+// e^v / (1 + e^v) is infinity over infinity once v passes about 709: with
+// Sigma = 200 the bounds themselves would be NaN.
+TEST_F(LocationScaleFamilyTest, ExpoNoFarFromZeroKeepsFiniteBoundsOrIsRefused) {
+  ExpoNoRV wide;
+  ASSERT_TRUE(wide.Init(0, 200));
+  EXPECT_EQ(wide.Min, 0);
+  EXPECT_EQ(wide.Max, 1);
+  for (int i = 0; i < 100; ++i) {
+    double x = wide.Random();
+    EXPECT_TRUE(x >= 0 && x <= 1) << x;
   }
-  ExpoNoRV e;
-  ASSERT_TRUE(e.Init(30, 1));  // still distinct values below 1
-  EXPECT_LT(e.Min, e.Max);
-  EXPECT_LT(e.Max, 1);
+  ExpoNoRV nearOne;
+  ASSERT_TRUE(nearOne.Init(30, 1));  // still distinct values below 1
+  EXPECT_LT(nearOne.Min, nearOne.Max);
+  EXPECT_LT(nearOne.Max, 1);
   // Outside (0, 1) the CDF is 0 or 1 without a logarithm.
-  for (double x : {-1.0, 0.0}) EXPECT_EQ(e.CDF(x), 0);
-  for (double x : {1.0, 2.0}) EXPECT_EQ(e.CDF(x), 1);
-}
-
-// 1 + (2p - 1) rounds a p below about 1e-17 to 0 and the quantile to -infinity.
-TEST_F(LocationScaleFamilyTest, LaplaceQuantileOfATinyProbability) {
-  LaplaceRV l;
-  ASSERT_TRUE(l.Init(1, 2));
-  EXPECT_NEAR(l.InverseCDF(1e-20), -89.71710935864193, 1e-12 * 89.7);  // laplace(1,2).ppf(1e-20)
+  for (double x : {-1.0, 0.0}) EXPECT_EQ(nearOne.CDF(x), 0);
+  for (double x : {1.0, 2.0}) EXPECT_EQ(nearOne.CDF(x), 1);
+  // Where every value rounds to one end there is no distribution left to serve.
+  for (double mu : {710.0, -1000.0}) {
+    ExpoNoRV collapsed;
+    EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(collapsed.Init(mu, 1)); }),
+              WarningText("Trying to initialize ExpoNo distrib. with Mu so far from 0 that all values round to 0 or 1."));
+  }
 }
 
 // ---------------------------------------------------------- parameter lists
