@@ -22,12 +22,20 @@ class WeibullRV : public GenericRV {
   double Random() override;
   double Mean() override;
   double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
   double Scale = 0;
   double Power = 0;
   double Origin = 0;
+
+ private:
+  /// ln Gamma(1 + k/Power): ln E[W^k] for W = (X - Origin)/Scale.
+  long double LnGammaOfPower(int k) const;
+  /// E[W^k] / E[W]^k - 1.
+  long double RatioExcess(int k) const;
 };
 
 /// ExpoNo(Mu,Sigma): the logit-normal, e^Y / (1 + e^Y) for Y normal (Mu, Sigma).

@@ -35,7 +35,7 @@ double Representable(long double value, const char* message) {
 WeibullRV::WeibullRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::Random,
-             FunctionCode::Mean, FunctionCode::Variance});
+             FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
 }
 
 bool WeibullRV::Init(double scale, double power, double origin) {
@@ -88,23 +88,34 @@ double WeibullRV::Random() {
   return static_cast<double>(Origin + Scale * SaturatingPower(e, 1 / static_cast<long double>(Power)));
 }
 
-// Origin + Scale·Gamma(1 + 1/P) and Scale^2·(Gamma(1 + 2/P) - Gamma(1 + 1/P)^2).
-// The variance is formed as Gamma(1 + 1/P)^2·expm1(lnGamma(1 + 2/P) - 2 lnGamma(1 + 1/P)):
-// for a large Power the two gammas agree to about 1/P^2, which the plain
-// difference would lose.
+// The moments of (X - Origin)/Scale are the gammas G_k = Gamma(1 + k/P). For a
+// large Power they all lie near 1 and the central moments are small
+// differences of them, so each is written through e_k = G_k / G_1^k - 1 =
+// expm1(lnGamma(1 + k/P) - k lnGamma(1 + 1/P)), which keeps those digits:
+// mu2 = G_1^2 e_2, mu3 = G_1^3 (e_3 - 3 e_2), mu4 = G_1^4 (e_4 - 4 e_3 + 6 e_2).
 double WeibullRV::Mean() {
-  long double lnGamma1 = std::lgamma(1 + 1 / static_cast<long double>(Power));
-  return Representable(Origin + Scale * std::exp(lnGamma1), "Weibull mean too large to represent.");
+  return Representable(Origin + Scale * std::exp(LnGammaOfPower(1)), "Weibull mean too large to represent.");
 }
 
 double WeibullRV::Variance() {
-  long double inverse = 1 / static_cast<long double>(Power);
-  long double lnGamma1 = std::lgamma(1 + inverse);
-  long double lnGamma2 = std::lgamma(1 + 2 * inverse);
-  long double scale = Scale;
-  long double variance = scale * scale * std::exp(2 * lnGamma1) * std::expm1(lnGamma2 - 2 * lnGamma1);
-  return Representable(variance, "Weibull variance too large to represent.");
+  long double scale = Scale * std::exp(LnGammaOfPower(1));
+  return Representable(scale * scale * RatioExcess(2), "Weibull variance too large to represent.");
 }
+
+double WeibullRV::RelSkewness() {
+  long double e2 = RatioExcess(2);
+  return Representable((RatioExcess(3) - 3 * e2) / (e2 * std::sqrt(e2)), "Weibull skewness too large to represent.");
+}
+
+double WeibullRV::Kurtosis() {
+  long double e2 = RatioExcess(2);
+  return Representable((RatioExcess(4) - 4 * RatioExcess(3) + 6 * e2) / (e2 * e2),
+                       "Weibull kurtosis too large to represent.");
+}
+
+long double WeibullRV::LnGammaOfPower(int k) const { return std::lgamma(1 + k / static_cast<long double>(Power)); }
+
+long double WeibullRV::RatioExcess(int k) const { return std::expm1(LnGammaOfPower(k) - k * LnGammaOfPower(1)); }
 
 void WeibullRV::ReportParameters(ParameterList& list) {
   ReportBoundedParameters(list, std::array{Scale, Power, Origin}, kBounds);

@@ -81,11 +81,17 @@ const ReferenceCase kReferences[] = {
     {"Weibull(2,1.5,-1)", Op::kInverseCDF, 0.9, 2.487443027192823, kClosed},
     {"Weibull(2,1.5,-1)", Op::kMean, 0, 0.8054905859018671, kClosed},       // .mean()
     {"Weibull(2,1.5,-1)", Op::kVariance, 0, 1.5027611392557279, kClosed},   // .var()
+    {"Weibull(2,1.5,-1)", Op::kRelSkewness, 0, 1.0719865728909583, kClosed},  // .stats(moments='s')
+    {"Weibull(2,1.5,-1)", Op::kKurtosis, 0, 4.390403561595774, kClosed},      // .stats(moments='k') + 3
     {"Weibull(1,0.5,0)", Op::kPDF, 0.3, 0.5278815614351182, kClosed},       // weibull_min(0.5).pdf(0.3)
     {"Weibull(1,0.5,0)", Op::kCDF, 0.3, 0.42173472222187314, kClosed},
     {"Weibull(1,0.5,0)", Op::kInverseCDF, 0.99, 21.207592441913587, kClosed},
     {"Weibull(1,0.5,0)", Op::kMean, 0, 2.0, kClosed},
     {"Weibull(1,0.5,0)", Op::kVariance, 0, 20.0, kClosed},
+    {"Weibull(1,0.5,0)", Op::kRelSkewness, 0, 6.618761213399378, kClosed},
+    {"Weibull(1,0.5,0)", Op::kKurtosis, 0, 87.72, kClosed},
+    {"Weibull(1,1,0)", Op::kRelSkewness, 0, 2, kClosed},  // the exponential
+    {"Weibull(1,1,0)", Op::kKurtosis, 0, 9, kClosed},
     // Laplace(L,S) is scipy.stats.laplace(loc=L, scale=S).
     {"Laplace(1,2)", Op::kPDF, 3, 0.0919698602928606, kClosed},  // laplace(1,2).pdf(3)
     {"Laplace(1,2)", Op::kCDF, -2, 0.11156508007421491, kClosed},
@@ -321,14 +327,19 @@ TEST_F(LocationScaleFamilyTest, ClosedFormInverseAtAndBeyondTheEnds) {
 TEST_F(LocationScaleFamilyTest, WeibullMomentsOfASharpSpike) {
   WeibullRV w;
   ASSERT_TRUE(w.Init(1, 300, 0));
-  EXPECT_NEAR(w.Mean(), 0.9980869038051827, 1e-14);        // weibull_min(300).mean()
-  EXPECT_NEAR(w.Variance(), 1.8119107825564917e-05, 1e-15);  // weibull_min(300).var()
+  // scipy's weibull_min(300) forms the central moments as differences of gammas
+  // in doubles, which keep only about 1e-16 * 300^k of them; the references are
+  // those differences in 50 digits (mpmath, mp.dps = 50):
+  // mu2 = gamma(1+2/P) - gamma(1+1/P)**2, mu3 / mu2**1.5, mu4 / mu2**2.
+  EXPECT_NEAR(w.Mean(), 0.9980869038051827, 1e-14);  // weibull_min(300).mean()
+  EXPECT_NEAR(w.Variance(), 1.8119107825345362e-05, 1e-12 * 1.81e-5);
+  EXPECT_NEAR(w.RelSkewness(), -1.1197935047642261, 1e-12);
+  EXPECT_NEAR(w.Kurtosis(), 5.3052791063327886, 1e-11);
   WeibullRV huge;
   ASSERT_TRUE(huge.Init(1, 1e6, 0));
-  // With x = 1/P the variance is zeta(2) x^2 - (2 zeta(3) + 2 gamma zeta(2)) x^3 + O(x^4)
-  // (from the series of ln Gamma(1 + x)): 1.6449297637709978e-12 at P = 1e6. The
-  // plain difference of the two gammas keeps only about 7 of these digits.
-  EXPECT_NEAR(huge.Variance(), 1.6449297637709978e-12, 1e-9 * 1.645e-12);
+  // gamma(1+2/P) - gamma(1+1/P)**2 in 50 digits (mpmath) at P = 1e6; the plain
+  // difference in extended precision keeps only about 7 of these digits.
+  EXPECT_NEAR(huge.Variance(), 1.6449297637827162e-12, 1e-12 * 1.645e-12);
 }
 
 TEST_F(LocationScaleFamilyTest, WeibullVarianceBeyondDoublesIsInfiniteWithAWarning) {
