@@ -12,6 +12,7 @@
 
 #include "families/continuous/closed_forms.h"
 #include "framework/quorv_state.h"
+#include "framework/random_source.h"
 #include "language/builder.h"
 #include "support/library_test.h"
 
@@ -318,6 +319,45 @@ TEST_F(LocationScaleFamilyTest, ClosedFormInverseAtAndBeyondTheEnds) {
       EXPECT_EQ(Quorv().LastWarning, 4);
     }
   }
+}
+
+/// Makes the next two words of the random source's W stream `low` and `high`,
+/// so that the next UniformReal63 is (high mod 2^31)·2^-31 + low·2^-63.
+void NextUniformWords(uint32_t low, uint32_t high) {
+  RandomStream& w = Quorv().Random.W;
+  w.Buffer[0] = low;
+  w.Buffer[1] = high;
+  w.Position = 0;
+  w.Count = 2;
+}
+
+// The 63-bit uniform real is k·2^-63: k = 0 gives exactly 0, and k = 2^63 - 1
+// becomes exactly 1 once StdUniform hands it on as a double.
+TEST_F(LocationScaleFamilyTest, RandomAtUniformDeviatesOfExactlyZeroAndOne) {
+  struct Case {
+    const char* spec;
+    bool lowerEndIsZero;
+  } cases[] = {
+      {"Laplace(1,2)", false}, {"Logistic(1,-2)", false}, {"Cauchy(5,2)", false},
+      {"Rayleigh(2)", true},   {"ExtremeVal(1,2)", false}, {"Cosine", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spec);
+    auto rv = Built(c.spec);
+    if (!rv) continue;
+    double resolution = 1e-6 * (rv->Max - rv->Min);  // Cosine's inverse is a bisection
+    NextUniformWords(0, 0);
+    EXPECT_NEAR(rv->Random(), c.lowerEndIsZero ? 0 : rv->Min, resolution);
+    NextUniformWords(0xFFFFFFFFu, 0x7FFFFFFFu);
+    EXPECT_NEAR(rv->Random(), rv->Max, resolution);
+  }
+  // Weibull draws through the exponential, whose part of U = 0 is 0.
+  auto weibull = Built("Weibull(2,0.5,0)");
+  NextUniformWords(0, 0);
+  EXPECT_EQ(weibull->Random(), 0);
+  NextUniformWords(0xFFFFFFFFu, 0x7FFFFFFFu);
+  const double e = std::ldexp(1.0, -63);  // -ln(1 - 2^-63) to 19 digits
+  EXPECT_NEAR(weibull->Random(), 2 * e * e, 1e-12 * 2 * e * e);
 }
 
 // -------------------------------------------------------- faults in the formulas
