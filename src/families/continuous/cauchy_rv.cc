@@ -34,13 +34,16 @@ bool CauchyRV::Init(double location, double scale) {
     Warn(3, "Trying to initialize Cauchy distrib. with negative/zero scale.");
     return false;
   }
+  double min = CauchyQuantile(location, scale, 1 - UpperTailProb());
+  double max = CauchyQuantile(location, scale, UpperTailProb());
+  if (!SupportHasWidth(min, max, "Cauchy")) return false;
   FamilyCode = kCauchyFamily;
   Location = location;
   Scale = scale;
   InvPi = std::numbers::inv_pi;
   DensityCoef = InvPi / scale;
-  Min = CauchyQuantile(location, scale, 1 - UpperTailProb());
-  Max = CauchyQuantile(location, scale, UpperTailProb());
+  Min = min;
+  Max = max;
   BuildName("Cauchy", {NumberString(location), NumberString(scale)});
   Initialized = true;
   return true;

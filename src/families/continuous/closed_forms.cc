@@ -14,6 +14,13 @@ double ClampedProbability(double p, std::string_view family) {
   return 0.5;  // NaN
 }
 
+bool SupportHasWidth(double min, double max, std::string_view family) {
+  if (min < max) return true;
+  Warn(3, "Trying to initialize " + std::string(family) +
+              " distrib. with a spread too small to show: all values round to one number.");
+  return false;
+}
+
 long double SaturatingPower(long double base, long double power) {
   if (power == 0) return 1;
   if (base == 0) return power > 0 ? 0 : std::numeric_limits<long double>::infinity();

@@ -38,6 +38,13 @@ double ClosedFormInverse(double p, std::string_view family, double lowest, doubl
   return x;
 }
 
+/// Whether a support [min, max] still has room for a distribution. Where a
+/// scale is so small beside its location that both ends round to the same
+/// double, nothing but that one number is left: warns (level 3) "Trying to
+/// initialize <family> distrib. with a spread too small to show: all values
+/// round to one number." and gives false.
+bool SupportHasWidth(double min, double max, std::string_view family);
+
 /// base^power for base >= 0 in extended precision, where an underflow gives 0
 /// and an overflow infinity: for intermediate values, where PowerOf would end
 /// the run. 0^0 is 1, 0 to a positive power 0, to a negative power infinity.

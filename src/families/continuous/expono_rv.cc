@@ -32,11 +32,7 @@ bool ExpoNoRV::Init(double mu, double sigma) {
   }
   double min = LogisticOf(mu, sigma, StdNormal().Min);
   double max = LogisticOf(mu, sigma, StdNormal().Max);
-  if (!(min < max)) {
-    // Far from Mu = 0 every value rounds to the same double, 0 or 1: no spread is left.
-    Warn(3, "Trying to initialize ExpoNo distrib. with Mu so far from 0 that all values round to 0 or 1.");
-    return false;
-  }
+  if (!SupportHasWidth(min, max, "ExpoNo")) return false;  // far from Mu = 0 all round to 0 or 1
   FamilyCode = kExpoNoFamily;
   Mu = mu;
   Sigma = sigma;

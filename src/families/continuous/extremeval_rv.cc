@@ -33,11 +33,14 @@ bool ExtremeValRV::Init(double alpha, double beta) {
     Warn(3, "Trying to initialize ExtremeVal distrib. with Beta <= 0.");
     return false;
   }
+  double min = ExtremeValQuantile(alpha, beta, LowerTailProb());
+  double max = ExtremeValQuantile(alpha, beta, UpperTailProb());
+  if (!SupportHasWidth(min, max, "ExtremeVal")) return false;
   FamilyCode = kExtremeValFamily;
   Alpha = alpha;
   Beta = beta;
-  Min = ExtremeValQuantile(alpha, beta, LowerTailProb());
-  Max = ExtremeValQuantile(alpha, beta, UpperTailProb());
+  Min = min;
+  Max = max;
   BuildName("ExtremeVal", {NumberString(alpha), NumberString(beta)});
   Initialized = true;
   return true;

@@ -36,12 +36,15 @@ bool LaplaceRV::Init(double location, double scale) {
     Warn(3, "Trying to initialize Laplace distrib. with negative/zero scale.");
     return false;
   }
+  double min = LaplaceQuantile(location, scale, 1 - UpperTailProb());
+  double max = LaplaceQuantile(location, scale, UpperTailProb());
+  if (!SupportHasWidth(min, max, "Laplace")) return false;
   FamilyCode = kLaplaceFamily;
   Location = location;
   Scale = scale;
   HalfRate = 0.5 / scale;
-  Min = LaplaceQuantile(location, scale, 1 - UpperTailProb());
-  Max = LaplaceQuantile(location, scale, UpperTailProb());
+  Min = min;
+  Max = max;
   BuildName("Laplace", {NumberString(location), NumberString(scale)});
   Initialized = true;
   return true;

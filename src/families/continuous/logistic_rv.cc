@@ -35,12 +35,15 @@ bool LogisticRV::Init(double mu, double beta) {
     Warn(3, "Trying to initialize Logistic distrib. with zero Beta.");
     return false;
   }
+  double min = LogisticQuantile(mu, std::fabs(beta), 1 - UpperTailProb());
+  double max = LogisticQuantile(mu, std::fabs(beta), UpperTailProb());
+  if (!SupportHasWidth(min, max, "Logistic")) return false;
   FamilyCode = kLogisticFamily;
   Mu = mu;
   Beta = beta;
   BetaSign = beta >= 0 ? 1 : -1;
-  Min = LogisticQuantile(mu, beta * BetaSign, 1 - UpperTailProb());
-  Max = LogisticQuantile(mu, beta * BetaSign, UpperTailProb());
+  Min = min;
+  Max = max;
   BuildName("Logistic", {NumberString(mu), NumberString(beta)});
   Initialized = true;
   return true;

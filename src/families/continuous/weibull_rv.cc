@@ -50,6 +50,7 @@ bool WeibullRV::Init(double scale, double power, double origin) {
     Warn(3, "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
     return false;
   }
+  if (!SupportHasWidth(origin, static_cast<double>(max), "Weibull")) return false;
   FamilyCode = kWeibullFamily;
   Scale = scale;
   Power = power;

@@ -460,11 +460,26 @@ TEST_F(LocationScaleFamilyTest, ExpoNoFarFromZeroKeepsFiniteBoundsOrIsRefused) {
   // Outside (0, 1) the CDF is 0 or 1 without a logarithm.
   for (double x : {-1.0, 0.0}) EXPECT_EQ(nearOne.CDF(x), 0);
   for (double x : {1.0, 2.0}) EXPECT_EQ(nearOne.CDF(x), 1);
-  // Where every value rounds to one end there is no distribution left to serve.
-  for (double mu : {710.0, -1000.0}) {
-    ExpoNoRV collapsed;
-    EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(collapsed.Init(mu, 1)); }),
-              WarningText("Trying to initialize ExpoNo distrib. with Mu so far from 0 that all values round to 0 or 1."));
+}
+
+// A spread too small beside its location leaves both ends of the support on
+// the same double: one number, whose CDF cannot come back to p.
+TEST_F(LocationScaleFamilyTest, RefuseASupportThatRoundsToOneNumber) {
+  struct Case {
+    const char* spec;
+    const char* family;
+  } cases[] = {
+      {"Weibull(1e-10,1,1e10)", "Weibull"}, {"ExpoNo(710,1)", "ExpoNo"},       {"ExpoNo(-1000,1)", "ExpoNo"},
+      {"ExpoNo(0,1e-20)", "ExpoNo"},        {"Laplace(1e10,1e-10)", "Laplace"}, {"Logistic(1e10,-1e-10)", "Logistic"},
+      {"Cauchy(1e20,1e-10)", "Cauchy"},     {"ExtremeVal(1e10,1e-10)", "ExtremeVal"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<GenericRV> rv;
+    std::string text = CapturedStderr([&] { rv = DistributionFromText(c.spec); });
+    ASSERT_NE(rv, nullptr) << c.spec;
+    EXPECT_FALSE(rv->Initialized) << c.spec;
+    EXPECT_EQ(text, WarningText(std::string("Trying to initialize ") + c.family +
+                                " distrib. with a spread too small to show: all values round to one number."));
   }
 }
 
