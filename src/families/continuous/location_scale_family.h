@@ -12,8 +12,8 @@ class WeibullRV : public GenericRV {
  public:
   WeibullRV();
 
-  /// Accepts Scale > 0 and Power > 0 whose upper bound stays finite; otherwise
-  /// warns (level 3) and keeps what it had.
+  /// Accepts Scale > 0 and Power > 0 whose upper bound stays finite and above
+  /// Origin; otherwise warns (level 3) and keeps what it had.
   bool Init(double scale, double power, double origin);
 
   long double PDF(double x) override;
@@ -43,8 +43,8 @@ class ExpoNoRV : public GenericRV {
  public:
   ExpoNoRV();
 
-  /// Accepts Sigma > 0 whose values do not all round to 0 or 1; otherwise
-  /// warns (level 3) and keeps what it had.
+  /// Accepts Sigma > 0 whose values do not all round to one number (0 or 1
+  /// far from Mu = 0); otherwise warns (level 3) and keeps what it had.
   bool Init(double mu, double sigma);
 
   double CDF(double x) override;
@@ -61,7 +61,8 @@ class LaplaceRV : public GenericRV {
  public:
   LaplaceRV();
 
-  /// Accepts Scale > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts Scale > 0 whose support is wider than one number; otherwise warns
+  /// (level 3) and keeps what it had.
   bool Init(double location, double scale);
 
   long double PDF(double x) override;
@@ -84,8 +85,8 @@ class LogisticRV : public GenericRV {
  public:
   LogisticRV();
 
-  /// Accepts every Beta but 0 (which has no spread); otherwise warns (level 3)
-  /// and keeps what it had.
+  /// Accepts every Beta but 0 (which has no spread) whose support is wider than
+  /// one number; otherwise warns (level 3) and keeps what it had.
   bool Init(double mu, double beta);
 
   long double PDF(double x) override;
@@ -108,7 +109,8 @@ class CauchyRV : public GenericRV {
  public:
   CauchyRV();
 
-  /// Accepts Scale > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts Scale > 0 whose support is wider than one number; otherwise warns
+  /// (level 3) and keeps what it had.
   bool Init(double location, double scale);
 
   long double PDF(double x) override;
@@ -154,7 +156,8 @@ class ExtremeValRV : public GenericRV {
  public:
   ExtremeValRV();
 
-  /// Accepts Beta > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts Beta > 0 whose support is wider than one number; otherwise warns
+  /// (level 3) and keeps what it had.
   bool Init(double alpha, double beta);
 
   long double PDF(double x) override;
