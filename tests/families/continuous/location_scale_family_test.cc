@@ -65,7 +65,7 @@ struct ReferenceCase {
 };
 
 // The closed forms are evaluated in double or extended precision: 1e-12
-// relative leaves room for a few roundings in exp, log and tan. The Part's
+// relative leaves room for a few roundings in exp, log and tan. The
 // six-figure constants (Euler's 0.577216, Rayleigh's 0.631111 and 3.24509)
 // are good to 1e-6 relative. ExpoNo's CDF goes through AS 66, good to about
 // 1e-9 absolute here.
