@@ -7,6 +7,7 @@
 
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/location_scale_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
@@ -144,6 +145,18 @@ std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
   return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
 }
 std::unique_ptr<GenericRV> Buildt(const ParsedCommand& c) { return Made<tRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildWeibull(const ParsedCommand& c) {
+  return Made<WeibullRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildExpoNo(const ParsedCommand& c) { return Made<ExpoNoRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLaplace(const ParsedCommand& c) { return Made<LaplaceRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLogistic(const ParsedCommand& c) { return Made<LogisticRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildCauchy(const ParsedCommand& c) { return Made<CauchyRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildRayleigh(const ParsedCommand& c) { return Made<RayleighRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildExtremeVal(const ParsedCommand& c) {
+  return Made<ExtremeValRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildCosine(const ParsedCommand&) { return Made<CosineRV>(); }
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -163,7 +176,7 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
   r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
-  r[kWeibullFamily] = {CheckWeibull, nullptr};
+  r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
   r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
@@ -173,6 +186,13 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
   r[kBinsFamily] = {CheckBins, nullptr};
   r[kValsFamily] = {CheckVals, nullptr};
+  r[kExpoNoFamily] = {nullptr, BuildExpoNo};
+  r[kLaplaceFamily] = {nullptr, BuildLaplace};
+  r[kLogisticFamily] = {nullptr, BuildLogistic};
+  r[kCauchyFamily] = {nullptr, BuildCauchy};
+  r[kRayleighFamily] = {nullptr, BuildRayleigh};
+  r[kExtremeValFamily] = {nullptr, BuildExtremeVal};
+  r[kCosineFamily] = {nullptr, BuildCosine};
   r[kLinearTransFamily] = {nullptr, nullptr, 3};
   r[kInverseTransFamily] = {nullptr, nullptr, 1};
   r[kExpTransFamily] = {nullptr, nullptr, 1};
