@@ -34,14 +34,17 @@ std::unique_ptr<GenericRV> FromProbabilityFile(const std::string& family, const 
   return DistributionFromText(family + "(" + file.Name() + ")");
 }
 
-std::string BinsFileText(double min, double max, const std::vector<double>& probabilities) {
-  std::string text = Exact(min) + " " + Exact(max) + " " + std::to_string(probabilities.size()) + "\n";
+std::string BinsFileText(double min, double max, const std::vector<double>& probabilities,
+                         std::optional<int> statedCount) {
+  std::string count = statedCount ? std::to_string(*statedCount) : std::to_string(probabilities.size());
+  std::string text = Exact(min) + " " + Exact(max) + " " + count + "\n";
   for (double p : probabilities) text += Exact(p) + "\n";
   return text;
 }
 
-std::string ValsFileText(const std::vector<std::pair<double, double>>& entries) {
-  std::string text = "0\n" + std::to_string(entries.size()) + "\n";
+std::string ValsFileText(const std::vector<std::pair<double, double>>& entries, std::optional<int> statedCount) {
+  std::string count = statedCount ? std::to_string(*statedCount) : std::to_string(entries.size());
+  std::string text = "0\n" + count + "\n";
   for (const auto& [value, p] : entries) text += Exact(value) + " " + Exact(p) + "\n";
   return text;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +31,14 @@ class ScratchFile {
 /// What DistributionFromText gives for family(file) with a file holding `content`.
 std::unique_ptr<GenericRV> FromProbabilityFile(const std::string& family, const std::string& content);
 
-/// A Bins file: "Min Max NBins", then one probability a line.
-std::string BinsFileText(double min, double max, const std::vector<double>& probabilities);
+/// A Bins file: "Min Max NBins", then one probability a line. NBins is the
+/// number of probabilities unless another count is to be stated.
+std::string BinsFileText(double min, double max, const std::vector<double>& probabilities,
+                         std::optional<int> statedCount = std::nullopt);
 
-/// A Vals file: an unused 0, the count, then "value probability" a line.
-std::string ValsFileText(const std::vector<std::pair<double, double>>& entries);
+/// A Vals file: an unused 0, the count, then "value probability" a line;
+/// the count as for BinsFileText.
+std::string ValsFileText(const std::vector<std::pair<double, double>>& entries,
+                         std::optional<int> statedCount = std::nullopt);
 
 }  // namespace quorv::testing
