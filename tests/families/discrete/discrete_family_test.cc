@@ -168,8 +168,9 @@ TEST_F(DiscreteFamilyTest, PoissonMatchesReferenceValues) {
     double relative;
   };
   // mpmath at 40 digits: exp(k log(u) - u - loggamma(k + 1)) and
-  // gammainc(k + 1, u, inf, regularized=True). scipy.stats.poisson.pmf forms
-  // the exponent in doubles and is off by 1e-13 at U = 100, 1e-9 at 1e6.
+  // gammainc(k + 1, u, inf, regularized=True); scipy.stats.poisson.cdf(k, u)
+  // agrees with the latter to 4e-16. scipy.stats.poisson.pmf forms the
+  // exponent in doubles and is off by 1e-13 at U = 100, 1e-9 at 1e6.
   const Case kCases[] = {
       {4.5, 0, 0.011108996538242306, 0.011108996538242306, 1e-15},
       {4.5, 3, 0.16871788492455503, 0.34229595583459107, 1e-15},
