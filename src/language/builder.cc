@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
@@ -138,6 +139,11 @@ std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
   return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildGeary(const ParsedCommand& c) { return Made<GearyRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildLilliefors(const ParsedCommand& c) { return Made<LillieforsRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
+  return Made<StudRngRV>(Rounded<int16_t>(c, 1), Rounded<int16_t>(c, 2));
+}
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -151,10 +157,10 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kLogNormalFamily] = {nullptr, BuildLogNormal};
   r[kFFamily] = {CheckF, nullptr, 0, {32, 32}};
   r[ktFamily] = {Checkt, nullptr, 0, {16}};
-  r[kGearyFamily] = {CheckGeary, nullptr, 0, {16}};
-  r[kLillieforsFamily] = {CheckLilliefors, nullptr, 0, {16}};
+  r[kGearyFamily] = {CheckGeary, BuildGeary, 0, {16}};
+  r[kLillieforsFamily] = {CheckLilliefors, BuildLilliefors, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
-  r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
+  r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
   r[kWeibullFamily] = {CheckWeibull, nullptr};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
