@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
@@ -35,6 +36,16 @@ constexpr PropertyTolerances kSingularAtZero{
 // The lognormal quantile goes through the normal one (see kNormal), and the
 // cut at the 1 - 1e-8 quantile drops about 1e-5 of the variance.
 constexpr PropertyTolerances kLogNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-4};
+// Geary's quantile goes through the normal one (see kNormal). With a sample of
+// 1 the approximation leaves Phi(-0.7979 / 0.2123) = 8.6e-5 below Min = 0.
+constexpr PropertyTolerances kGeary = kNormal;
+constexpr PropertyTolerances kGearyOfOne{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5, .supportEnds = 1e-4};
+// AS 190 stops a sum where its terms fall below its cut-offs (3e-5 a node,
+// 1e-4 a row); as q grows, terms pass the cut-off and the CDF rises in small
+// steps that the numerical density, a difference over 1e-8, misses. The
+// density's integral then falls short of the CDF's rise by up to 2e-4 over a
+// stretch, and the moments summed from it by about 2e-3 standard deviations.
+constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 3e-3};
 
 std::vector<FamilyCase> AllFamilies() {
   return {
@@ -49,6 +60,10 @@ std::vector<FamilyCase> AllFamilies() {
       {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},
       {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse},
       {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal},
+      {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
+      {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
+      // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
+      {"StudRng(10,4)", Family<StudRngRV>(int16_t{10}, int16_t{4}), kStudRng},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},

@@ -12,6 +12,9 @@ namespace {
 // The normal quantile (and the lognormal one through it) is good to 4.5e-4
 // standard deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr double kNormalQuantile = 2e-4;
+// Lilliefors' CDF operation is a p-value, falling in x: the generic inverse of
+// it is no quantile, so its row checks everything but the way back.
+constexpr double kNoInverse = 1;
 
 std::vector<SweepCase> AllSweeps() {
   return {
@@ -22,6 +25,12 @@ std::vector<SweepCase> AllSweeps() {
       {"RNGamma", {Values({-1, 0, 0.1, 0.5, 1, 2.5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("RNGamma")},
       {"ChiSquare", {Values({-1, 0, 1, 2, 4, 30, 300})}, TextFactory("ChiSquare")},
       {"LogNormal", {SignedLogAxis(1e-2, 1e1), LogAxis(1e-2, 3)}, TextFactory("LogNormal"), kNormalQuantile},
+      {"Geary", {Values({-1, 0, 1, 2, 5, 30, 1000, 32767, 32768})}, TextFactory("Geary"), kNormalQuantile},
+      {"Lilliefors", {Values({-1, 0, 4, 5, 20, 100, 101, 400, 32767, 32768})}, TextFactory("Lilliefors"), kNoInverse},
+      // Each StudRng object costs a few milliseconds: a small grid.
+      {"StudRng",
+       {Values({-1, 0, 1, 2, 3, 10, 121, 1000, 32767, 40000}), Values({-1, 1, 2, 3, 10, 100, 101, 40000})},
+       TextFactory("StudRng")},
   };
 }
 
