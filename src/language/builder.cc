@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
@@ -139,6 +140,11 @@ std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
   return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildBeta(const ParsedCommand& c) { return Made<BetaRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
+  return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
+}
+std::unique_ptr<GenericRV> Buildt(const ParsedCommand& c) { return Made<tRV>(Rounded<int16_t>(c, 1)); }
 std::unique_ptr<GenericRV> BuildGeary(const ParsedCommand& c) { return Made<GearyRV>(Rounded<int16_t>(c, 1)); }
 std::unique_ptr<GenericRV> BuildLilliefors(const ParsedCommand& c) { return Made<LillieforsRV>(Rounded<int16_t>(c, 1)); }
 std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
@@ -155,8 +161,9 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kGammaFamily] = {CheckGamma, BuildGamma, 0, {16}};
   r[kRNGammaFamily] = {nullptr, BuildRNGamma};
   r[kLogNormalFamily] = {nullptr, BuildLogNormal};
-  r[kFFamily] = {CheckF, nullptr, 0, {32, 32}};
-  r[ktFamily] = {Checkt, nullptr, 0, {16}};
+  r[kBetaFamily] = {nullptr, BuildBeta};
+  r[kFFamily] = {CheckF, BuildF, 0, {32, 32}};
+  r[ktFamily] = {Checkt, Buildt, 0, {16}};
   r[kGearyFamily] = {CheckGeary, BuildGeary, 0, {16}};
   r[kLillieforsFamily] = {CheckLilliefors, BuildLilliefors, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};

@@ -2,6 +2,7 @@
 // joins by adding one row: a label, a factory and its tolerances.
 #include <vector>
 
+#include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
@@ -47,6 +48,26 @@ constexpr PropertyTolerances kGearyOfOne{.inverse = 2e-4, .density = 1e-6, .mome
 // stretch, and the moments summed from it by about 2e-3 standard deviations.
 constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 3e-3};
 
+// Beta(0.5,0.5) has an infinite density at both ends. The bounds at 1e-8 and
+// 1 - 1e-8 leave (2/pi) asin(1e-4), about 6.4e-5, beyond each; the
+// bisection's absolute resolution of 1e-7 near the 0.001 quantile (2.5e-6,
+// where the density is about 64) moves the probability by up to 6.4e-6; and
+// the check's midpoint sum misses about sqrt(2h)/pi, 7e-4, next to the
+// singular end at x = 1 (cell h = 5e-6), 2e-3 of the SD.
+constexpr PropertyTolerances kBetaSingularAtBothEnds{
+    .inverse = 1e-5, .density = 1e-6, .moments = 3e-3, .supportEnds = 1e-4};
+// F(5,10) reaches 128: the bisection's 1e-7 of that width is 1.3e-5, up to
+// 8e-6 in probability at the density's peak (0.6); and the closed-form
+// variance holds the tail beyond Max that the check's sum over [Min, Max]
+// leaves out, about 2e-4 of it.
+constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .moments = 5e-4};
+// F(1,12) has an infinite density at 0: the bisection's resolution of 1e-7
+// of the width (191) is 1.9e-5, and F(1.9e-5) = 3.4e-3 (scipy f.cdf), so a
+// quantile below that point may be off by as much probability; Min at 1e-8
+// leaves F(1e-8) = 7.8e-5 below it. The cut at Max drops 2e-4 of the variance.
+constexpr PropertyTolerances kFSingularAtZero{
+    .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
+
 std::vector<FamilyCase> AllFamilies() {
   return {
       {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
@@ -60,6 +81,14 @@ std::vector<FamilyCase> AllFamilies() {
       {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},
       {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse},
       {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal},
+      {"Beta(1,1)", Family<BetaRV>(1.0, 1.0), kNumericalInverse},
+      {"Beta(2,3)", Family<BetaRV>(2.0, 3.0), kNumericalInverse},
+      {"Beta(0.5,0.5)", Family<BetaRV>(0.5, 0.5), kBetaSingularAtBothEnds},
+      {"F(5,10)", Family<FRV>(5.0, 10.0), kFWideSupport},
+      {"F(1,12)", Family<FRV>(1.0, 12.0), kFSingularAtZero},
+      {"F(30,40)", Family<FRV>(30.0, 40.0), kNumericalInverse},
+      {"t(10)", Family<tRV>(int16_t{10}), kNumericalInverse},
+      {"t(30)", Family<tRV>(int16_t{30}), kNumericalInverse},
       {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
       {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
       // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
