@@ -18,7 +18,7 @@ const char* const kFamilies[] = {
     "Uniform(0,2)", "Exponential(1)",   "Normal(0,1)",     "Gamma(2,1)",
     "RNGamma(2.5,1)", "RNGamma(0.5,2)", "ChiSquare(4)",    "LogNormal(0,0.5)",
     "Beta(2,3)",      "F(5,10)",        "t(10)",
-    "Geary(25)",      "Lilliefors(20)", "StudRng(10,4)",
+    "Geary(25)",      "Lilliefors(20)", "StudRng(10,4)",  "rPearson(10)",
 };
 
 /// Probabilities spread over (0, 1) so that probes rarely repeat.

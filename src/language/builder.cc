@@ -150,6 +150,7 @@ std::unique_ptr<GenericRV> BuildLilliefors(const ParsedCommand& c) { return Made
 std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
   return Made<StudRngRV>(Rounded<int16_t>(c, 1), Rounded<int16_t>(c, 2));
 }
+std::unique_ptr<GenericRV> BuildrPearson(const ParsedCommand& c) { return Made<rPearsonRV>(Rounded<int16_t>(c, 1)); }
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -168,7 +169,7 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kLillieforsFamily] = {CheckLilliefors, BuildLilliefors, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
   r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
-  r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
+  r[krPearsonFamily] = {CheckrPearson, BuildrPearson, 0, {16}};
   r[kWeibullFamily] = {CheckWeibull, nullptr};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};

@@ -93,6 +93,8 @@ std::vector<FamilyCase> AllFamilies() {
       {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
       // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
       {"StudRng(10,4)", Family<StudRngRV>(int16_t{10}, int16_t{4}), kStudRng},
+      {"rPearson(10)", Family<rPearsonRV>(int16_t{10}), kNumericalInverse},
+      {"rPearson(100)", Family<rPearsonRV>(int16_t{100}), kNumericalInverse},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},

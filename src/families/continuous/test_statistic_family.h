@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "families/continuous/beta_family.h"
 #include "framework/generic_rv.h"
 
 namespace quorv {
@@ -73,6 +74,27 @@ class StudRngRV : public GenericRV {
   /// The algorithm's value at the top of the provisional range, by which every
   /// value is divided so that the CDF reaches 1 (its truncation stops short).
   double Plateau = 1;
+};
+
+/// rPearson(SampleSize): the sample correlation r of SampleSize independent
+/// normal pairs, through t = r sqrt(dfT / (1 - r^2)) with dfT = SampleSize - 2
+/// degrees of freedom.
+class rPearsonRV : public GenericRV {
+ public:
+  rPearsonRV();
+
+  /// Accepts SampleSize >= 3; otherwise warns (level 3) and keeps what it had.
+  bool Init(int16_t sampleSize);
+
+  /// 0 for r <= -1 and 1 for r >= 1.
+  double CDF(double r) override;
+  double InverseCDF(double p) override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  int16_t SampleSize = 0;
+  int16_t dfT = 0;  // SampleSize - 2
+  tRV tPart;
 };
 
 }  // namespace quorv

@@ -304,6 +304,111 @@ TEST_F(TestStatisticFamilyTest, StudRngParametersRoundAndRefuseLikeTheLanguage) 
   EXPECT_EQ(reported.Values[1], 2);
 }
 
+// ---------------------------------------------------------------- rPearson
+
+TEST_F(TestStatisticFamilyTest, rPearsonIsTheBetaOnMinusOneToOne) {
+  struct Case {
+    int16_t n;
+    double r;
+    double expected;
+  };
+  // rPearson(n) is scipy's beta(n/2 - 1, n/2 - 1) stretched to [-1, 1].
+  const Case kCases[] = {
+      {3, -0.9, 0.1435662931},        // beta.cdf((-0.9 + 1) / 2, 0.5, 0.5)
+      {3, -0.5, 0.3333333333},        // beta.cdf((-0.5 + 1) / 2, 0.5, 0.5)
+      {3, 0.2, 0.5640942168},         // beta.cdf((0.2 + 1) / 2, 0.5, 0.5)
+      {3, 0.99, 0.9549465864},        // beta.cdf((0.99 + 1) / 2, 0.5, 0.5)
+      {4, -0.7, 0.15},                // beta.cdf((-0.7 + 1) / 2, 1, 1)
+      {4, 0.95, 0.975},               // beta.cdf((0.95 + 1) / 2, 1, 1)
+      {10, -0.6, 0.0333440000},       // beta.cdf((-0.6 + 1) / 2, 4, 4)
+      {10, -0.2, 0.2897920000},       // beta.cdf((-0.2 + 1) / 2, 4, 4)
+      {10, 0.1, 0.6082877969},        // beta.cdf((0.1 + 1) / 2, 4, 4)
+      {10, 0.8, 0.9972720000},        // beta.cdf((0.8 + 1) / 2, 4, 4)
+      {50, -0.3, 0.0171430900},       // beta.cdf((-0.3 + 1) / 2, 24, 24)
+      {50, 0.2, 0.9181234594},        // beta.cdf((0.2 + 1) / 2, 24, 24)
+      {1000, -0.05, 0.0570362978},    // beta.cdf((-0.05 + 1) / 2, 499, 499)
+      {1000, 0.08, 0.9943084867},     // beta.cdf((0.08 + 1) / 2, 499, 499)
+      {32767, 0.005, 0.8172816094},   // beta.cdf((0.005 + 1) / 2, 16382.5, 16382.5)
+      {32767, 0.015, 0.9966891898},   // beta.cdf((0.015 + 1) / 2, 16382.5, 16382.5)
+  };
+  for (const Case& c : kCases) {
+    rPearsonRV rp;
+    ASSERT_TRUE(rp.Init(c.n));
+    // The incomplete beta's continued fraction stops at a relative change of 3e-7.
+    EXPECT_NEAR(rp.CDF(c.r), c.expected, 3e-7) << rp.Name << " at " << c.r;
+  }
+}
+
+TEST_F(TestStatisticFamilyTest, rPearsonQuantilesComeFromThoseOfT) {
+  struct Case {
+    int16_t n;
+    double p;
+    double expected;
+  };
+  const Case kCases[] = {
+      {10, 0.01, -0.7154592460},  // 2 * beta.ppf(0.01, 4, 4) - 1
+      {10, 0.3, -0.1895187120},   // 2 * beta.ppf(0.3, 4, 4) - 1
+      {10, 0.9, 0.4427959028},    // 2 * beta.ppf(0.9, 4, 4) - 1
+      {30, 0.05, -0.3060566006},  // 2 * beta.ppf(0.05, 14, 14) - 1
+      {30, 0.75, 0.1280779522},   // 2 * beta.ppf(0.75, 14, 14) - 1
+  };
+  for (const Case& c : kCases) {
+    rPearsonRV rp;
+    ASSERT_TRUE(rp.Init(c.n));
+    // t's quantile is a bisection to 1e-7 of its support (about 12 wide),
+    // and |dr/dt| <= 1/sqrt(n - 2).
+    EXPECT_NEAR(rp.InverseCDF(c.p), c.expected, 1e-6) << rp.Name << " at " << c.p;
+  }
+}
+
+TEST_F(TestStatisticFamilyTest, rPearsonOfTenIsSymmetric) {
+  rPearsonRV rp;
+  ASSERT_TRUE(rp.Init(10));
+  EXPECT_EQ(rp.Name, "rPearson(10)");
+  EXPECT_EQ(rp.FamilyCode, 21);
+  EXPECT_EQ(rp.dfT, 8);
+  EXPECT_DOUBLE_EQ(rp.CDF(0), 0.5);
+  for (double r : {0.1, 0.4, 0.75, 0.99}) EXPECT_NEAR(rp.CDF(-r), 1 - rp.CDF(r), 1e-15) << r;
+  EXPECT_EQ(rp.Min, -rp.Max);
+  EXPECT_NEAR(rp.Min, -0.9917569376, 1e-6);  // 2 * beta.ppf(1e-8, 4, 4) - 1
+  EXPECT_NEAR(rp.Mean(), 0, 1e-7);
+  EXPECT_NEAR(rp.Variance(), 1.0 / 9, 1e-6);  // 1 / (n - 1) for independent pairs
+}
+
+// At |r| = 1 and beyond, t = r sqrt(dfT / (1 - r^2)) is infinite or NaN.
+TEST_F(TestStatisticFamilyTest, rPearsonIsZeroBelowMinusOneAndOneAboveOne) {
+  rPearsonRV rp;
+  ASSERT_TRUE(rp.Init(10));
+  for (double r : {-1.0, -1.5, -1e300}) EXPECT_EQ(rp.CDF(r), 0) << r;
+  for (double r : {1.0, 1.5, 1e300}) EXPECT_EQ(rp.CDF(r), 1) << r;
+}
+
+TEST_F(TestStatisticFamilyTest, rPearsonRefusesSamplesBelowThree) {
+  rPearsonRV rp;
+  EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(rp.Init(2)); }),
+            WarningText("Tried to initialize r distrib. with sample size < 3."));
+  EXPECT_FALSE(rp.Initialized);
+  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_TRUE(rp.Init(3));
+}
+
+TEST_F(TestStatisticFamilyTest, rPearsonParametersRoundAndRefuseLikeTheLanguage) {
+  rPearsonRV rp;
+  ASSERT_TRUE(rp.Init(10));
+  ParameterList list = ListOf({12.5});
+  rp.SetParameters(list);
+  EXPECT_EQ(rp.Name, "rPearson(12)");  // ties go to the even neighbour
+  EXPECT_EQ(rp.dfT, 10);
+  ParameterList tooSmall = ListOf({2.4});
+  EXPECT_EQ(CapturedStderr([&] { rp.SetParameters(tooSmall); }),
+            WarningText("Tried to initialize r distrib. with sample size < 3."));
+  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(rp.Name, "rPearson(12)");
+  ParameterList tooBig = ListOf({1e5});
+  EXPECT_EQ(CapturedStderr([&] { rp.SetParameters(tooBig); }),
+            WarningText("Tried to initialize r distrib. with sample size > 32767."));
+}
+
 // ---------------------------------------------------------------- the language
 
 TEST_F(TestStatisticFamilyTest, TheLanguageBuildsEachFamily) {
@@ -316,6 +421,7 @@ TEST_F(TestStatisticFamilyTest, TheLanguageBuildsEachFamily) {
       {"Lilliefors(20)", "Lilliefors(20)"},
       {"StudRng(10,4)", "StudRng(10,4)"},
       {"StudRng(9.6,3.2)", "StudRng(10,3)"},  // rounded, no integer required
+      {"rPearson(10)", "rPearson(10)"},
   };
   for (const Case& c : kCases) {
     std::unique_ptr<GenericRV> rv = DistributionFromText(c.text);
@@ -327,6 +433,7 @@ TEST_F(TestStatisticFamilyTest, TheLanguageBuildsEachFamily) {
     EXPECT_EQ(DistributionFromText("Geary(3.0)"), nullptr);
     EXPECT_EQ(DistributionFromText("Lilliefors(1e2)"), nullptr);
     EXPECT_EQ(DistributionFromText("StudRng(5,40000)"), nullptr);
+    EXPECT_EQ(DistributionFromText("rPearson(2)"), nullptr);
   });
 }
 
