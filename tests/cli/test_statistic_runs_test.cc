@@ -31,6 +31,7 @@ struct FamilyCase {
 const FamilyCase kFamilies[] = {
     {"Geary(25)", true},
     {"StudRng(10,4)", true},
+    {"rPearson(10)", true},
     {"Lilliefors(20)", false},
 };
 
