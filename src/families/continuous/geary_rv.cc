@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "families/continuous/gamma_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
@@ -50,10 +49,9 @@ void GearyRV::ReportParameters(ParameterList& list) {
 }
 
 void GearyRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double sizeValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : SampleSize;
   int16_t sampleSize = 0;
-  if (!RoundedCount(sizeValue, "Tried to initialize Geary distribution with sample size > 32767.", sampleSize)) {
+  const char* tooBig = "Tried to initialize Geary distribution with sample size > 32767.";
+  if (!TakeSampleSize(list, SampleSize, 1, tooBig, sampleSize)) {
     ClearCaches();  // as a refused Init leaves it
     return;
   }

@@ -1,10 +1,8 @@
 #include <cmath>
 
-#include "families/continuous/gamma_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
-#include "framework/quorv_state.h"
 #include "numeric/power_of.h"
 
 namespace quorv {
@@ -64,10 +62,9 @@ void LillieforsRV::ReportParameters(ParameterList& list) {
 }
 
 void LillieforsRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double sizeValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : SampleSize;
   int16_t sampleSize = 0;
-  if (!RoundedCount(sizeValue, "Tried to initialize Lilliefors distribution with SampleSize > 32767.", sampleSize)) {
+  const char* tooBig = "Tried to initialize Lilliefors distribution with SampleSize > 32767.";
+  if (!TakeSampleSize(list, SampleSize, 1, tooBig, sampleSize)) {
     ClearCaches();  // as a refused Init leaves it
     return;
   }

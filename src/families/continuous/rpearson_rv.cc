@@ -1,6 +1,5 @@
 #include <cmath>
 
-#include "families/continuous/gamma_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -55,10 +54,9 @@ void rPearsonRV::ReportParameters(ParameterList& list) {
 }
 
 void rPearsonRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double sizeValue = NextIsFree(list) ? TakeParameterAbove(list, kSmallestSampleSize) : SampleSize;
   int16_t sampleSize = 0;
-  if (!RoundedCount(sizeValue, "Tried to initialize r distrib. with sample size > 32767.", sampleSize)) {
+  const char* tooBig = "Tried to initialize r distrib. with sample size > 32767.";
+  if (!TakeSampleSize(list, SampleSize, kSmallestSampleSize, tooBig, sampleSize)) {
     ClearCaches();  // as a refused Init leaves it
     return;
   }

@@ -97,4 +97,11 @@ class rPearsonRV : public GenericRV {
   tRV tPart;
 };
 
+/// The sample size a SetParameters call asks for: the list's next value above
+/// `base`, or `current` where the list holds it fixed, rounded to the nearest
+/// integer (ties to even). Clears LastWarning first; beyond the 16-bit range it
+/// warns (level 3) with `tooBigMessage` and gives false.
+bool TakeSampleSize(ParameterList& list, int16_t current, int16_t base, const char* tooBigMessage,
+                    int16_t& sampleSize);
+
 }  // namespace quorv

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -54,18 +55,6 @@ TEST_F(TestStatisticFamilyTest, GearyOf25MatchesItsNormalApproximation) {
   for (double x : {0.7, 0.75, 0.85, 0.9}) EXPECT_NEAR(g.CDF(x), Phi((x - 0.7979) * 5 / 0.2123), 1e-9) << x;
 }
 
-TEST_F(TestStatisticFamilyTest, GearyRefusesSampleSizesBelowOne) {
-  for (int16_t n : {int16_t{0}, int16_t{-3}}) {
-    GearyRV g;
-    EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(g.Init(n)); }),
-              WarningText("Tried to initialize Geary distribution with sample size < 1."));
-    EXPECT_FALSE(g.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
-  }
-  GearyRV g;
-  EXPECT_TRUE(g.Init(1));
-}
-
 // ---------------------------------------------------------------- Lilliefors
 
 TEST_F(TestStatisticFamilyTest, LillieforsGivesTheDallalWilkinsonUpperTail) {
@@ -88,14 +77,6 @@ TEST_F(TestStatisticFamilyTest, LillieforsScalesLargeSamplesToOneHundred) {
   ASSERT_TRUE(hundred.Init(100));
   const double scale = std::pow(4.0, 0.49);
   for (double x : {0.04, 0.06, 0.08}) EXPECT_NEAR(large.CDF(x), hundred.CDF(x * scale), 1e-15) << x;
-}
-
-TEST_F(TestStatisticFamilyTest, LillieforsRefusesSamplesBelowFive) {
-  LillieforsRV l;
-  EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(l.Init(4)); }),
-            WarningText("Tried to initialize Lilliefors distribution with SampleSize < 5."));
-  EXPECT_FALSE(l.Initialized);
-  EXPECT_TRUE(l.Init(5));
 }
 
 // A p-value function is no distribution, but the generic operations on it must
@@ -243,28 +224,6 @@ TEST_F(TestStatisticFamilyTest, StudRngIsZeroUpToZero) {
   EXPECT_GT(s.CDF(1e-3), 0);
 }
 
-TEST_F(TestStatisticFamilyTest, StudRngRefusesWhatItCannotCompute) {
-  struct Case {
-    int16_t df;
-    int16_t nSamples;
-    const char* message;
-  };
-  const Case kCases[] = {
-      {3, 1, "Cannot initialize studentized range with df, nsamples = 3, 1"},
-      {0, 5, "Cannot initialize studentized range with df, nsamples = 0, 5"},
-      {-2, 0, "Cannot initialize studentized range with df, nsamples = -2, 0"},
-      {5, 101, "Cannot initialize studentized range with nsamples = 101 > 100: its probabilities lose their accuracy there."},
-  };
-  for (const Case& c : kCases) {
-    StudRngRV s;
-    EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(s.Init(c.df, c.nSamples)); }), WarningText(c.message));
-    EXPECT_FALSE(s.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
-  }
-  StudRngRV s;
-  EXPECT_TRUE(s.Init(5, 100));
-}
-
 // E[Q^k] = E[R^k] E[s^-k], and E[s^-k] diverges for k >= df.
 TEST_F(TestStatisticFamilyTest, StudRngMomentsThatDoNotExistAreInfinite) {
   const double inf = std::numeric_limits<double>::infinity();
@@ -383,15 +342,6 @@ TEST_F(TestStatisticFamilyTest, rPearsonIsZeroBelowMinusOneAndOneAboveOne) {
   for (double r : {1.0, 1.5, 1e300}) EXPECT_EQ(rp.CDF(r), 1) << r;
 }
 
-TEST_F(TestStatisticFamilyTest, rPearsonRefusesSamplesBelowThree) {
-  rPearsonRV rp;
-  EXPECT_EQ(CapturedStderr([&] { EXPECT_FALSE(rp.Init(2)); }),
-            WarningText("Tried to initialize r distrib. with sample size < 3."));
-  EXPECT_FALSE(rp.Initialized);
-  EXPECT_EQ(Quorv().LastWarning, 3);
-  EXPECT_TRUE(rp.Init(3));
-}
-
 TEST_F(TestStatisticFamilyTest, rPearsonParametersRoundAndRefuseLikeTheLanguage) {
   rPearsonRV rp;
   ASSERT_TRUE(rp.Init(10));
@@ -407,6 +357,60 @@ TEST_F(TestStatisticFamilyTest, rPearsonParametersRoundAndRefuseLikeTheLanguage)
   ParameterList tooBig = ListOf({1e5});
   EXPECT_EQ(CapturedStderr([&] { rp.SetParameters(tooBig); }),
             WarningText("Tried to initialize r distrib. with sample size > 32767."));
+}
+
+// ---------------------------------------------------------------- refusals
+
+/// Whether a fresh object of type RV refuses `parameters` and stays uninitialised.
+template <class RV, class... Params>
+std::function<bool()> Refuses(Params... parameters) {
+  return [=] {
+    RV rv;
+    return !rv.Init(parameters...) && !rv.Initialized;
+  };
+}
+
+/// Whether a fresh object of type RV accepts `parameters`.
+template <class RV, class... Params>
+std::function<bool()> Accepts(Params... parameters) {
+  return [=] {
+    RV rv;
+    return rv.Init(parameters...) && rv.Initialized;
+  };
+}
+
+TEST_F(TestStatisticFamilyTest, EachFamilyRefusesWhatItCannotCompute) {
+  struct Case {
+    const char* what;
+    std::function<bool()> refuses;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"Geary(0)", Refuses<GearyRV>(int16_t{0}), "Tried to initialize Geary distribution with sample size < 1."},
+      {"Geary(-3)", Refuses<GearyRV>(int16_t{-3}), "Tried to initialize Geary distribution with sample size < 1."},
+      // Its list bound is 1, but the approximation needs 5.
+      {"Lilliefors(4)", Refuses<LillieforsRV>(int16_t{4}),
+       "Tried to initialize Lilliefors distribution with SampleSize < 5."},
+      {"StudRng(3,1)", Refuses<StudRngRV>(int16_t{3}, int16_t{1}),
+       "Cannot initialize studentized range with df, nsamples = 3, 1"},
+      {"StudRng(0,5)", Refuses<StudRngRV>(int16_t{0}, int16_t{5}),
+       "Cannot initialize studentized range with df, nsamples = 0, 5"},
+      {"StudRng(-2,0)", Refuses<StudRngRV>(int16_t{-2}, int16_t{0}),
+       "Cannot initialize studentized range with df, nsamples = -2, 0"},
+      {"StudRng(5,101)", Refuses<StudRngRV>(int16_t{5}, int16_t{101}),
+       "Cannot initialize studentized range with nsamples = 101 > 100: its probabilities lose their accuracy there."},
+      {"rPearson(2)", Refuses<rPearsonRV>(int16_t{2}), "Tried to initialize r distrib. with sample size < 3."},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(CapturedStderr([&] { EXPECT_TRUE(c.refuses()) << c.what; }), WarningText(c.message)) << c.what;
+    EXPECT_EQ(Quorv().LastWarning, 3) << c.what;
+  }
+  // The first values past each refusal are taken.
+  EXPECT_TRUE(Accepts<GearyRV>(int16_t{1})());
+  EXPECT_TRUE(Accepts<LillieforsRV>(int16_t{5})());
+  EXPECT_TRUE(Accepts<StudRngRV>(int16_t{1}, int16_t{2})());
+  EXPECT_TRUE(Accepts<StudRngRV>(int16_t{5}, int16_t{100})());
+  EXPECT_TRUE(Accepts<rPearsonRV>(int16_t{3})());
 }
 
 // ---------------------------------------------------------------- the language
