@@ -52,13 +52,54 @@ double LogNodeWeight(double v, double r, double g, double h) {
   return std::log(c * r * g * h);
 }
 
-/// The nodes of the error-estimate integration, computed when a row first
-/// reaches them and shared by the later rows of one call: node j of the upper
-/// side at index j, of the lower side at 15 + j. A scaled range of 0 (q > 0)
-/// marks a node not yet computed.
-struct ErrorNodes {
-  std::array<double, 2 * kJMax + 1> ScaledRange{};  // q e^(h j)
-  std::array<double, 2 * kJMax + 1> LogDensity{};   // v (h j + 1/2 - e^(2 h j) / 2)
+/// One evaluation's integrand: the constants for (q, v, r) and the nodes of
+/// the error-estimate integration, computed when a row first reaches them and
+/// shared by the later rows.
+class RangeIntegrand {
+ public:
+  RangeIntegrand(double q, double v, double r)
+      : q_(q),
+        v_(v),
+        r1_(r - 1),
+        h_(kStep / std::exp(0.5 * std::log(v))),
+        s_(LogNodeWeight(v, r, kStep / std::exp(0.2 * std::log(r)), h_)) {}
+
+  /// The sum of row k, at the normal abscissa gk, over the nodes of both sides.
+  double Row(int k, double gk) {
+    const double w0 = s_ - gk * gk / 2;
+    const double pz = UpperTail(gk);
+    double pk = Term(w0, 0, UpperTail(gk - q_) - pz);
+    for (int side = 0; side < 2; ++side) {
+      for (int j = 1; j <= kJMax; ++j) {
+        const size_t jj = static_cast<size_t>(j + side * kJMax);
+        if (scaledRange_[jj] <= 0) ComputeNode(jj, (side == 0 ? h_ : -h_) * j);
+        const double pj = Term(w0, logDensity_[jj], UpperTail(gk - scaledRange_[jj]) - pz);
+        pk += pj;
+        if (pj <= kPCutJ && (static_cast<int>(jj) > kJMin || k > kKMin)) break;
+      }
+    }
+    return pk;
+  }
+
+ private:
+  /// exp(w0 + w + (r - 1) ln x), or 0 where the normal interval x is empty.
+  double Term(double w0, double w, double x) const { return x > 0 ? std::exp(w0 + w + r1_ * std::log(x)) : 0; }
+
+  void ComputeNode(size_t jj, double hj) {
+    const double e = std::exp(hj);
+    scaledRange_[jj] = q_ * e;
+    logDensity_[jj] = v_ * (hj + 0.5 - e * e / 2);
+  }
+
+  const double q_;
+  const double v_;
+  const double r1_;
+  const double h_;
+  const double s_;
+  // Node j of the upper side at index j, of the lower side at 15 + j; a scaled
+  // range of 0 (q > 0) marks a node not yet computed.
+  std::array<double, 2 * kJMax + 1> scaledRange_{};  // q e^(h j)
+  std::array<double, 2 * kJMax + 1> logDensity_{};   // v (h j + 1/2 - e^(2 h j) / 2)
 };
 
 }  // namespace
@@ -67,11 +108,7 @@ double StudentizedRangeProbability(double q, double v, double r) {
   if (q <= 0) return 0;
   const double g = kStep / std::exp(0.2 * std::log(r));
   const double gmid = 0.5 * std::log(r);
-  const double r1 = r - 1;
-  const double h = kStep / std::exp(0.5 * std::log(v));
-  const double s = LogNodeWeight(v, r, g, h);
-
-  ErrorNodes nodes;
+  RangeIntegrand integrand(q, v, r);
   double result = 0;
   double pk1 = 1;  // the previous row's sum
   double pk2 = 1;  // the one before it
@@ -81,32 +118,7 @@ double StudentizedRangeProbability(double q, double v, double r) {
     // Row k at gmid + (k - 1) g, then (from k = 2 on) at gmid - (k - 1) g.
     do {
       gstep = -gstep;
-      const double gk = gmid + gstep;
-      double pk = 0;
-      if (!(pk2 <= kPCutK && k > kKMin)) {
-        const double w0 = s - gk * gk / 2;
-        const double pz = UpperTail(gk);
-        double x = UpperTail(gk - q) - pz;
-        if (x > 0) pk = std::exp(w0 + r1 * std::log(x));
-        for (int side = 0; side < 2; ++side) {
-          const int jump = side * kJMax;
-          const double signedH = side == 0 ? h : -h;
-          for (int j = 1; j <= kJMax; ++j) {
-            const size_t jj = static_cast<size_t>(j + jump);
-            if (nodes.ScaledRange[jj] <= 0) {
-              const double hj = signedH * j;
-              const double e = std::exp(hj);
-              nodes.ScaledRange[jj] = q * e;
-              nodes.LogDensity[jj] = v * (hj + 0.5 - e * e / 2);
-            }
-            double pj = 0;
-            x = UpperTail(gk - nodes.ScaledRange[jj]) - pz;
-            if (x > 0) pj = std::exp(w0 + nodes.LogDensity[jj] + r1 * std::log(x));
-            pk += pj;
-            if (pj <= kPCutJ && (static_cast<int>(jj) > kJMin || k > kKMin)) break;
-          }
-        }
-      }
+      const double pk = pk2 <= kPCutK && k > kKMin ? 0 : integrand.Row(k, gmid + gstep);
       result += pk;
       if (k > kKMin && pk <= kPCutK && pk1 <= kPCutK) return result;
       pk2 = pk1;
