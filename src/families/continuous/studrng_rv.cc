@@ -35,8 +35,8 @@ bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
     return false;
   }
   if (nSamples > kMaxNSamples) {
-    Warn(3, "Cannot initialize studentized range with nsamples = " + IntegerString(nSamples) + " > " +
-                IntegerString(kMaxNSamples) + ": its probabilities lose their accuracy there.");
+    Warn(3, "Cannot initialize studentized range with nsamples = " + IntegerString(nSamples) +
+                ": its probabilities hold for 2 to " + IntegerString(kMaxNSamples) + " samples.");
     return false;
   }
   FamilyCode = kStudRngFamilyCode;

@@ -398,7 +398,7 @@ TEST_F(TestStatisticFamilyTest, EachFamilyRefusesWhatItCannotCompute) {
       {"StudRng(-2,0)", Refuses<StudRngRV>(int16_t{-2}, int16_t{0}),
        "Cannot initialize studentized range with df, nsamples = -2, 0"},
       {"StudRng(5,101)", Refuses<StudRngRV>(int16_t{5}, int16_t{101}),
-       "Cannot initialize studentized range with nsamples = 101 > 100: its probabilities lose their accuracy there."},
+       "Cannot initialize studentized range with nsamples = 101: its probabilities hold for 2 to 100 samples."},
       {"rPearson(2)", Refuses<rPearsonRV>(int16_t{2}), "Tried to initialize r distrib. with sample size < 3."},
   };
   for (const Case& c : kCases) {
