@@ -61,16 +61,35 @@ double StudRngRV::CDF(double q) {
   return std::min(1.0, StudentizedRangeProbability(q, df, NSamples) / Plateau);
 }
 
+bool StudRngRV::MomentDiverges(int power) const { return power > 0 && power >= df; }
+
 double StudRngRV::RawMoment(int power) {
-  if (power > 0 && power >= df) {
+  if (MomentDiverges(power)) {
     Warn(5, "StudRng raw moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }
   return GenericRV::RawMoment(power);
 }
 
+double StudRngRV::CenMoment(int power) {
+  // About an infinite mean (df = 1) the generic integrand would be NaN.
+  if (MomentDiverges(power)) {
+    Warn(5, "StudRng central moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
+    return Infinite();
+  }
+  return GenericRV::CenMoment(power);
+}
+
+double StudRngRV::MMMSD() {
+  if (MomentDiverges(1)) {
+    Warn(5, "StudRng MMMSD does not exist for df = " + IntegerString(df) + ".");
+    return 0;
+  }
+  return GenericRV::MMMSD();
+}
+
 double StudRngRV::Variance() {
-  if (df <= 2) {
+  if (MomentDiverges(2)) {
     Warn(5, "StudRng variance does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }

@@ -59,12 +59,18 @@ class StudRngRV : public GenericRV {
   bool Init(int16_t degrees, int16_t nSamples);
 
   double CDF(double q) override;
-  /// Infinite, after a level-5 warning, from the order df on: E[s^-k] of the
-  /// error estimate s diverges for k >= df.
+  // The moments that diverge are infinite, after a level-5 warning.
   double RawMoment(int power) override;
+  double CenMoment(int power) override;
   double Variance() override;
+  /// (Mean - Median) / SD, which does not exist where both are infinite (df = 1):
+  /// 0 after a level-5 warning.
+  double MMMSD() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
+
+  /// Whether E[Q^power] diverges: E[s^-k] of the error estimate s does for k >= df.
+  bool MomentDiverges(int power) const;
 
   /// Beyond this many means the algorithm's grid is too coarse for its integrand.
   static constexpr int16_t kMaxNSamples = 100;

@@ -240,6 +240,13 @@ TEST_F(TestStatisticFamilyTest, StudRngMomentsThatDoNotExistAreInfinite) {
   double mean = 0;
   CapturedStderr([&] { mean = two.Mean(); });  // the integral over the heavy tail may not converge
   EXPECT_TRUE(std::isfinite(mean));
+  // About an infinite mean the central moments, and the mean's distance from
+  // the median in standard deviations, are no numbers either.
+  EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(one.CenMoment(2), inf); }),
+            WarningText("StudRng central moment 2 does not exist for df = 1."));
+  EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(one.MMMSD(), 0); }),
+            WarningText("StudRng MMMSD does not exist for df = 1."));
+  EXPECT_EQ(Quorv().LastWarning, 5);
   StudRngRV three;
   ASSERT_TRUE(three.Init(3, 2));
   EXPECT_NEAR(three.Mean(), 1.559394, 0.01);   // studentized_range.mean(2, 3)
