@@ -7,6 +7,7 @@
 
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
@@ -145,6 +146,18 @@ std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
   return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
 }
 std::unique_ptr<GenericRV> Buildt(const ParsedCommand& c) { return Made<tRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildWeibull(const ParsedCommand& c) {
+  return Made<WeibullRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildExpoNo(const ParsedCommand& c) { return Made<ExpoNoRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLaplace(const ParsedCommand& c) { return Made<LaplaceRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLogistic(const ParsedCommand& c) { return Made<LogisticRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildCauchy(const ParsedCommand& c) { return Made<CauchyRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildRayleigh(const ParsedCommand& c) { return Made<RayleighRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildExtremeVal(const ParsedCommand& c) {
+  return Made<ExtremeValRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildCosine(const ParsedCommand&) { return Made<CosineRV>(); }
 std::unique_ptr<GenericRV> BuildGeary(const ParsedCommand& c) { return Made<GearyRV>(Rounded<int16_t>(c, 1)); }
 std::unique_ptr<GenericRV> BuildLilliefors(const ParsedCommand& c) { return Made<LillieforsRV>(Rounded<int16_t>(c, 1)); }
 std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
@@ -170,7 +183,7 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
   r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, BuildrPearson, 0, {16}};
-  r[kWeibullFamily] = {CheckWeibull, nullptr};
+  r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
   r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
@@ -180,6 +193,13 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
   r[kBinsFamily] = {CheckBins, nullptr};
   r[kValsFamily] = {CheckVals, nullptr};
+  r[kExpoNoFamily] = {nullptr, BuildExpoNo};
+  r[kLaplaceFamily] = {nullptr, BuildLaplace};
+  r[kLogisticFamily] = {nullptr, BuildLogistic};
+  r[kCauchyFamily] = {nullptr, BuildCauchy};
+  r[kRayleighFamily] = {nullptr, BuildRayleigh};
+  r[kExtremeValFamily] = {nullptr, BuildExtremeVal};
+  r[kCosineFamily] = {nullptr, BuildCosine};
   r[kLinearTransFamily] = {nullptr, nullptr, 3};
   r[kInverseTransFamily] = {nullptr, nullptr, 1};
   r[kExpTransFamily] = {nullptr, nullptr, 1};

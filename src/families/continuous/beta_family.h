@@ -14,8 +14,8 @@ class BetaRV : public GenericRV {
   /// Above this shape the incomplete beta function's continued fraction,
   /// which stops at a relative change of 3e-7, no longer gives the CDF to 1e-6.
   static constexpr double kLargestShape = 1e6;
-  /// Below this shape ln Gamma can no longer tell A - 1 from -1 in extended
-  /// precision, and the density and CDF lose their meaning.
+  /// Below this shape ln Gamma, which forms A - 1 in extended precision, loses
+  /// its digits (4e-9 at 1e-12, 2e-4 at 1e-16, infinite below 1e-19).
   static constexpr double kSmallestShape = 1e-10;
 
   BetaRV();
@@ -60,9 +60,9 @@ class FRV : public GenericRV {
   long double PDF(double x) override;
   double CDF(double x) override;
   double Random() override;
-  /// Infinite, after a level-5 warning, for dfDenom <= 2, where it does not exist.
+  /// n/(n - 2); for dfDenom <= 2, where it does not exist, that of F cut at Max.
   double Mean() override;
-  /// Infinite, after a level-5 warning, for dfDenom <= 4, where it does not exist.
+  /// The closed form; for dfDenom <= 4, where it does not exist, that of F cut at Max.
   double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;

@@ -1,5 +1,4 @@
 #include <cmath>
-#include <limits>
 #include <string>
 
 #include "families/continuous/beta_family.h"
@@ -90,22 +89,17 @@ double FRV::Random() {
   }
 }
 
-// The closed forms: integrating the density numerically loses its peak once
-// both degrees of freedom are large (the mean of F(200000,200000) came out
-// near 0) and drifts by percents well before that.
+// The closed forms where the moments exist: integrating the density loses its
+// peak once both degrees of freedom are large (the mean of F(200000,200000)
+// came out near 0) and drifts by percents well before that. Where they do
+// not exist, the moments of the distribution cut at Max, numerically.
 double FRV::Mean() {
-  if (dfDenom <= 2) {
-    Warn(5, "F mean does not exist for dfDenom <= 2.");
-    return std::numeric_limits<double>::infinity();
-  }
+  if (dfDenom <= 2) return GenericRV::Mean();
   return dfDenom / (dfDenom - 2);
 }
 
 double FRV::Variance() {
-  if (dfDenom <= 4) {
-    Warn(5, "F variance does not exist for dfDenom <= 4.");
-    return std::numeric_limits<double>::infinity();
-  }
+  if (dfDenom <= 4) return GenericRV::Variance();
   double n = dfDenom;
   return 2 * n * n * (dfNumer + n - 2) / (dfNumer * (n - 2) * (n - 2) * (n - 4));
 }

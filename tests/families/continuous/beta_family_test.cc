@@ -320,20 +320,31 @@ TEST_F(BetaFamilyTest, FMaxIsTheFarQuantileOrTheProvisionalCap) {
   }
 }
 
-TEST_F(BetaFamilyTest, FMeanAndVarianceAreClosedForms) {
+TEST_F(BetaFamilyTest, FMeanAndVarianceAreClosedFormsWhereTheyExist) {
   FRV f;
   ASSERT_TRUE(f.Init(5, 10));
   EXPECT_DOUBLE_EQ(f.Mean(), 1.25);
   EXPECT_DOUBLE_EQ(f.Variance(), 2.0 * 100 * 13 / (5 * 64 * 6));
-  ASSERT_TRUE(f.Init(3, 4));
-  EXPECT_DOUBLE_EQ(f.Mean(), 2);
-  ExpectMissingMoment([&] { return f.Variance(); }, "F variance does not exist for dfDenom <= 4.");
-  ASSERT_TRUE(f.Init(3, 2));
-  ExpectMissingMoment([&] { return f.Mean(); }, "F mean does not exist for dfDenom <= 2.");
   // So narrow a peak that integrating the density over [Min, Max] finds
   // almost nothing (a mean near 3e-7).
   ASSERT_TRUE(f.Init(2e5, 2e5));
   EXPECT_DOUBLE_EQ(f.Mean(), 2e5 / (2e5 - 2));
+  // Where they do not exist: the moments of F cut at Max, finite, and every
+  // measure built on them a number.
+  const struct {
+    double m, n;
+  } kHeavy[] = {{3, 2}, {3, 4}, {1, 1}};
+  for (const auto& c : kHeavy) {
+    ASSERT_TRUE(f.Init(c.m, c.n));
+    CapturedStderr([&] {  // the integrals may warn that they did not converge
+      for (double measure : {f.Mean(), f.Variance(), f.SD(), f.MMMSD(), f.RelSkewness(), f.Kurtosis()}) {
+        EXPECT_TRUE(std::isfinite(measure)) << f.Name << " " << measure;
+      }
+    });
+    EXPECT_GT(f.Variance(), 0) << f.Name;
+  }
+  ASSERT_TRUE(f.Init(3, 4));
+  EXPECT_DOUBLE_EQ(f.Mean(), 2);
 }
 
 TEST_F(BetaFamilyTest, FRefusesDegreesOfFreedomItCannotDeliver) {
