@@ -85,7 +85,8 @@ TEST_F(TestStatisticFamilyTest, LillieforsGenericOperationsStayFinite) {
   for (int16_t n : {int16_t{5}, int16_t{20}, int16_t{400}}) {
     LillieforsRV l;
     ASSERT_TRUE(l.Init(n));
-    std::string warnings = CapturedStderr([&] {
+    // The moments' integrals of a step may warn that they did not converge.
+    CapturedStderr([&] {
       for (double p : {0.0, 1e-8, 0.3, 0.9, 1.0}) {
         double q = l.InverseCDF(p);
         EXPECT_TRUE(q >= 0 && q <= 1) << n << " " << p << " " << q;
@@ -98,7 +99,6 @@ TEST_F(TestStatisticFamilyTest, LillieforsGenericOperationsStayFinite) {
       EXPECT_TRUE(std::isfinite(l.SD())) << n;
       EXPECT_TRUE(std::isfinite(static_cast<double>(l.PDF(0.5)))) << n;
     });
-    (void)warnings;  // the moments' integrals of a step may warn that they did not converge
   }
 }
 
