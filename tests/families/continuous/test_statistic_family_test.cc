@@ -201,8 +201,8 @@ TEST_F(TestStatisticFamilyTest, StudRngReachesOneAndFindsItsTrueUpperTail) {
   EXPECT_EQ(s.CDF(s.Max), 1);
   EXPECT_EQ(s.CDF(999), 1);
   EXPECT_NEAR(s.InverseCDF(0.99), 5.768591, 0.03);  // studentized_range.ppf(0.99, 4, 10); density 0.011 there
-  // Above the plateau: 10.62 by studentized_range.ppf(0.9999, 4, 10); an
-  // error of 1e-4 in probability moves it by about 0.4 here.
+  // Above the plateau: 10.62 by studentized_range.ppf(0.9999, 4, 10). The
+  // density there is 1e-4, so an error of 5e-5 in probability moves it by 0.5.
   EXPECT_NEAR(s.InverseCDF(0.9999), 10.624209, 0.5);
   EXPECT_NEAR(s.Mean(), 2.231114, 2e-3);             // studentized_range.mean(4, 10)
   EXPECT_NEAR(s.Variance(), 1.287776, 0.015);        // studentized_range.var(4, 10)
