@@ -46,8 +46,8 @@ bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
   Max = kProvisionalMax;
   // The algorithm's sum levels off below 1 (about 0.9997 for df 5 and 3
   // samples): scaled by its value at the top of the range, the CDF reaches 1
-  // there, and the search below finds the true upper quantile instead of
-  // running into the end of the range.
+  // there, and the search below finds the 0.99999999 quantile inside the
+  // range instead of running into its end.
   Plateau = StudentizedRangeProbability(kProvisionalMax, degrees, nSamples);
   Max = GenericRV::InverseCDF(UpperTailProb());
   BuildName("StudRng", {IntegerString(degrees), IntegerString(nSamples)});
