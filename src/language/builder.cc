@@ -9,6 +9,7 @@
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
+#include "families/detection/detection_family.h"
 #include "families/discrete/discrete_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
@@ -110,10 +111,11 @@ std::string CheckYNdPrimeSym(const ParsedCommand& c) {
   return Unless(Value(c, 1) >= 1 && Value(c, 3) <= 1, "Illegal parameters of YNdPrimeSym distribution.");
 }
 std::string CheckAPrime(const ParsedCommand& c) {
-  return Unless(Value(c, 1) >= 1 && Value(c, 3) >= 1, "Illegal parameters of APrime distribution.");
+  bool legal = Value(c, 1) >= 1 && Between(Value(c, 2), 0, 1) && Value(c, 3) >= 1 && Between(Value(c, 4), 0, 1);
+  return Unless(legal, "Illegal parameters of APrime distribution.");
 }
 std::string CheckAPrimeSym(const ParsedCommand& c) {
-  return Unless(Value(c, 1) >= 1 && Value(c, 2) <= 1, "Illegal parameters of APrimeSym distribution.");
+  return Unless(Value(c, 1) >= 1 && Between(Value(c, 2), 0, 1), "Illegal parameters of APrimeSym distribution.");
 }
 std::string CheckPoisson(const ParsedCommand& c) {
   return Unless(Value(c, 1) > 0, "Illegal parameters of Poisson distribution.");
@@ -173,6 +175,21 @@ std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
   return Made<StudRngRV>(Rounded<int16_t>(c, 1), Rounded<int16_t>(c, 2));
 }
 std::unique_ptr<GenericRV> BuildrPearson(const ParsedCommand& c) { return Made<rPearsonRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildZfromP(const ParsedCommand& c) {
+  return Made<ZfromPRV>(Rounded<int16_t>(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildYNdPrime(const ParsedCommand& c) {
+  return Made<YNdPrimeRV>(Rounded<int16_t>(c, 1), Value(c, 2), Rounded<int16_t>(c, 3), Value(c, 4), Value(c, 5));
+}
+std::unique_ptr<GenericRV> BuildYNdPrimeSym(const ParsedCommand& c) {
+  return Made<YNdPrimeSymRV>(Rounded<int16_t>(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildAPrime(const ParsedCommand& c) {
+  return Made<APrimeRV>(Rounded<int16_t>(c, 1), Value(c, 2), Rounded<int16_t>(c, 3), Value(c, 4));
+}
+std::unique_ptr<GenericRV> BuildAPrimeSym(const ParsedCommand& c) {
+  return Made<APrimeSymRV>(Rounded<int16_t>(c, 1), Value(c, 2));
+}
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -194,11 +211,11 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, BuildrPearson, 0, {16}};
   r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
-  r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
-  r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
-  r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
-  r[kAPrimeFamily] = {CheckAPrime, nullptr, 0, {16, 0, 16}};
-  r[kAPrimeSymFamily] = {CheckAPrimeSym, nullptr, 0, {16}};
+  r[kZfromPFamily] = {CheckZfromP, BuildZfromP, 0, {16}};
+  r[kYNdPrimeFamily] = {CheckYNdPrime, BuildYNdPrime, 0, {16, 0, 16}};
+  r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, BuildYNdPrimeSym, 0, {16}};
+  r[kAPrimeFamily] = {CheckAPrime, BuildAPrime, 0, {16, 0, 16}};
+  r[kAPrimeSymFamily] = {CheckAPrimeSym, BuildAPrimeSym, 0, {16}};
   r[kPoissonFamily] = {CheckPoisson, BuildPoisson};
   r[kBinomialFamily] = {CheckBinomial, BuildBinomial, 0, {32}};
   r[kBinsFamily] = {CheckBins, BuildBins};

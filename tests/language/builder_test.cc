@@ -73,8 +73,8 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
            Warning(notBuilt + "chi"),
        3},
       // Families not built yet still get their argument checks first.
-      {"APrimeSym(10,0.8)",
-       "   Distribution family APrimeSym is not available in this version.\n" + Warning(notBuilt + "APrimeSym"), 3},
+      {"PGM(2,10,1,1,1)",
+       "   Distribution family PGM is not available in this version.\n" + Warning(notBuilt + "PGM"), 3},
       {"Beta(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Beta(A,B)") + Warning(notBuilt + "Beta"), 3},
       {"t(40000)",
@@ -272,13 +272,13 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
 }
 
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
-  std::string text = "APrimeSym(10,0.8)";
+  std::string text = "PGM(2,10,1,1,1)";
   ParsedCommand command;
   ASSERT_TRUE(ParseCommand(text, command));
   std::unique_ptr<GenericRV> rv;
-  std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kAPrimeSymFamily, command); });
+  std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kPGMFamily, command); });
   EXPECT_EQ(rv, nullptr);
-  EXPECT_EQ(errors, "   Distribution family APrimeSym is not available in this version.\n");
+  EXPECT_EQ(errors, "   Distribution family PGM is not available in this version.\n");
   EXPECT_EQ(Quorv().LastWarning, 2);
 
   for (int marker : {0, 54}) {

@@ -1,0 +1,68 @@
+#include <algorithm>
+#include <vector>
+
+#include "families/detection/detection_family.h"
+#include "framework/real48.h"
+
+namespace quorv {
+
+int32_t LastValueAtMost(GenericRV& rv, double x) {
+  int32_t lo = 0;  // IthValue(lo) <= x, with IthValue(0) taken as below everything
+  int32_t hi = rv.NValues + 1;  // x < IthValue(hi), with IthValue(NValues + 1) above everything
+  while (hi - lo > 1) {
+    int32_t mid = lo + (hi - lo) / 2;
+    if (rv.IthValue(mid) <= x) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+double CdfFromWalk(GenericRV& rv, const WalkTable& walk, double x) {
+  int32_t j = LastValueAtMost(rv, x);
+  if (j == 0 || !walk.Built()) return 0;
+  return std::min(1.0, static_cast<double>(walk.SumThrough(j)));
+}
+
+bool MeasureTable::Build(std::span<const WeightedValue> entries, double histLo, double histHi) {
+  Release();
+  auto count = static_cast<int32_t>(entries.size());
+  if (count <= kExactLimit) {
+    auto list = std::make_unique<ValsRV>();
+    if (!list->Init(static_cast<int16_t>(count))) return false;
+    for (int32_t i = 1; i <= count; ++i) {
+      const WeightedValue& entry = entries[static_cast<size_t>(i - 1)];
+      list->ValValue[i] = Real48(entry.value);
+      list->ValProb[i] = Real48(static_cast<double>(entry.probability));
+    }
+    list->Complete(static_cast<int16_t>(count));
+    exact_ = std::move(list);
+    table_ = exact_.get();
+    return true;
+  }
+  auto bins = std::make_unique<BinsRV>();
+  if (!bins->Init(histLo, histHi, kHistogramBins)) return false;
+  // Each bin's probability is summed in extended precision and rounded once,
+  // rather than rounded to the 6-byte cell after every addition.
+  std::vector<long double> binSums(static_cast<size_t>(kHistogramBins) + 1, 0.0L);
+  for (const WeightedValue& entry : entries) binSums[static_cast<size_t>(bins->BinIndex(entry.value))] += entry.probability;
+  for (int16_t i = 0; i <= kHistogramBins; ++i) bins->BinProb[i] = Real48(static_cast<double>(binSums[static_cast<size_t>(i)]));
+  bins->Complete();
+  histogram_ = std::move(bins);
+  table_ = histogram_.get();
+  return true;
+}
+
+void MeasureTable::Release() {
+  exact_.reset();
+  histogram_.reset();
+  table_ = nullptr;
+}
+
+const WalkTable& MeasureTable::Walk() const { return exact_ ? exact_->Walk : histogram_->Walk; }
+
+double MeasureTable::CDF(double x) const { return CdfFromWalk(*table_, Walk(), x); }
+
+}  // namespace quorv

@@ -1,0 +1,116 @@
+#include <cmath>
+#include <vector>
+
+#include "families/detection/detection_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "numeric/power_of.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kYNdPrimeFamilyCode = 24;
+
+}  // namespace
+
+YNdPrimeRV::YNdPrimeRV() {
+  Continuous = kDiscrete;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::Mean,
+             FunctionCode::Variance});
+}
+
+bool YNdPrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust) {
+  ClearCaches();
+  if (!ZfromPRV::Accepts(nSigTrials, prHit, adjust) || !ZfromPRV::Accepts(nNoiTrials, prFA, adjust)) {
+    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    return false;
+  }
+  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, adjust, kYNdPrimeFamilyCode);
+}
+
+bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust,
+                             uint8_t familyCode) {
+  ClearCaches();
+  if (!HitZ.Init(nSigTrials, prHit, adjust) || !FAZ.Init(nNoiTrials, prFA, adjust)) {
+    // A component whose counts carry no probability: nothing is left to use.
+    Table.Release();
+    Initialized = false;
+    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    return false;
+  }
+  // Every pair of a hit and a false-alarm value, hits outermost; d' falls as
+  // the false-alarm count rises.
+  std::vector<WeightedValue> pairs;
+  pairs.reserve(HitZ.Values().size() * FAZ.Values().size());
+  for (const WeightedValue& hit : HitZ.Values()) {
+    for (const WeightedValue& fa : FAZ.Values()) pairs.push_back({hit.value - fa.value, hit.probability * fa.probability});
+  }
+  if (!Table.Build(pairs, HitZ.Min - FAZ.Max, HitZ.Max - FAZ.Min)) {
+    Initialized = false;
+    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    return false;
+  }
+  FamilyCode = familyCode;
+  NSigTrials = nSigTrials;
+  PrHit = prHit;
+  NNoiTrials = nNoiTrials;
+  PrFA = prFA;
+  Adjust = adjust;
+  // The table's own ends: for the exact list the extreme d' values as its
+  // 6-byte cells hold them.
+  Min = Table.Table().Min;
+  Max = Table.Table().Max;
+  NValues = Table.Table().NValues;
+  BuildName("YNdPrime", {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials),
+                         NumberString(prFA), NumberString(adjust)});
+  Initialized = true;
+  return true;
+}
+
+bool YNdPrimeRV::LegalValue(double x) { return Table.Exists() && Table.LegalValue(x); }
+double YNdPrimeRV::NearestLegal(double x) { return Table.Exists() ? Table.NearestLegal(x) : x; }
+double YNdPrimeRV::IthValue(int32_t i) { return Table.Exists() ? Table.IthValue(i) : 0; }
+double YNdPrimeRV::Random() { return Table.Exists() ? Table.Random() : 0; }
+long double YNdPrimeRV::PDF(double x) { return Table.Exists() ? Table.PDF(x) : 0; }
+double YNdPrimeRV::CDF(double x) { return Table.Exists() ? Table.CDF(x) : 0; }
+double YNdPrimeRV::InverseCDF(double p) { return Table.Exists() ? Table.InverseCDF(p) : 0; }
+
+double YNdPrimeRV::RawMoment(int power) {
+  // Over the exact d' values, whichever table stands for the distribution.
+  long double sum = 0;
+  for (const WeightedValue& hit : HitZ.Values()) {
+    for (const WeightedValue& fa : FAZ.Values()) {
+      sum += hit.probability * fa.probability * PowerOf(static_cast<long double>(hit.value) - fa.value, power);
+    }
+  }
+  return static_cast<double>(sum);
+}
+
+double YNdPrimeRV::Mean() { return HitZ.Mean() - FAZ.Mean(); }
+double YNdPrimeRV::Variance() { return HitZ.Variance() + FAZ.Variance(); }
+
+void YNdPrimeRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, NSigTrials, 1);
+  if (NextIsFree(list)) AddParameterBetween(list, PrHit, 0, 1);
+  if (NextIsFree(list)) AddParameterAbove(list, NNoiTrials, 1);
+  if (NextIsFree(list)) AddParameterBetween(list, PrFA, 0, 1);
+  if (NextIsFree(list)) AddParameterBetween(list, Adjust, 0, 1);
+}
+
+void YNdPrimeRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double nSig = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : NSigTrials;
+  double prHit = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrHit;
+  double nNoi = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : NNoiTrials;
+  double prFA = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrFA;
+  double adjust = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : Adjust;
+  if (!FitsTrialCount(nSig) || !FitsTrialCount(nNoi)) {  // checked before the conversion
+    ClearCaches();  // as a refused Init leaves it
+    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    return;
+  }
+  Init(static_cast<int16_t>(nSig), prHit, static_cast<int16_t>(nNoi), prFA, adjust);
+}
+
+}  // namespace quorv
