@@ -30,7 +30,7 @@ int32_t LastValueAtMost(GenericRV& rv, double x);
 
 /// The CDF of a discrete object whose walk sums are `walk`: the walk's sum
 /// through the last value at most x (what the plain sum of PDF over the
-/// values up to x gives), capped at 1 against rounding.
+/// values up to x gives), capped at 1, and 1 from the last value on.
 double CdfFromWalk(GenericRV& rv, const WalkTable& walk, double x);
 
 /// The distribution of a measure of two counts, held as the exact list of

@@ -23,6 +23,9 @@ int32_t LastValueAtMost(GenericRV& rv, double x) {
 double CdfFromWalk(GenericRV& rv, const WalkTable& walk, double x) {
   int32_t j = LastValueAtMost(rv, x);
   if (j == 0 || !walk.Built()) return 0;
+  // At the last value everything is in, though the probabilities, rounded
+  // to the 6-byte cells of a value list, may add up to a few 1e-13 less.
+  if (j == rv.NValues) return 1;
   return std::min(1.0, static_cast<double>(walk.SumThrough(j)));
 }
 
