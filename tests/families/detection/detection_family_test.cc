@@ -364,7 +364,8 @@ TEST_P(DetectionWalkTest, InverseCdfAndCdfAreThePlainWalks) {
     for (double x : {v, std::nextafter(v, -1e300), std::nextafter(v, 1e300)}) points.push_back(x);
   }
   for (double x : points) {
-    if (x >= rv->Max) continue;  // the CDF is 1 there, the walk's sum maybe a rounding short
+    // From the last value on the CDF is 1, the walk's sum maybe a rounding short.
+    if (x >= rv->IthValue(rv->NValues)) continue;
     double walked = std::min(1.0, rv->GenericRV::CDF(x));
     if (rv->CDF(x) != walked && ++differences <= 10) ADD_FAILURE() << "x = " << x << ": " << rv->CDF(x) << " " << walked;
   }
