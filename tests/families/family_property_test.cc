@@ -7,6 +7,7 @@
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
+#include "families/detection/detection_family.h"
 #include "families/discrete/discrete_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
@@ -88,6 +89,11 @@ constexpr PropertyTolerances kBinomialNormalApprox{.moments = 4e-3};
 // Q = 0.999 apart.
 constexpr PropertyTolerances kBinomialPoissonApprox{.moments = 2e-3};
 
+// A histogram table of d' stands its bins' mass at their midpoints, while Mean
+// and Variance come from the exact values; the midpoints' mean is off by a
+// fraction of a bin (1.1e-3 wide here), 1.4e-4 of the SD.
+constexpr PropertyTolerances kDetectionHistogram{.moments = 5e-4};
+
 /// A factory for the object a probability file of `family` builds.
 FamilyFactory FromFile(std::string family, std::string content) {
   return [=] { return FromProbabilityFile(family, content); };
@@ -146,6 +152,20 @@ std::vector<FamilyCase> AllFamilies() {
       {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm},
       {"Vals(1,3,8.5)", FromFile("Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.25}, {3.0000000001, 0.05}})),
        kClosedForm},
+      {"ZfromP(10,0.5,0.5)", Family<ZfromPRV>(int16_t{10}, 0.5, 0.5), kClosedForm},
+      {"ZfromP(25,0.3,0)", Family<ZfromPRV>(int16_t{25}, 0.3, 0.0), kClosedForm},
+      {"ZfromP(2000,0.4,0.5)", Family<ZfromPRV>(int16_t{2000}, 0.4, 0.5), kClosedForm},
+      {"YNdPrime(5,0.8,5,0.2,0.5)", Family<YNdPrimeRV>(int16_t{5}, 0.8, int16_t{5}, 0.2, 0.5), kClosedForm},
+      {"YNdPrime(50,0.8,40,0.3,0.5)", Family<YNdPrimeRV>(int16_t{50}, 0.8, int16_t{40}, 0.3, 0.5), kClosedForm},
+      {"YNdPrime(1000,0.5,1000,0.5,0.5)", Family<YNdPrimeRV>(int16_t{1000}, 0.5, int16_t{1000}, 0.5, 0.5),
+       kDetectionHistogram},
+      {"YNdPrimeSym(20,1,0.5)", Family<YNdPrimeSymRV>(int16_t{20}, 1.0, 0.5), kClosedForm},
+      {"YNdPrimeSym(30,-0.5,0)", Family<YNdPrimeSymRV>(int16_t{30}, -0.5, 0.0), kClosedForm},
+      {"APrime(20,0.8,20,0.2)", Family<APrimeRV>(int16_t{20}, 0.8, int16_t{20}, 0.2), kClosedForm},
+      {"APrime(150,0.8,150,0.2)", Family<APrimeRV>(int16_t{150}, 0.8, int16_t{150}, 0.2), kClosedForm},
+      {"APrime(1000,0.8,1000,0.2)", Family<APrimeRV>(int16_t{1000}, 0.8, int16_t{1000}, 0.2), kClosedForm},
+      {"APrimeSym(14,0.8)", Family<APrimeSymRV>(int16_t{14}, 0.8), kClosedForm},
+      {"APrimeSym(27,0.5)", Family<APrimeSymRV>(int16_t{27}, 0.5), kClosedForm},
   };
 }
 
