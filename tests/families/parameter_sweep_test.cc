@@ -121,6 +121,22 @@ std::vector<SweepCase> AllSweeps() {
        TextFactory("StudRng")},
       {"rPearson", {Values({-1, 0, 2, 6, 10, 100, 1000, 32767, 32768})}, TextFactory("rPearson"), krPearsonQuantile},
       {"rPearsonCappedT", {Values({3, 4, 5})}, TextFactory("rPearson"), krPearsonCappedT},
+      {"ZfromP",
+       {Values({-1, 0, 1, 2, 10, 300, 32767, 32768}), Values({-0.1, 0, 1e-9, 1e-8, 0.01, 0.5, 0.99, 0.99999999, 1, 1.1}),
+        Values({-0.1, 0, 0.3, 0.5, 0.99999999, 1})},
+       TextFactory("ZfromP"), 1e-6, true},
+      {"YNdPrime",
+       {Values({0, 1, 5, 300}), Values({0, 1e-8, 0.5, 0.99999999, 1.1}), Values({1, 40, 32768}),
+        Values({1e-8, 0.3, 0.99999999}), Values({0, 0.5, 1})},
+       TextFactory("YNdPrime"), 1e-6, true},
+      {"YNdPrimeSym",
+       {Values({-1, 0, 1, 2, 20, 1000, 32768}), SignedLogAxis(1e-2, 1e2, 1), Values({-0.5, 0, 0.3, 0.5, 1, 1.5})},
+       TextFactory("YNdPrimeSym"), 1e-6, true},
+      {"APrime",
+       {Values({0, 1, 20, 1000}), Values({-0.1, 0, 0.5, 1, 1.1}), Values({1, 150, 32768}), Values({0, 0.2, 1})},
+       TextFactory("APrime"), 1e-6, true},
+      {"APrimeSym", {Values({-1, 0, 1, 14, 1000, 32767, 32768}), Values({-0.1, 0, 1e-9, 0.5, 0.8, 1, 1.1})},
+       TextFactory("APrimeSym"), 1e-6, true},
   };
 }
 
