@@ -1,0 +1,86 @@
+// The detection-measure families as X and as Y of a run, in every mode and
+// under each structure, and the worked example of correlated d'.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/cli_runner.h"
+
+namespace duxel {
+namespace {
+
+using testing::CliSandbox;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+/// A run mode: its line and numbers, and how its report starts.
+struct Mode {
+  const char* lines;
+  const char* reportStartsWith;
+};
+
+const Mode kModes[] = {
+    {"GEN\n0.5 200\n", "! Summary of random numbers generated:"},
+    {"COM\n0.5 20\n", "Normal method: NormalRho, ResultRho, ApproxSteps = "},
+    {"LIM\n20\n", "Maximum correlation, ApproxSteps = "},
+    {"SEA\n0.3 20 0.01\n", "Maximum correlation, ApproxSteps = "},
+    {"SGE\n0.3 20 0.01 200\n", "Maximum correlation, ApproxSteps = "},
+};
+
+// One of each family, and each kind of table (the histogram: 32400 pairs).
+const char* const kSpecifications[] = {
+    "ZfromP(30,0.4,0)",          "YNdPrime(20,0.8,20,0.3,0.5)", "YNdPrime(1000,0.5,1000,0.5,0.5)",
+    "YNdPrimeSym(25,1.2,0.5)",   "APrime(20,0.8,20,0.2)",       "APrime(1000,0.8,1000,0.2)",
+    "APrimeSym(14,0.8)",
+};
+
+TEST(DetectionFamiliesTest, EveryModeRunsWithADetectionMeasure) {
+  for (const char* spec : kSpecifications) {
+    for (const Mode& mode : kModes) {
+      for (bool asX : {true, false}) {
+        SCOPED_TRACE(std::string(spec) + (asX ? " as X " : " as Y ") + mode.lines);
+        CliSandbox box;
+        std::string pair = asX ? std::string(spec) + "\nNormal(0,1)\n" : "Normal(0,1)\n" + std::string(spec) + "\n";
+        box.Write("run.In", pair + "NOR\n" + mode.lines);
+        const testing::CliResult result = box.Run({"run"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_THAT(box.Read("run.Dux"), StartsWith(mode.reportStartsWith));
+        EXPECT_EQ(result.err, "");
+      }
+    }
+  }
+}
+
+TEST(DetectionFamiliesTest, EveryStructureGeneratesWithDetectionMarginals) {
+  struct Structure {
+    const char* name;
+    const char* controller;  // BAN takes a number of bands
+  };
+  for (const Structure& structure : {Structure{"NOR", "0.5"}, Structure{"MIX", "0.5"}, Structure{"BAN", "5"}}) {
+    SCOPED_TRACE(structure.name);
+    CliSandbox box;
+    box.Write("run.In", std::string("ZfromP(10,0.5,0.5)\nAPrimeSym(20,0.8)\n") + structure.name + "\nGEN\n" +
+                            structure.controller + " 300\n");
+    const testing::CliResult result = box.Run({"run"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(box.Read("run.Dux"), HasSubstr("! X: Mu   = 0; Sigma = "));
+    EXPECT_THAT(box.Read("run.Dux"), HasSubstr("! Y: Mu   = 0.8733;"));  // APrimeSym(20,0.8), see its unit test
+  }
+}
+
+// The run the manual walks through, from the default seeds.
+TEST(DetectionFamiliesTest, WorkedExampleOfCorrelatedDPrime) {
+  CliSandbox box;
+  box.CopyFromSource("examples/sge_dprime.In", "sge_dprime.In");
+  const testing::CliResult result = box.Run({"sge_dprime"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(result.out, HasSubstr("RhoController = 0.6009 -> Correlation  0.5998"));
+  EXPECT_THAT(box.Read("sge_dprime.Dat"), StartsWith("  1.1650   1.1300\n  0.8253   1.2960\n"));
+  std::string report = box.Read("sge_dprime.Dux");
+  EXPECT_THAT(report, HasSubstr("! X: Mu   = 1.017; Sigma = 0.269\n"));
+  EXPECT_THAT(report, HasSubstr("! r(XY) =  0.5923\n"));
+}
+
+}  // namespace
+}  // namespace duxel
