@@ -117,6 +117,9 @@ double TruncatedRV::CDF(double x) {
 }
 
 double TruncatedRV::InverseCDF(double p) {
+  // The ends exactly, whatever the basis's own quantiles there are worth.
+  if (p <= 0) return TMin;
+  if (p >= 1) return TMax;
   if (Continuous == kDiscrete) return IthValue(FirstIndexReaching(*this, p));
   return std::clamp(Basis->InverseCDF(CDFAtMin + Inside() * p), TMin, TMax);
 }
