@@ -8,6 +8,7 @@
 
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/location_scale_family.h"
 #include "families/derived/mixture_rv.h"
 #include "families/derived/transformed_family.h"
 #include "families/derived/truncated_rv.h"
@@ -149,6 +150,18 @@ std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
   return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
 }
 std::unique_ptr<GenericRV> Buildt(const ParsedCommand& c) { return Made<tRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildWeibull(const ParsedCommand& c) {
+  return Made<WeibullRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildExpoNo(const ParsedCommand& c) { return Made<ExpoNoRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLaplace(const ParsedCommand& c) { return Made<LaplaceRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLogistic(const ParsedCommand& c) { return Made<LogisticRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildCauchy(const ParsedCommand& c) { return Made<CauchyRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildRayleigh(const ParsedCommand& c) { return Made<RayleighRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildExtremeVal(const ParsedCommand& c) {
+  return Made<ExtremeValRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildCosine(const ParsedCommand&) { return Made<CosineRV>(); }
 
 // The derived families: each builds its bases from nested specifications.
 
@@ -271,7 +284,7 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
   r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
-  r[kWeibullFamily] = {CheckWeibull, nullptr};
+  r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
   r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
@@ -281,6 +294,13 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
   r[kBinsFamily] = {CheckBins, nullptr};
   r[kValsFamily] = {CheckVals, nullptr};
+  r[kExpoNoFamily] = {nullptr, BuildExpoNo};
+  r[kLaplaceFamily] = {nullptr, BuildLaplace};
+  r[kLogisticFamily] = {nullptr, BuildLogistic};
+  r[kCauchyFamily] = {nullptr, BuildCauchy};
+  r[kRayleighFamily] = {nullptr, BuildRayleigh};
+  r[kExtremeValFamily] = {nullptr, BuildExtremeVal};
+  r[kCosineFamily] = {nullptr, BuildCosine};
   r[kLinearTransFamily] = {nullptr, BuildLinearTrans, 3};
   r[kInverseTransFamily] = {nullptr, BuildInverseTrans, 1};
   r[kExpTransFamily] = {nullptr, BuildExpTrans, 1};

@@ -52,6 +52,17 @@ std::vector<SweepCase> AllSweeps() {
       {"t", {Values({-1, 0, 4, 5, 10, 100, 1000, 32767, 32768})}, TextFactory("t")},
       {"FRealDegrees", {kFRealDegrees, kFRealDegrees}, MakeFDirectly, kFCappedMaxLoss},
       {"tCappedMax", {Values({1, 2, 3})}, TextFactory("t"), ktCappedMaxLoss},
+      {"Weibull",
+       {Values({-1, 0, 1e-3, 1e-1, 1, 1e1, 1e3}), Values({-1, 0, 1e-4, 3e-3, 5e-3, 0.01, 0.1, 0.5, 1, 2, 10, 300, 1e4}),
+        Values({-1e3, 0, 5})},
+       TextFactory("Weibull")},
+      {"ExpoNo", {SignedLogAxis(1e-2, 1e3, 1), SignedLogAxis(1e-3, 1e2, 1)}, TextFactory("ExpoNo"), kNormalQuantile},
+      {"Laplace", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("Laplace")},
+      {"Logistic", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("Logistic")},
+      {"Cauchy", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("Cauchy")},
+      {"Rayleigh", {SignedLogAxis(1e-3, 1e3)}, TextFactory("Rayleigh")},
+      {"ExtremeVal", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("ExtremeVal")},
+      {"Cosine", {}, TextFactory("Cosine")},
   };
 }
 

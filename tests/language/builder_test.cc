@@ -109,7 +109,6 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
        SyntaxReport("SampleSize parameter of rPearson distribution must be an integer > 2.", "rPearson(SampleSize)") +
            Warning(notBuilt + "rPearson"),
        3},
-      {"Cosine", "   Distribution family Cosine is not available in this version.\n" + Warning(notBuilt + "Cosine"), 3},
       // The last simple family before the composite ones still counts its arguments.
       {"Cosine(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Cosine()") + Warning(notBuilt + "Cosine"), 3},
