@@ -9,6 +9,7 @@
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
+#include "language/builder.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
 #include "support/test_families.h"
@@ -68,6 +69,24 @@ constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .mo
 constexpr PropertyTolerances kFSingularAtZero{
     .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
 
+/// A factory for a composite family, built from its specification text.
+FamilyFactory FromText(const char* spec) {
+  return [spec] { return DistributionFromText(spec); };
+}
+
+// The derived families inherit their basis's accuracy: kNormal over a normal
+// basis, kNumericalInverse over one whose inverse bisects.
+//
+// The mixture's inverse bisects over the union of the supports, 27 wide: 1e-7
+// of that times the largest density 0.31 is 8e-7 in probability.
+constexpr PropertyTolerances kMixtureInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
+// Truncation divides the basis's probabilities by the mass kept: the normal
+// quantile's 2e-4 (kNormal) over the 0.68 of [-1, 1].
+constexpr PropertyTolerances kTruncatedNormal{.inverse = 3e-4, .density = 1e-6, .moments = 1e-5};
+// The density jumps at 1 and 2; the check's midpoint sum over [0.6, 2.4] in
+// cells of 4.5e-4 misses up to half a cell at height 0.5 at each jump.
+constexpr PropertyTolerances kDensityWithJumps{.inverse = 2e-6, .density = 3e-4, .moments = 1e-5};
+
 std::vector<FamilyCase> AllFamilies() {
   return {
       {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
@@ -99,6 +118,26 @@ std::vector<FamilyCase> AllFamilies() {
       {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
       {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
       {"Cosine", Family<CosineRV>(), kNumericalInverse},
+      {"LinearTrans(Normal(0,1),2,3)", FromText("LinearTrans(Normal(0,1),2,3)"), kNormal},
+      {"LinearTrans(Gamma(2,1),-1.5,4)", FromText("LinearTrans(Gamma(2,1),-1.5,4)"), kNumericalInverse},
+      {"InverseTrans(Uniform(1,3))", FromText("InverseTrans(Uniform(1,3))"), kClosedForm},
+      {"InverseTrans(LinearTrans(Gamma(4,1),1,0.5))", FromText("InverseTrans(LinearTrans(Gamma(4,1),1,0.5))"),
+       kNumericalInverse},
+      {"ExpTrans(Normal(0,0.5))", FromText("ExpTrans(Normal(0,0.5))"), kLogNormal},
+      {"ExpTrans(Uniform(0,1))", FromText("ExpTrans(Uniform(0,1))"), kClosedForm},
+      {"LnTrans(Gamma(4,1))", FromText("LnTrans(Gamma(4,1))"), kNumericalInverse},
+      {"PowerTrans(Uniform(0,1),2)", FromText("PowerTrans(Uniform(0,1),2)"), kClosedForm},
+      {"PowerTrans(Gamma(2,1),0.5)", FromText("PowerTrans(Gamma(2,1),0.5)"), kNumericalInverse},
+      {"Truncated(Normal(0,1),-1,1)", FromText("Truncated(Normal(0,1),-1,1)"), kTruncatedNormal},
+      {"Truncated(Exponential(1),1,3)", FromText("Truncated(Exponential(1),1,3)"), kClosedForm},
+      {"Truncated(Gamma(2,1),1,3)", FromText("Truncated(Gamma(2,1),1,3)"), kNumericalInverse},
+      {"TruncatedP(Beta(2,3),0.1,0.95)", FromText("TruncatedP(Beta(2,3),0.1,0.95)"), kNumericalInverse},
+      {"Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", FromText("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))"), kMixtureInverse},
+      {"Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", FromText("Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))"),
+       kDensityWithJumps},
+      {"Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)",
+       FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse},
+      {"LinearTrans(ExpTrans(Uniform(0,1)),2,1)", FromText("LinearTrans(ExpTrans(Uniform(0,1)),2,1)"), kClosedForm},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
