@@ -121,7 +121,19 @@ double TruncatedRV::InverseCDF(double p) {
   if (p <= 0) return TMin;
   if (p >= 1) return TMax;
   if (Continuous == kDiscrete) return IthValue(FirstIndexReaching(*this, p));
-  return std::clamp(Basis->InverseCDF(CDFAtMin + Inside() * p), TMin, TMax);
+  GenericRV& basis = *Basis;
+  double target = CDFAtMin + Inside() * p;
+  double x = std::clamp(basis.InverseCDF(target), TMin, TMax);
+  // The cut divides the error of the basis's quantile (an approximation, or
+  // a bisection as coarse as 1e-7 of its whole support) by D; one Newton step
+  // on the basis's CDF takes it back to that CDF's own accuracy.
+  long double density = basis.PDF(x);
+  if (Continuous == kContinuous && density > 0) {
+    double miss = basis.CDF(x) - target;
+    double stepped = std::clamp(static_cast<double>(x - miss / density), TMin, TMax);
+    if (std::fabs(basis.CDF(stepped) - target) < std::fabs(miss)) x = stepped;
+  }
+  return x;
 }
 
 double TruncatedRV::RawMoment(int power) {
