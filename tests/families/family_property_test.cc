@@ -87,6 +87,17 @@ FamilyFactory FromText(const char* spec) {
   return [spec] { return DistributionFromText(spec); };
 }
 
+/// A composite over a basis read from a probability file: the '@' of
+/// `pattern` becomes family(file), the file holding `content`.
+FamilyFactory FromTextWithFile(std::string pattern, std::string family, std::string content) {
+  return [=] {
+    ScratchFile file(content);
+    std::string spec = pattern;
+    spec.replace(spec.find('@'), 1, family + "(" + file.Name() + ")");
+    return DistributionFromText(spec);
+  };
+}
+
 // The derived families inherit their basis's accuracy: kNormal over a normal
 // basis, kNumericalInverse over one whose inverse bisects.
 //
@@ -163,6 +174,26 @@ std::vector<FamilyCase> AllFamilies() {
       {"Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)",
        FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse},
       {"LinearTrans(ExpTrans(Uniform(0,1)),2,1)", FromText("LinearTrans(ExpTrans(Uniform(0,1)),2,1)"), kClosedForm},
+      // Over discrete bases.
+      {"LinearTrans(Binomial(10,0.3),-2,1)", FromText("LinearTrans(Binomial(10,0.3),-2,1)"), kClosedForm},
+      {"LinearTrans(Poisson(4.5),0.1,0.5)", FromText("LinearTrans(Poisson(4.5),0.1,0.5)"), kClosedForm},
+      {"InverseTrans(LinearTrans(Poisson(4.5),1,1))", FromText("InverseTrans(LinearTrans(Poisson(4.5),1,1))"),
+       kClosedForm},
+      {"ExpTrans(Binomial(10,0.3))", FromText("ExpTrans(Binomial(10,0.3))"), kClosedForm},
+      {"LnTrans(LinearTrans(Poisson(4.5),1,1))", FromText("LnTrans(LinearTrans(Poisson(4.5),1,1))"), kClosedForm},
+      {"PowerTrans(Poisson(4.5),2)", FromText("PowerTrans(Poisson(4.5),2)"), kClosedForm},
+      {"PowerTrans(Constant(2),3)", FromText("PowerTrans(Constant(2),3)"), kClosedForm},
+      {"Truncated(Poisson(4.5),2,8)", FromText("Truncated(Poisson(4.5),2,8)"), kClosedForm},
+      {"TruncatedP(Binomial(10,0.3),0.1,0.9)", FromText("TruncatedP(Binomial(10,0.3),0.1,0.9)"), kClosedForm},
+      {"Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))", FromText("Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))"),
+       kClosedForm},
+      {"Mixture(0.5,Constant(2.5),0.5,Poisson(1))", FromText("Mixture(0.5,Constant(2.5),0.5,Poisson(1))"), kClosedForm},
+      {"Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)",
+       FromText("Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)"), kClosedForm},
+      {"LinearTrans(Bins(0,10,5),-1,10)",
+       FromTextWithFile("LinearTrans(@,-1,10)", "Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
+      {"Truncated(Vals(1,3,8.5),2,9)",
+       FromTextWithFile("Truncated(@,2,9)", "Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.3}})), kClosedForm},
       {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
       {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
       // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.

@@ -15,6 +15,11 @@ double SnappedToValue(GenericRV& rv, double x) {
   return SameValue(nearest, x) ? nearest : x;
 }
 
+bool IsValueOf(GenericRV& rv, double x) {
+  double nearest = rv.NearestLegal(x);
+  return SameValue(nearest, x) && rv.LegalValue(nearest);
+}
+
 int32_t FirstIndexAtLeast(GenericRV& rv, double x, int32_t first, int32_t last) {
   int32_t lo = first;
   int32_t hi = last + 1;  // the answer lies in [lo, hi]

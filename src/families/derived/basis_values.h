@@ -20,6 +20,11 @@ bool SameValue(double a, double b);
 /// x itself otherwise, and always for a continuous distribution.
 double SnappedToValue(GenericRV& rv, double x);
 
+/// Whether x is one of a discrete distribution's values (within rounding):
+/// its nearest legal value is the same value. Asked this way, a family whose
+/// LegalValue only checks the range still answers for its values alone.
+bool IsValueOf(GenericRV& rv, double x);
+
 /// The first index i in first .. last whose IthValue is at least x, or
 /// last + 1 when there is none: a bisection over the increasing values.
 int32_t FirstIndexAtLeast(GenericRV& rv, double x, int32_t first, int32_t last);

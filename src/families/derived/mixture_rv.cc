@@ -140,7 +140,8 @@ void MixtureRV::EnsureSumChecked() {
 bool MixtureRV::LegalValue(double x) {
   if (!(Min <= x && x <= Max)) return false;
   for (const auto& component : Components) {
-    if (component->LegalValue(SnappedToValue(*component, x))) return true;
+    bool legal = component->Continuous == kDiscrete ? IsValueOf(*component, x) : component->LegalValue(x);
+    if (legal) return true;
   }
   return false;
 }

@@ -113,7 +113,8 @@ int32_t TransformedRV::BasisIndex(int32_t i) const {
 bool TransformedRV::LegalValue(double y) {
   if (!(Min <= y && y <= Max)) return false;
   if (Continuous == kContinuous) return true;
-  return PreTransRV->LegalValue(SnappedToValue(*PreTransRV, Backward(y)));
+  if (Continuous == kDiscrete) return IsValueOf(*PreTransRV, Backward(y));
+  return PreTransRV->LegalValue(Backward(y));
 }
 
 double TransformedRV::NearestLegal(double y) {

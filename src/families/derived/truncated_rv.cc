@@ -84,6 +84,7 @@ bool TruncatedRV::Init(double a, double b) {
 
 bool TruncatedRV::LegalValue(double x) {
   if (!(TMin <= x && x <= TMax)) return false;
+  if (Continuous == kDiscrete) return IsValueOf(*Basis, x);
   return Continuous == kContinuous || Basis->LegalValue(x);
 }
 
