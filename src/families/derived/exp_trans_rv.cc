@@ -7,11 +7,6 @@ namespace {
 constexpr uint8_t kExpTransFamilyCode = 41;
 }  // namespace
 
-ExpTransRV::ExpTransRV() {
-  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::InverseCDF,
-             FunctionCode::RawMoment, FunctionCode::CenMoment});
-}
-
 bool ExpTransRV::Init() {
   if (!BasisReady("Tried to initialize ExpTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;

@@ -8,11 +8,6 @@ namespace {
 constexpr uint8_t kInverseTransFamilyCode = 40;
 }  // namespace
 
-InverseTransRV::InverseTransRV() {
-  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::InverseCDF,
-             FunctionCode::RawMoment, FunctionCode::CenMoment});
-}
-
 bool InverseTransRV::Init() {
   if (!BasisReady("Tried to initialize InverseTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;

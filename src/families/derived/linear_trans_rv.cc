@@ -8,10 +8,7 @@ namespace {
 constexpr uint8_t kLinearTransFamilyCode = 39;
 }  // namespace
 
-LinearTransRV::LinearTransRV() {
-  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::InverseCDF,
-             FunctionCode::RawMoment, FunctionCode::CenMoment, FunctionCode::Mean, FunctionCode::Variance});
-}
+LinearTransRV::LinearTransRV() { SetNative({FunctionCode::Mean, FunctionCode::Variance}); }
 
 bool LinearTransRV::Init(double multiply, double add) {
   if (!BasisReady("Tried to initialize LinearTrans distrib. before its PreTransRV basis.")) return false;

@@ -7,11 +7,6 @@ namespace {
 constexpr uint8_t kLnTransFamilyCode = 42;
 }  // namespace
 
-LnTransRV::LnTransRV() {
-  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::InverseCDF,
-             FunctionCode::RawMoment, FunctionCode::CenMoment});
-}
-
 bool LnTransRV::Init() {
   if (!BasisReady("Tried to initialize LnTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;

@@ -18,11 +18,6 @@ long double PositivePower(long double x, long double a) {
 
 }  // namespace
 
-PowerTransRV::PowerTransRV() {
-  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::InverseCDF,
-             FunctionCode::RawMoment, FunctionCode::CenMoment});
-}
-
 bool PowerTransRV::Init(double power) {
   if (!BasisReady("Tried to initialize PowerTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;

@@ -23,6 +23,8 @@ inline constexpr double kLargestTransformedValue = 1e154;
 /// through them.
 class TransformedRV : public GenericRV {
  public:
+  /// Marks what every transformed family computes through its basis.
+  TransformedRV();
   ~TransformedRV() override;
 
   /// g(x) for x on the basis's support.
@@ -114,7 +116,6 @@ class LinearTransRV : public TransformedRV {
 /// InverseTrans(B): 1/X for a basis on one side of 0.
 class InverseTransRV : public TransformedRV {
  public:
-  InverseTransRV();
   /// Refuses (level 9) an uninitialised basis, a positive density at 0 and
   /// a basis on both sides of 0.
   bool Init();
@@ -134,7 +135,6 @@ class InverseTransRV : public TransformedRV {
 /// ExpTrans(B): e^X.
 class ExpTransRV : public TransformedRV {
  public:
-  ExpTransRV();
   /// Refuses (level 9) an uninitialised basis and values too large for e^X.
   bool Init();
 
@@ -149,7 +149,6 @@ class ExpTransRV : public TransformedRV {
 /// LnTrans(B): ln X for a basis above 0.
 class LnTransRV : public TransformedRV {
  public:
-  LnTransRV();
   /// Refuses (level 9) an uninitialised basis and one with values <= 0.
   bool Init();
 
@@ -164,7 +163,6 @@ class LnTransRV : public TransformedRV {
 /// PowerTrans(B,Power): X^Power for a basis at or above 0 and Power > 0.
 class PowerTransRV : public TransformedRV {
  public:
-  PowerTransRV();
   /// Refuses (level 9) an uninitialised basis, Power <= 0, a basis below 0
   /// and values too large for X^Power.
   bool Init(double power);

@@ -67,6 +67,11 @@ long double Integrate(double a, double b, FuncObj& integrand) {
 
 }  // namespace
 
+TransformedRV::TransformedRV() {
+  SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::InverseCDF,
+             FunctionCode::RawMoment, FunctionCode::CenMoment});
+}
+
 TransformedRV::~TransformedRV() {
   // A shared basis belongs to someone else: let go of it without deleting.
   if (!OwnsBases) (void)PreTransRV.release();

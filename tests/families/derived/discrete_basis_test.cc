@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
 
@@ -16,8 +17,7 @@ namespace {
 class DiscreteBasisTest : public LibraryTest {};
 
 std::unique_ptr<GenericRV> Built(const std::string& text) {
-  std::unique_ptr<GenericRV> rv;
-  CapturedStderr([&] { rv = DistributionFromText(text); });
+  std::unique_ptr<GenericRV> rv = BuiltQuietly(text);
   EXPECT_TRUE(rv && rv->Initialized) << text;
   return rv;
 }

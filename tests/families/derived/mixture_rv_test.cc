@@ -9,6 +9,7 @@
 
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
+#include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
 
@@ -17,12 +18,6 @@ namespace {
 
 class MixtureTest : public LibraryTest {};
 
-std::unique_ptr<GenericRV> Built(const std::string& text) {
-  std::unique_ptr<GenericRV> rv;
-  CapturedStderr([&] { rv = DistributionFromText(text); });
-  return rv;
-}
-
 std::unique_ptr<GenericRV> Uniform(double a, double b) {
   auto rv = std::make_unique<UniformRV>();
   rv->Init(a, b);
@@ -30,7 +25,7 @@ std::unique_ptr<GenericRV> Uniform(double a, double b) {
 }
 
 TEST_F(MixtureTest, IsTheWeightedSumOfItsComponents) {
-  auto rv = Built("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))");
+  auto rv = BuiltQuietly("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))");
   ASSERT_TRUE(rv->Initialized);
   EXPECT_EQ(rv->Name, "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))");
   // 0.3 norm.cdf(1) + 0.7 gamma(2).cdf(1) (scipy); the normal CDF is good to 1e-7.
@@ -40,7 +35,7 @@ TEST_F(MixtureTest, IsTheWeightedSumOfItsComponents) {
   EXPECT_NEAR(rv->Variance(), 0.3 * 1 + 0.7 * 6 - 1.96, 1e-12);
   EXPECT_NEAR(rv->CDF(rv->InverseCDF(0.25)), 0.25, 1e-6);
   // A missing last probability is 1 minus the others.
-  auto implied = Built("Mixture(0.3,Normal(0,1),Gamma(2,1))");
+  auto implied = BuiltQuietly("Mixture(0.3,Normal(0,1),Gamma(2,1))");
   EXPECT_EQ(implied->Name, rv->Name);
 }
 
@@ -54,7 +49,7 @@ TEST_F(MixtureTest, AWeightSumOtherThanOneFailsTheSpecificationOnce) {
   EXPECT_EQ(rv, nullptr);
   EXPECT_NE(text.find("1 < Sum of Mixture probabilities = "), std::string::npos) << text;
   // Within 1e-8 of 1 passes.
-  EXPECT_NE(Built("Mixture(0.5,Normal(0,1),0.500000005,Normal(2,1))"), nullptr);
+  EXPECT_NE(BuiltQuietly("Mixture(0.5,Normal(0,1),0.500000005,Normal(2,1))"), nullptr);
 }
 
 // Direct callers still get the lazy check: a warning at every call, and the
@@ -118,7 +113,7 @@ TEST_F(MixtureTest, ANameThatNoLongerFitsEndsInDots) {
 TEST_F(MixtureTest, KindsThatDifferMakeAMixedDistribution) {
   MixtureRV rv;
   rv.AddComponent(0.5, Uniform(0, 1));
-  auto pointMass = Built("RNGamma(0,1)");  // shape 0: continuous in kind, the point mass at 0
+  auto pointMass = BuiltQuietly("RNGamma(0,1)");  // shape 0: continuous in kind, the point mass at 0
   rv.AddComponent(0.5, Uniform(1, 2));
   ASSERT_TRUE(rv.Init());
   EXPECT_EQ(rv.Continuous, kContinuous);
@@ -145,7 +140,7 @@ TEST_F(MixtureTest, SharedComponentsAreReleasedNotDeleted) {
 TEST_F(MixtureTest, DeepNestingBuildsAndAnswers) {
   const char* spec =
       "LinearTrans(Truncated(Mixture(0.5,ExpTrans(Normal(0,0.5)),0.5,PowerTrans(Gamma(2,1),0.5)),0.5,3),2,1)";
-  auto rv = Built(spec);
+  auto rv = BuiltQuietly(spec);
   ASSERT_TRUE(rv && rv->Initialized) << spec;
   EXPECT_EQ(rv->Name, spec);
   EXPECT_EQ(rv->Min, 2);

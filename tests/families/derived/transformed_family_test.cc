@@ -9,6 +9,7 @@
 #include <string>
 
 #include "framework/normal_rv.h"
+#include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
 
@@ -16,12 +17,6 @@ namespace quorv::testing {
 namespace {
 
 class TransformedFamilyTest : public LibraryTest {};
-
-std::unique_ptr<GenericRV> Built(const std::string& text) {
-  std::unique_ptr<GenericRV> rv;
-  CapturedStderr([&] { rv = DistributionFromText(text); });
-  return rv;
-}
 
 /// One known value of a transformed distribution, with the distribution it
 /// equals and the scipy call that gave the numbers.
@@ -51,7 +46,7 @@ const ReferenceCase kReferences[] = {
 
 TEST_F(TransformedFamilyTest, MatchesTheDistributionItEquals) {
   for (const ReferenceCase& c : kReferences) {
-    auto rv = Built(c.spec);
+    auto rv = BuiltQuietly(c.spec);
     ASSERT_TRUE(rv && rv->Initialized) << c.spec;
     EXPECT_NEAR(rv->CDF(c.x), c.cdf, c.tolerance) << c.spec;
     EXPECT_NEAR(static_cast<double>(rv->PDF(c.x)), c.pdf, c.tolerance) << c.spec;
@@ -59,7 +54,7 @@ TEST_F(TransformedFamilyTest, MatchesTheDistributionItEquals) {
 }
 
 TEST_F(TransformedFamilyTest, LinearTransHasTheBasisMomentsScaled) {
-  auto rv = Built("LinearTrans(Normal(0,1),2,3)");
+  auto rv = BuiltQuietly("LinearTrans(Normal(0,1),2,3)");
   EXPECT_EQ(rv->Name, "LinearTrans(Normal(0,1),2,3)");
   EXPECT_DOUBLE_EQ(rv->Mean(), 3);
   EXPECT_DOUBLE_EQ(rv->Variance(), 4);
@@ -68,7 +63,7 @@ TEST_F(TransformedFamilyTest, LinearTransHasTheBasisMomentsScaled) {
   EXPECT_DOUBLE_EQ(rv->Min, 3 + 2 * basis.Min);
   EXPECT_DOUBLE_EQ(rv->Max, 3 + 2 * basis.Max);
   // A negative multiplier exchanges the bounds and keeps the quantiles increasing.
-  auto flipped = Built("LinearTrans(Normal(0,1),-2,3)");
+  auto flipped = BuiltQuietly("LinearTrans(Normal(0,1),-2,3)");
   EXPECT_DOUBLE_EQ(flipped->Min, 3 - 2 * basis.Max);
   EXPECT_DOUBLE_EQ(flipped->InverseCDF(0.1), basis.InverseCDF(0.9) * -2 + 3);
   EXPECT_LT(flipped->InverseCDF(0.1), flipped->InverseCDF(0.9));
@@ -78,7 +73,7 @@ TEST_F(TransformedFamilyTest, LinearTransHasTheBasisMomentsScaled) {
 // tolerance of 10 and answers 3.03 for every p, and integrates a mean of
 // 0.0105; the closed form and the basis-scale moments give invgamma(2).
 TEST_F(TransformedFamilyTest, InverseTransQuantilesAndMomentsOnAWideSupport) {
-  auto rv = Built("InverseTrans(Gamma(2,1))");
+  auto rv = BuiltQuietly("InverseTrans(Gamma(2,1))");
   ASSERT_TRUE(rv->Initialized);
   EXPECT_DOUBLE_EQ(rv->Max, 1e8);  // 1 over Gamma's Min of 1e-8
   // scipy invgamma(2).ppf([0.1, 0.5, 0.9]); Gamma's bisection leaves about 1e-6 relative.
@@ -88,13 +83,13 @@ TEST_F(TransformedFamilyTest, InverseTransQuantilesAndMomentsOnAWideSupport) {
   // E[1/X] = 1 for Gamma(2,1); the cut at 1e-8 and 1e-8 quantile changes it by 1e-8.
   EXPECT_NEAR(rv->Mean(), 1, 1e-6);
   // invgamma(4).mean(), .var(): 1/3 and 1/18.
-  auto four = Built("InverseTrans(Gamma(4,1))");
+  auto four = BuiltQuietly("InverseTrans(Gamma(4,1))");
   EXPECT_NEAR(four->Mean(), 1.0 / 3, 1e-7);
   EXPECT_NEAR(four->Variance(), 1.0 / 18, 1e-7);
 }
 
 TEST_F(TransformedFamilyTest, ExpTransMomentsAreThoseOfTheLognormalBetweenItsBounds) {
-  auto rv = Built("ExpTrans(Normal(0,1))");
+  auto rv = BuiltQuietly("ExpTrans(Normal(0,1))");
   // scipy lognorm(1).expect(x, lb, ub) between e^(-5.61) and e^5.61, the
   // normal's bounds: mean 1.6487179830, variance 4.6696625545 (the whole
   // lognormal's are 1.64872127 and 4.67077427).
@@ -105,15 +100,15 @@ TEST_F(TransformedFamilyTest, ExpTransMomentsAreThoseOfTheLognormalBetweenItsBou
 // PowerOf(0, -0.5) is 0, so the literal density B.PDF(0)/|2 PowerOf(0, 1)|
 // divides by 0: Inf at 0 and a NaN mean. The density is 0 there.
 TEST_F(TransformedFamilyTest, PowerTransDensityAtZeroIsFinite) {
-  auto rv = Built("PowerTrans(Uniform(0,1),2)");
+  auto rv = BuiltQuietly("PowerTrans(Uniform(0,1),2)");
   EXPECT_EQ(rv->PDF(0), 0);
   // beta(0.5,1).mean(), .var()
   EXPECT_NEAR(rv->Mean(), 1.0 / 3, 1e-7);
   EXPECT_NEAR(rv->Variance(), 0.08888888888888889, 1e-7);
   EXPECT_NEAR(rv->InverseCDF(0.3), 0.09, 1e-12);
   // Power 1 reproduces the basis.
-  auto same = Built("PowerTrans(Gamma(2,1),1)");
-  EXPECT_DOUBLE_EQ(static_cast<double>(same->PDF(1.5)), static_cast<double>(Built("Gamma(2,1)")->PDF(1.5)));
+  auto same = BuiltQuietly("PowerTrans(Gamma(2,1),1)");
+  EXPECT_DOUBLE_EQ(static_cast<double>(same->PDF(1.5)), static_cast<double>(BuiltQuietly("Gamma(2,1)")->PDF(1.5)));
 }
 
 TEST_F(TransformedFamilyTest, ArgumentsOutsideTheSupportAreAnsweredBeforeMapping) {
@@ -130,7 +125,7 @@ TEST_F(TransformedFamilyTest, ArgumentsOutsideTheSupportAreAnsweredBeforeMapping
       {"LinearTrans(Normal(0,1),2,3)", -100, 100},
   };
   for (const Case& c : cases) {
-    auto rv = Built(c.spec);
+    auto rv = BuiltQuietly(c.spec);
     ASSERT_TRUE(rv->Initialized) << c.spec;
     EXPECT_EQ(rv->PDF(c.below), 0) << c.spec;
     EXPECT_EQ(rv->PDF(c.above), 0) << c.spec;
@@ -185,7 +180,7 @@ TEST_F(TransformedFamilyTest, RefusesWhatItCannotDeliver) {
 }
 
 TEST_F(TransformedFamilyTest, ARefusedReInitKeepsTheEarlierState) {
-  auto rv = Built("LinearTrans(Normal(0,1),2,3)");
+  auto rv = BuiltQuietly("LinearTrans(Normal(0,1),2,3)");
   auto& linear = dynamic_cast<LinearTransRV&>(*rv);
   CapturedStderr([&] { EXPECT_FALSE(linear.Init(0, 1)); });
   EXPECT_TRUE(linear.Initialized);
@@ -221,9 +216,9 @@ TEST_F(TransformedFamilyTest, ASharedBasisIsReleasedNotDeleted) {
 
 TEST_F(TransformedFamilyTest, NestedTransformsComposeTheirMaps) {
   // LnTrans(ExpTrans(B)) is B again; 2 e^X + 1 has the lognormal's quantiles moved.
-  auto back = Built("LnTrans(ExpTrans(Normal(0,1)))");
+  auto back = BuiltQuietly("LnTrans(ExpTrans(Normal(0,1)))");
   EXPECT_NEAR(back->CDF(0.5), 0.6914624612740131, 1e-7);
-  auto outer = Built("LinearTrans(ExpTrans(Normal(0,1)),2,1)");
+  auto outer = BuiltQuietly("LinearTrans(ExpTrans(Normal(0,1)),2,1)");
   EXPECT_NEAR(outer->InverseCDF(0.9), 2 * 3.6022244792791573 + 1, 2e-3);  // lognorm(1).ppf(0.9), AS 26.2.23's 4.5e-4
   EXPECT_NEAR(outer->Mean(), 2 * 1.6487179830299319 + 1, 2e-6);
 }

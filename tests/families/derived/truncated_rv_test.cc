@@ -8,6 +8,7 @@
 #include <string>
 
 #include "framework/normal_rv.h"
+#include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
 
@@ -16,14 +17,8 @@ namespace {
 
 class TruncatedTest : public LibraryTest {};
 
-std::unique_ptr<GenericRV> Built(const std::string& text) {
-  std::unique_ptr<GenericRV> rv;
-  CapturedStderr([&] { rv = DistributionFromText(text); });
-  return rv;
-}
-
 TEST_F(TruncatedTest, ExponentialCutToAnIntervalIsTruncexpon) {
-  auto rv = Built("Truncated(Exponential(1),1,3)");
+  auto rv = BuiltQuietly("Truncated(Exponential(1),1,3)");
   ASSERT_TRUE(rv->Initialized);
   EXPECT_EQ(rv->Name, "Truncated(Exponential(1),1,3)");
   // scipy truncexpon(b=2, loc=1): cdf(2), pdf(2), ppf(0.5), mean(), var().
@@ -38,7 +33,7 @@ TEST_F(TruncatedTest, ExponentialCutToAnIntervalIsTruncexpon) {
 // and CenMoment(2) comes out 1e-5 off; B.PDF/D on the closed interval gives
 // truncnorm(-1,1).var().
 TEST_F(TruncatedTest, DensityHoldsAtBothEndsSoItsMomentsConverge) {
-  auto rv = Built("Truncated(Normal(0,1),-1,1)");
+  auto rv = BuiltQuietly("Truncated(Normal(0,1),-1,1)");
   EXPECT_GT(rv->PDF(-1), 0);
   EXPECT_GT(rv->PDF(1), 0);
   EXPECT_NEAR(rv->CenMoment(2), 0.291125094772793, 1e-7);
@@ -47,7 +42,7 @@ TEST_F(TruncatedTest, DensityHoldsAtBothEndsSoItsMomentsConverge) {
 TEST_F(TruncatedTest, BoundsBeyondTheBasisAreClipped) {
   NormalRV basis;
   basis.Init(0, 1);
-  auto rv = Built("Truncated(Normal(0,1),0,1000)");
+  auto rv = BuiltQuietly("Truncated(Normal(0,1),0,1000)");
   EXPECT_EQ(rv->Max, basis.Max);
   EXPECT_EQ(rv->Name, "Truncated(Normal(0,1),0,5.612)");
   EXPECT_EQ(rv->CDF(0), 0);
@@ -57,7 +52,7 @@ TEST_F(TruncatedTest, BoundsBeyondTheBasisAreClipped) {
 TEST_F(TruncatedTest, TruncatedPCutsAtTheBasisQuantiles) {
   NormalRV basis;
   basis.Init(0, 1);
-  auto rv = Built("TruncatedP(Normal(0,1),0.5,0.975)");
+  auto rv = BuiltQuietly("TruncatedP(Normal(0,1),0.5,0.975)");
   auto& truncated = dynamic_cast<TruncatedRV&>(*rv);
   EXPECT_EQ(truncated.TMin, 0);
   EXPECT_EQ(truncated.TMax, basis.InverseCDF(0.975));
@@ -94,7 +89,7 @@ TEST_F(TruncatedTest, RefusesBoundsWithoutProbabilityBetween) {
 }
 
 TEST_F(TruncatedTest, ARefusedReInitKeepsTheEarlierState) {
-  auto rv = Built("Truncated(Exponential(1),1,3)");
+  auto rv = BuiltQuietly("Truncated(Exponential(1),1,3)");
   auto& truncated = dynamic_cast<TruncatedRV&>(*rv);
   CapturedStderr([&] { EXPECT_FALSE(truncated.Init(3, 1)); });
   EXPECT_TRUE(truncated.Initialized);
@@ -106,7 +101,7 @@ TEST_F(TruncatedTest, ARefusedReInitKeepsTheEarlierState) {
 // A deep tail holds 3e-7 of the normal: rejection would need millions of
 // basis draws for each value; inversion draws it at once, inside the bounds.
 TEST_F(TruncatedTest, ATinyProbabilityIsDrawnByInversion) {
-  auto rv = Built("Truncated(Normal(0,1),5,5.5)");
+  auto rv = BuiltQuietly("Truncated(Normal(0,1),5,5.5)");
   ASSERT_TRUE(rv->Initialized);
   for (int i = 0; i < 1000; ++i) {
     double x = rv->Random();
