@@ -73,8 +73,10 @@ TransformedRV::TransformedRV() {
 }
 
 TransformedRV::~TransformedRV() {
-  // A shared basis belongs to someone else: let go of it without deleting.
+  // The basis goes before this object's own members. A shared one belongs to
+  // someone else: let go of it without deleting.
   if (!OwnsBases) (void)PreTransRV.release();
+  PreTransRV.reset();
 }
 
 bool TransformedRV::BasisReady(const char* message) {

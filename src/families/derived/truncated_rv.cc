@@ -21,8 +21,10 @@ TruncatedRV::TruncatedRV() {
 }
 
 TruncatedRV::~TruncatedRV() {
-  // A shared basis belongs to someone else: let go of it without deleting.
+  // The basis goes before this object's own members. A shared one belongs to
+  // someone else: let go of it without deleting.
   if (!OwnsBases) (void)Basis.release();
+  Basis.reset();
 }
 
 bool TruncatedRV::Refuse(uint8_t level, const char* message) {

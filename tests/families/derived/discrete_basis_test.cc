@@ -3,13 +3,13 @@
 // the value's own probability, and truncation and mixing work on the values.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <memory>
 #include <string>
 
 #include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/probability_files.h"
 
 namespace quorv::testing {
 namespace {
@@ -74,12 +74,23 @@ TEST_F(DiscreteBasisTest, ADecreasingMapKeepsTheValuesOwnProbability) {
   EXPECT_DOUBLE_EQ(inverse->CDF(1.0 / 6), 0.623046875);  // P(X + 1 >= 6)
 }
 
-// A basis value of 0 with no probability has no inverse: the values skip it.
+// A basis value of 0 with no probability has no inverse: the values skip it,
+// on either side of 0.
 TEST_F(DiscreteBasisTest, InverseTransSkipsAValueZeroWithoutProbability) {
-  auto rv = Built("InverseTrans(Binomial(10,1))");
-  if (rv->NValues == 0) GTEST_SKIP() << "Binomial(10,1) keeps only its value 10";
-  for (int32_t i = 1; i <= rv->NValues; ++i) EXPECT_TRUE(std::isfinite(rv->IthValue(i)));
-  EXPECT_DOUBLE_EQ(rv->InverseCDF(0.5), 0.1);
+  ScratchFile file(ValsFileText({{0, 0}, {1, 0.5}, {2, 0.5}}));
+  auto above = Built("InverseTrans(Vals(" + file.Name() + "))");
+  EXPECT_EQ(above->NValues, 2);
+  EXPECT_EQ(above->Min, 0.5);
+  EXPECT_EQ(above->Max, 1);
+  EXPECT_EQ(above->IthValue(1), 0.5);
+  EXPECT_EQ(above->IthValue(2), 1);
+  EXPECT_EQ(above->InverseCDF(0.25), 0.5);
+  EXPECT_DOUBLE_EQ(above->Mean(), 0.75);
+  auto below = Built("InverseTrans(LinearTrans(Vals(" + file.Name() + "),-1,0))");
+  EXPECT_EQ(below->NValues, 2);
+  EXPECT_EQ(below->Min, -1);
+  EXPECT_EQ(below->Max, -0.5);
+  EXPECT_EQ(below->IthValue(2), -0.5);
 }
 
 TEST_F(DiscreteBasisTest, TruncationKeepsTheClosedIntervalOfValues) {
