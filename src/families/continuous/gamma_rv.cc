@@ -17,6 +17,11 @@ namespace {
 
 constexpr uint8_t kGammaFamilyCode = 10;
 constexpr int kLargestTabulatedLn = 20;  // LnOfInteger holds ln i for i = 1..20
+// The finite sum of the CDF, in extended precision, stays within a few units
+// of 1e-17 of a non-decreasing function (dense scans up to N = 30000); where
+// e^(-Rate x) leaves the extended range the CDF is the incomplete gamma integral.
+constexpr MonotoneNoise kFiniteSumNoise{1e-15, 0};
+constexpr double kFiniteSumReach = 11000;  // Rate x below it keeps e^(-Rate x) above LDBL_MIN (about e^-11355)
 
 /// ln i, from the start-up table where it has the entry.
 double LnOfInteger(int i) {
@@ -74,6 +79,7 @@ bool GammaRV::Init(int16_t n, double rate) {
   // N times the exponential's far quantile bounds the sum's; the search then
   // finds the sum's own quantile below it.
   Max = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  CDFNoise = Rate * Max < kFiniteSumReach ? kFiniteSumNoise : kGammaIntegralNoise;
   Max = GenericRV::InverseCDF(UpperTailProb());
   BuildName("Gamma", {IntegerString(n), NumberString(rate)});
   Initialized = true;

@@ -72,6 +72,7 @@ RNGammaRV::RNGammaRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
              FunctionCode::Mean, FunctionCode::Variance});
+  CDFNoise = kGammaIntegralNoise;
 }
 
 bool RNGammaRV::Init(double n, double rate) {
