@@ -11,7 +11,8 @@ namespace {
 constexpr int kCallsBeforeGuide = 16;       // a bracket asked about this often gets a guide
 constexpr double kFinestGuideCell = 64;     // guide cells stay wider than 64 bisection tolerances
 constexpr int kGuessRounds = 6;             // then the walk evaluates whatever is still unknown
-constexpr int kMaxProbes = 2 * kGuessRounds + 8;
+constexpr int kMaxProbes = 2 * kGuessRounds + 16;
+constexpr double kWideBand = 2;             // a noise band this many tolerances wide is certified directly
 // Twice the noise bound (once at the probe, once at the point it answers
 // for), and a quarter more for the bound's own change across that noise.
 constexpr double kMarginFactor = 2.5;
@@ -37,18 +38,30 @@ class SearchKnowledge {
     return -1;
   }
 
-  void Record(double x, double v) {
+  /// Takes the value v at x; true when it answers for the points beyond x.
+  bool Record(double x, double v) {
     if (count_ < kMaxProbes) probes_[static_cast<size_t>(count_++)] = {x, v};
-    double margin = kMarginFactor * Bound(v);
-    if (v >= target_) {
-      if (v - target_ >= margin) answersReach_ = std::min(answersReach_, x);
-      if (x <= reach_.x) reach_ = {x, v};
-    } else {  // a NaN is under the target, as in the bisection
-      if (target_ - v > margin) answersUnder_ = std::max(answersUnder_, x);
-      if (x >= under_.x && !std::isnan(v)) under_ = {x, v};
-    }
     previous_ = latest_;
     latest_ = {x, v};
+    double margin = kMarginFactor * Bound(v);
+    if (v >= target_) {
+      if (x <= reach_.x) reach_ = {x, v};
+      if (!(v - target_ >= margin)) return false;
+      answersReach_ = std::min(answersReach_, x);
+    } else {  // a NaN is under the target, as in the bisection
+      if (x >= under_.x && !std::isnan(v)) under_ = {x, v};
+      if (!(target_ - v > margin)) return false;
+      answersUnder_ = std::max(answersUnder_, x);
+    }
+    return true;
+  }
+
+  /// How far from the root the values clear the noise margin twice over, by
+  /// the slope through the last two probes; NaN without a rising slope.
+  double BandHalfWidth() const {
+    double slope = (latest_.v - previous_.v) / (latest_.x - previous_.x);
+    if (!(slope > 0)) return kNaN;
+    return 2 * kMarginFactor * Bound(target_) / slope;
   }
 
   /// Whether every point at or below `under` is known to be under the
@@ -149,10 +162,26 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
       return reaches;
     });
     if (std::isnan(lastUnder) && std::isnan(lastReach)) return result;  // no answer was a guess
-    if (!std::isnan(lastUnder)) known.Record(lastUnder, Evaluate(rv, code, lastUnder));
-    if (!std::isnan(lastReach)) known.Record(lastReach, Evaluate(rv, code, lastReach));
+    bool heldInMargin = false;  // a guess proved right, but too near the target to answer for others
+    if (!std::isnan(lastUnder)) {
+      double v = Evaluate(rv, code, lastUnder);
+      heldInMargin |= !known.Record(lastUnder, v) && v < target;
+    }
+    if (!std::isnan(lastReach)) {
+      double v = Evaluate(rv, code, lastReach);
+      heldInMargin |= !known.Record(lastReach, v) && v >= target;
+    }
     if (known.Confirms(lastUnder, lastReach)) return result;  // every guess was right
     estimate = known.Estimate();
+    double halfWidth = heldInMargin ? known.BandHalfWidth() : kNaN;
+    if (halfWidth > kWideBand * tolerance) {
+      // The noise band spans several of the last halvings: certify its ends
+      // with two probes and evaluate the midpoints inside it.
+      for (double x : {estimate - halfWidth, estimate + halfWidth}) {
+        if (x > lo && x < hi && known.Known(x) < 0) known.Record(x, Evaluate(rv, code, x));
+      }
+      break;
+    }
   }
   return HalveBracket(lo, hi, tolerance, [&](double mid) {
     int answer = known.Known(mid);
