@@ -71,14 +71,19 @@ void ExpectSameAsBisection(GenericRV& rv, FunctionCode code, const std::vector<d
 
 class ExactInverseTest : public testing::LibraryTest {};
 
-// Every family built so far, with shapes below 1, at 1 and large, and the
-// large Gamma whose CDF switches to the incomplete gamma integral.
+// Every family built so far, with shapes below 1, at 1 and large. Those with
+// a closed-form quantile are here for their CDFs, which truncations and
+// transforms of them will invert.
 const char* const kFamilies[] = {
     "Uniform(-1.5,2)", "Exponential(1)",   "Exponential(0.01)", "Normal(0,1)",        "Normal(100,15)",
     "Gamma(1,2)",      "Gamma(2,1)",       "Gamma(5,0.5)",      "Gamma(50,1)",        "Gamma(500,3)",
     "RNGamma(0.1,1)",  "RNGamma(0.5,2)",   "RNGamma(0.9,1)",    "RNGamma(1,1)",       "RNGamma(2.5,1)",
     "RNGamma(30,3)",   "RNGamma(1000,0.5)", "ChiSquare(1)",     "ChiSquare(2)",       "ChiSquare(4)",
-    "ChiSquare(40)",   "ChiSquare(1000)",  "LogNormal(0,0.5)",  "LogNormal(2,1.5)",
+    "ChiSquare(40)",   "ChiSquare(1000)",  "LogNormal(0,0.5)",  "LogNormal(2,1.5)",   "Beta(1,1)",
+    "Beta(2,3)",       "Beta(0.5,0.5)",    "Beta(0.1,10)",      "Beta(30,40)",        "F(5,10)",
+    "F(1,12)",         "F(30,40)",         "t(1)",              "t(5)",               "t(100)",
+    "ExpoNo(0.5,0.8)", "ExpoNo(-3,2)",     "Weibull(2,1.5,-1)", "Weibull(1,300,0)",   "Laplace(1,2)",
+    "Logistic(0,-1)",  "Cauchy(5,2)",      "Rayleigh(2)",       "ExtremeVal(1,2)",    "Cosine()",
 };
 
 TEST_F(ExactInverseTest, EveryFamilyCdfInvertsToTheBisectionsDouble) {
@@ -91,10 +96,11 @@ TEST_F(ExactInverseTest, EveryFamilyCdfInvertsToTheBisectionsDouble) {
   }
 }
 
-TEST_F(ExactInverseTest, InverseCdfOfTheGammaFamiliesIsTheBisectionsDouble) {
+TEST_F(ExactInverseTest, InverseCdfWithoutClosedFormIsTheBisectionsDouble) {
   // The path the driver takes: InverseCDF, for ChiSquare through its part.
   const std::vector<double> targets = ProbeProbabilities();
-  for (const char* spec : {"Gamma(3,2)", "RNGamma(0.8,1)", "ChiSquare(3)"}) {
+  for (const char* spec : {"Gamma(3,2)", "RNGamma(0.8,1)", "ChiSquare(3)", "Beta(2,3)", "F(5,10)", "t(5)",
+                           "ExpoNo(0.5,0.8)"}) {
     SCOPED_TRACE(spec);
     std::unique_ptr<GenericRV> rv = DistributionFromText(spec);
     ASSERT_TRUE(rv && rv->Initialized);
