@@ -11,6 +11,7 @@ constexpr int kFirstCells = 64;
 constexpr double kStepsPerRise = 256;
 constexpr double kTailRatio = 2;
 constexpr size_t kMaxNodes = 4096;
+constexpr double kEndInset = 1e-6;  // of the bracket: ten bisection tolerances
 
 /// The tail probability of a probability value: the smaller of v and 1 - v.
 double Tail(double v) { return std::min(v, 1 - v); }
@@ -25,10 +26,14 @@ bool InverseGuide::Build(const Operation& operation, double lo, double hi, doubl
   probability_ = probability;
   std::array<double, kFirstCells + 1> firstXs{};
   std::array<double, kFirstCells + 1> firstVs{};
-  for (int i = 0; i <= kFirstCells; ++i) {
-    firstXs[static_cast<size_t>(i)] = i == kFirstCells ? hi : lo + (hi - lo) * i / kFirstCells;
-    firstVs[static_cast<size_t>(i)] = operation(firstXs[static_cast<size_t>(i)]);
-  }
+  // The ends are set in a little: the bisection never evaluates lo or hi
+  // themselves, and a family need not answer there.
+  double inset = (hi - lo) * kEndInset;
+  for (int i = 0; i <= kFirstCells; ++i) firstXs[static_cast<size_t>(i)] = lo + (hi - lo) * i / kFirstCells;
+  firstXs.front() = lo + inset;
+  firstXs.back() = hi - inset;
+  if (!(firstXs.front() > lo && firstXs.back() < hi && firstXs.front() < firstXs[1])) return false;
+  for (size_t i = 0; i <= kFirstCells; ++i) firstVs[i] = operation(firstXs[i]);
   maxStep_ = (firstVs.back() - firstVs.front()) / kStepsPerRise;
   if (!(maxStep_ > 0)) return false;  // nothing rises, or a NaN at an end
   xs_.push_back(firstXs[0]);

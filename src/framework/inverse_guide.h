@@ -13,11 +13,12 @@ class InverseGuide {
  public:
   using Operation = std::function<double(double)>;
 
-  /// Tabulates `operation` on [lo, hi]: 64 equal cells, each halved again
+  /// Tabulates `operation` inside (lo, hi): 64 equal cells, each halved again
   /// while v changes by more than 1/256 of its whole rise across it (or, for
   /// a probability, its tail probability by more than a factor 2) and it is
   /// wider than `finestWidth`. Values that fall back (rounding) are held at
-  /// the last high. False when a value is not a number or nothing rises.
+  /// the last high. False when a value is not a number, nothing rises, or
+  /// the bracket is too narrow to set the ends in.
   bool Build(const Operation& operation, double lo, double hi, double finestWidth, bool probability);
 
   /// A guess of the point where the operation reaches `target`: inverse
