@@ -11,7 +11,7 @@ namespace {
 constexpr int kCallsBeforeGuide = 16;       // a bracket asked about this often gets a guide
 constexpr double kFinestGuideCell = 64;     // guide cells stay wider than 64 bisection tolerances
 constexpr int kGuessRounds = 6;             // then the walk evaluates whatever is still unknown
-constexpr int kMaxProbes = 2 * kGuessRounds + 16;
+constexpr size_t kMaxProbes = 2 * kGuessRounds + 16;  // more are used, not kept
 constexpr double kWideBand = 2;             // a noise band this many tolerances wide is certified directly
 // Twice the noise bound (once at the probe, once at the point it answers
 // for), and a quarter more for the bound's own change across that noise.
@@ -32,15 +32,15 @@ class SearchKnowledge {
   int Known(double mid) const {
     if (mid <= answersUnder_) return 0;
     if (mid >= answersReach_) return 1;
-    for (int i = 0; i < count_; ++i) {
-      if (probes_[static_cast<size_t>(i)].x == mid) return probes_[static_cast<size_t>(i)].v >= target_ ? 1 : 0;
+    for (size_t i = 0; i < count_; ++i) {
+      if (probes_[i].x == mid) return probes_[i].v >= target_ ? 1 : 0;
     }
     return -1;
   }
 
   /// Takes the value v at x; true when it answers for the points beyond x.
   bool Record(double x, double v) {
-    if (count_ < kMaxProbes) probes_[static_cast<size_t>(count_++)] = {x, v};
+    if (count_ < kMaxProbes) probes_[count_++] = {x, v};
     previous_ = latest_;
     latest_ = {x, v};
     double margin = kMarginFactor * Bound(v);
@@ -99,7 +99,7 @@ class SearchKnowledge {
   double answersUnder_ = -kInfinity;  // every point at or below is under the target
   double answersReach_ = kInfinity;   // every point at or above reaches it
   std::array<Probe, kMaxProbes> probes_{};
-  int count_ = 0;
+  size_t count_ = 0;
   Probe under_;  // the highest probe under the target (lo before any)
   Probe reach_;  // the lowest probe reaching it (hi before any)
   Probe previous_{kNaN, kNaN};
@@ -141,7 +141,9 @@ const InverseGuide* ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, dou
 
 double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi,
                           double tolerance, MonotoneNoise noise) {
-  const InverseGuide* guide = noise.Unknown() || std::isnan(target) ? nullptr : GuideFor(rv, code, lo, hi, tolerance);
+  // A bracket that is empty, reversed or unbounded is left to the plain halving.
+  bool searchable = !noise.Unknown() && !std::isnan(target) && hi - lo > 0 && std::isfinite(hi - lo);
+  const InverseGuide* guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
   if (guide == nullptr) {
     return HalveBracket(lo, hi, tolerance, [&](double mid) { return Evaluate(rv, code, mid) >= target; });
   }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "families/continuous/gamma_family.h"
@@ -180,6 +181,21 @@ TEST_F(ExactInverseTest, FlatSteepAndUndefinedStretchesGiveTheBisectionsDouble) 
     SCOPED_TRACE(c.what);
     ShapedCdfRV rv(c.cdf, c.noise);
     ExpectSameAsBisection(rv, FunctionCode::CDF, targets, rv.Min, rv.Max);
+  }
+}
+
+TEST_F(ExactInverseTest, OddBracketsGiveTheBisectionsDouble) {
+  // Reversed, empty, unbounded and tiny brackets, each asked often enough to
+  // be tabulated were it searchable.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const std::vector<std::pair<double, double>> brackets = {
+      {1, 0}, {0.5, 0.5}, {0, kInf}, {-kInf, 1}, {-kInf, kInf}, {0, 1e-300}, {0.25, std::nextafter(0.25, 1.0)}};
+  std::unique_ptr<GenericRV> rv = testing::MakeCdfOnlyRV();
+  std::vector<double> targets;
+  for (int i = 0; i <= 40; ++i) targets.push_back(i / 40.0);
+  for (const auto& [lo, hi] : brackets) {
+    SCOPED_TRACE(std::to_string(lo) + ", " + std::to_string(hi));
+    ExpectSameAsBisection(*rv, FunctionCode::CDF, targets, lo, hi);
   }
 }
 
