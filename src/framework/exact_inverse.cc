@@ -116,8 +116,8 @@ void ExactInverse::Forget() {
 
 double ExactInverse::Evaluate(GenericRV& rv, FunctionCode code, double x) {
   ++evaluations_;
-  args_[1] = x;
-  return rv.ComputeFunction(code, args_);
+  (*args_)[1] = x;
+  return rv.ComputeFunction(code, *args_);
 }
 
 const InverseGuide* ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi,
@@ -133,6 +133,10 @@ const InverseGuide* ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, dou
     // One-off inverses (an Init placing Max, a temporary object) are cheaper
     // bisected than tabulated.
     if (++callsOnBracket_ < kCallsBeforeGuide) return nullptr;
+    if (!args_) {
+      args_ = std::make_unique<FunctionArgs>();
+      (*args_)[0] = 1;
+    }
     guideUsable_ = guide_.Build([&](double x) { return Evaluate(rv, code, x); }, lo, hi,
                                 kFinestGuideCell * tolerance, code == FunctionCode::CDF);
   }
@@ -144,9 +148,7 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
   // A bracket that is empty, reversed or unbounded is left to the plain halving.
   bool searchable = !noise.Unknown() && !std::isnan(target) && hi - lo > 0 && std::isfinite(hi - lo);
   const InverseGuide* guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
-  if (guide == nullptr) {
-    return HalveBracket(lo, hi, tolerance, [&](double mid) { return Evaluate(rv, code, mid) >= target; });
-  }
+  if (guide == nullptr) return rv.BisectionInverse(code, target, lo, hi);
   SearchKnowledge known(target, noise, code == FunctionCode::CDF, guide->Magnitude(), lo, hi);
   double estimate = guide->Guess(target);
   for (int round = 0; round < kGuessRounds; ++round) {

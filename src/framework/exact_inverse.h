@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <memory>
 
 #include "framework/function_code.h"
 #include "framework/generic_rv.h"
@@ -33,7 +34,8 @@ double HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
 
 /// The search state one object keeps for its inverses: a guide table of the
 /// bracket it is asked about again and again, and the argument array of its
-/// probes (zero but for the count and the point).
+/// probes (zero but for the count and the point). Until a bracket has its
+/// guide, its inverses are the plain bisection.
 ///
 /// Method (certified replay of the bisection): guess the root from the guide;
 /// walk the bisection's path, answering each midpoint from what is known and
@@ -48,7 +50,7 @@ double HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
 /// stated noise simply gets evaluated at every midpoint, as in the bisection.
 class ExactInverse {
  public:
-  ExactInverse() { args_[0] = 1; }
+  ExactInverse() = default;
   ExactInverse(const ExactInverse&) = delete;
   ExactInverse& operator=(const ExactInverse&) = delete;
 
@@ -60,7 +62,7 @@ class ExactInverse {
   /// Forgets the guide (the object's parameters changed).
   void Forget();
 
-  /// Evaluations of the operation in the calls so far (guides included).
+  /// Evaluations of the operation in the certified calls so far (guides included).
   int64_t Evaluations() const { return evaluations_; }
 
  private:
@@ -69,7 +71,7 @@ class ExactInverse {
   const InverseGuide* GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi, double tolerance);
   double Evaluate(GenericRV& rv, FunctionCode code, double x);
 
-  FunctionArgs args_{};
+  std::unique_ptr<FunctionArgs> args_;  // made with the first guide
   InverseGuide guide_;
   bool guideUsable_ = false;
   FunctionCode guideCode_ = FunctionCode::UNSPECIFIED;
