@@ -39,15 +39,17 @@ double HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
 ///
 /// Method (certified replay of the bisection): guess the root from the guide;
 /// walk the bisection's path, answering each midpoint from what is known and
-/// guessing the rest from the root estimate; evaluate the two guessed
-/// midpoints that bound the walk's last interval; repeat with a secant
-/// estimate until no answer on the path is a guess. A value under the target
-/// by more than the noise margin answers every midpoint below it, one over by
-/// as much every midpoint above; the operation is monotone up to the noise
-/// (MonotoneNoise), so those answers are the bisection's own. Midpoints nothing
-/// answers are evaluated: a bad guess costs evaluations, never a different
-/// result, and an operation that is not a number, flat, or rough beyond its
-/// stated noise simply gets evaluated at every midpoint, as in the bisection.
+/// guessing the rest from the estimate; evaluate the two guessed midpoints
+/// that bound the walk's last interval; repeat with a secant estimate until
+/// no answer on the path is a guess. Where the noise band around the root
+/// spans several halvings, two probes just outside it certify its ends and
+/// the midpoints inside are evaluated. A value under the target by more than
+/// the noise margin answers for every point below it, one over by as much for
+/// every point above: the operation is within its MonotoneNoise of a
+/// non-decreasing function, so those answers are the bisection's own. What
+/// nothing answers is evaluated, so a bad guess, a NaN or a flat stretch costs
+/// evaluations, never a different result; only an operation rougher than the
+/// noise it states could be answered wrongly.
 class ExactInverse {
  public:
   ExactInverse() = default;
