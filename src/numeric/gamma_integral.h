@@ -6,10 +6,11 @@
 namespace quorv {
 
 /// GammaIntegral as a function of x stays within this of a non-decreasing
-/// function: the series rises with every term it adds, the continued fraction
-/// wobbles by a fraction of its 1e-7 stopping tolerance, and the switch from
-/// one to the other at x = max(1, p) falls by up to 2.5e-7 (1 - P) (dense
-/// scans, p from 0.1 to 1000); the absolute part covers the rounding to double.
+/// function: the series rises with every term it adds; the continued fraction
+/// falls by up to 1.1e-7 (1 - P) where its number of steps changes, and the
+/// switch from series to fraction at x = max(1, p) by up to 2.7e-7 (1 - P)
+/// (every step change and dense scans across the switch, p from 1e-5 to
+/// 1000). The absolute part covers the rounding to double.
 inline constexpr MonotoneNoise kGammaIntegralNoise{1e-15, 1e-6};
 
 /// P(p, x) = γ(p, x)/Γ(p); the caller supplies lnGammaP = LnGamma(p).
