@@ -85,6 +85,9 @@ const char* const kFamilies[] = {
     "F(1,12)",         "F(30,40)",         "t(1)",              "t(5)",               "t(100)",
     "ExpoNo(0.5,0.8)", "ExpoNo(-3,2)",     "Weibull(2,1.5,-1)", "Weibull(1,300,0)",   "Laplace(1,2)",
     "Logistic(0,-1)",  "Cauchy(5,2)",      "Rayleigh(2)",       "ExtremeVal(1,2)",    "Cosine()",
+    "Geary(25)",       "rPearson(10)",     "rPearson(100)",
+    // A p-value that falls as x grows: never certified, always bisected plainly.
+    "Lilliefors(10)",
 };
 
 TEST_F(ExactInverseTest, EveryFamilyCdfInvertsToTheBisectionsDouble) {
@@ -112,17 +115,23 @@ TEST_F(ExactInverseTest, InverseCdfWithoutClosedFormIsTheBisectionsDouble) {
   }
 }
 
-TEST_F(ExactInverseTest, LargeGammaOnTheIncompleteGammaIntegralInvertsToTheBisectionsDouble) {
-  // N = 12000 reaches Rate x > 11000, where the CDF leaves its finite sum.
-  std::unique_ptr<GenericRV> rv = DistributionFromText("Gamma(12000,1)");
-  ASSERT_TRUE(rv && rv->Initialized);
+TEST_F(ExactInverseTest, CostlyCdfsInvertToTheBisectionsDouble) {
+  // Fewer targets for CDFs that cost microseconds: a Gamma whose N = 12000
+  // reaches Rate x > 11000, where its CDF leaves the finite sum for the
+  // incomplete gamma integral, and the studentized range, a truncated
+  // double sum (each term grows with q, so the truncation only ever adds).
   std::vector<double> targets;
   for (int i = 0; i <= 400; ++i) targets.push_back(i / 400.0);
   for (double tail = 1e-12; tail < 0.01; tail *= 10) {
     targets.push_back(tail);
     targets.push_back(1 - tail);
   }
-  ExpectSameAsBisection(*rv, FunctionCode::CDF, targets, rv->Min, rv->Max);
+  for (const char* spec : {"Gamma(12000,1)", "StudRng(10,4)", "StudRng(3,2)"}) {
+    SCOPED_TRACE(spec);
+    std::unique_ptr<GenericRV> rv = DistributionFromText(spec);
+    ASSERT_TRUE(rv && rv->Initialized);
+    ExpectSameAsBisection(*rv, FunctionCode::CDF, targets, rv->Min, rv->Max);
+  }
 }
 
 TEST_F(ExactInverseTest, TestFamiliesInvertToTheBisectionsDouble) {
@@ -272,20 +281,24 @@ double WorstExcessFall(const std::function<double(double)>& cdf, MonotoneNoise n
   return worst;
 }
 
-/// A gamma object and the point where its CDF changes method: the incomplete
-/// gamma integral's switch from series to continued fraction at max(1, N)/Rate,
-/// or Gamma's from its finite sum to that integral where e^(-Rate x) underflows.
+/// An object and a point where its CDF changes method: the incomplete gamma
+/// integral's switch from series to continued fraction at max(1, N)/Rate,
+/// Gamma's from its finite sum to that integral where e^(-Rate x) underflows,
+/// the incomplete beta function's from one continued fraction to the other at
+/// (A + 1)/(A + B + 2); for the others a point in the body.
 struct SwitchCase {
   const char* spec;
   double switchAt;
 };
 
 const SwitchCase kSwitches[] = {
-    {"RNGamma(0.5,2)", 0.5}, {"RNGamma(0.9,1)", 1},   {"RNGamma(2.5,1)", 2.5},      {"RNGamma(30,3)", 10},
-    {"ChiSquare(1)", 2},     {"Gamma(50,1)", 50},     {"Gamma(12000,1)", 11355.5},
+    {"RNGamma(0.5,2)", 0.5},     {"RNGamma(0.9,1)", 1}, {"RNGamma(2.5,1)", 2.5}, {"RNGamma(30,3)", 10},
+    {"ChiSquare(1)", 2},         {"Gamma(50,1)", 50},   {"Gamma(12000,1)", 11355.5},
+    // Families on the default bound of the library's special functions.
+    {"Beta(30,40)", 31.0 / 72},  {"Beta(2,3)", 3.0 / 7}, {"t(5)", 1},            {"StudRng(10,4)", 3},
 };
 
-TEST_F(ExactInverseTest, GammaFamiliesCdfsStayWithinTheirStatedNoise) {
+TEST_F(ExactInverseTest, CdfsStayWithinTheirNoiseBounds) {
   for (const SwitchCase& c : kSwitches) {
     SCOPED_TRACE(c.spec);
     std::unique_ptr<GenericRV> rv = DistributionFromText(c.spec);
