@@ -1,7 +1,7 @@
 // AnyInverse against the plain bisection that defines it: identical doubles,
 // bit for bit, for every family built so far and for CDFs with flat, steep
-// and undefined stretches; and the noise bounds the families state hold on
-// dense scans of their CDFs.
+// and undefined stretches; and the noise bounds, stated or default, hold on
+// dense scans of the CDFs.
 #include <gtest/gtest.h>
 
 #include <bit>
