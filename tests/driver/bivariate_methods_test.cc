@@ -96,6 +96,68 @@ TEST_F(BivariateMethodsTest, NarrowMarginalKeepsItsVariance) {
   }
 }
 
+TEST_F(BivariateMethodsTest, ScalesWhoseSquaresLeaveTheDoubleRangeGiveTheStandardCorrelation) {
+  // Normal(0, 2^k) has exactly 2^k times the quantiles of Normal(0, 1), so
+  // every structure must give the very same r, although for |k| near 512 and
+  // beyond the plain squares overflow or underflow (r was 0, or the run halted
+  // with a zero variance). Powers of two keep the comparison exact.
+  struct Case {
+    BivariateStructure structure;
+    double controller;
+  };
+  for (int exponent : {-600, -565, 512, 600, 1000}) {
+    for (const Case& c : {Case{BivariateStructure::NOR, 0.5}, Case{BivariateStructure::MIX, -0.5},
+                          Case{BivariateStructure::BAN, 3.5}}) {
+      SCOPED_TRACE(::testing::Message() << "2^" << exponent << " structure " << static_cast<int>(c.structure));
+      DriverState scaled = MakeState(Normal(0, std::ldexp(1.0, exponent)), Exponential(1), c.structure, 30);
+      DriverState standard = MakeState(Normal(0, 1), Exponential(1), c.structure, 30);
+      scaled.Settings.RhoController = standard.Settings.RhoController = c.controller;
+      std::ostringstream report;
+      std::string err;
+      double r = 0;
+      ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(scaled, report); }, &err), -1) << err;
+      EXPECT_EQ(r, EvaluateStructure(standard, report));
+      EXPECT_EQ(scaled.Stats.SDX, std::ldexp(standard.Stats.SDX, exponent));
+      EXPECT_EQ(scaled.Stats.MeanY, standard.Stats.MeanY);
+    }
+  }
+}
+
+TEST_F(BivariateMethodsTest, ScalesNearTheEndsOfTheRangeReachTheirCorrelation) {
+  // Two normal marginals under NOR on the grid give about NormalRho, whatever
+  // their scales: 1e154 and 1e155 square past the largest double, 1e-170 below the smallest.
+  for (double sigma : {1e154, 1e155, 1e-170, 1e300}) {
+    SCOPED_TRACE(sigma);
+    DriverState state = MakeState(Normal(0, sigma), Normal(0, 1), BivariateStructure::NOR, 40);
+    state.Settings.RhoController = 0.5;
+    std::ostringstream report;
+    std::string err;
+    double r = 0;
+    ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(state, report); }, &err), -1) << err;
+    EXPECT_NEAR(r, 0.5, 2e-3);
+    EXPECT_NEAR(CorrelationLimit(state, true, report), 1, 1e-12);
+  }
+}
+
+TEST_F(BivariateMethodsTest, PairStatisticsComeBackInTheUnitsOfTheValues) {
+  // The pairs of PairStatisticsOfHandCheckedSums, summed at 2^-600 and 2^700:
+  // means and SDs unscale exactly; the variance of x (2/3 * 2^1200) is past
+  // the double range and reads as infinite while its SD stays finite.
+  MomentSums sums;
+  sums.XFactor = std::ldexp(1.0, -600);
+  sums.YFactor = std::ldexp(1.0, 700);
+  for (auto [x, y] : {std::pair{1.0, 2.0}, std::pair{2.0, 4.0}, std::pair{3.0, 3.0}}) {
+    sums.AddPair(std::ldexp(x, 600), std::ldexp(y, -700));
+  }
+  PairStatistics s = ComputePairStatistics(3, sums);
+  EXPECT_EQ(s.MeanX, std::ldexp(2.0, 600));
+  EXPECT_EQ(s.MeanY, std::ldexp(3.0, -700));
+  EXPECT_EQ(s.SDX, std::ldexp(std::sqrt(2.0 / 3), 600));
+  EXPECT_EQ(s.SDY, std::ldexp(std::sqrt(2.0 / 3), -700));
+  EXPECT_TRUE(std::isinf(s.VarX));
+  EXPECT_DOUBLE_EQ(s.r, 0.5);
+}
+
 TEST_F(BivariateMethodsTest, LimitsOfTwoUniformsAreOneAndMinusOne) {
   DriverState state = MakeState(Uniform(0, 1), Uniform(-3, 5), BivariateStructure::NOR, 200);
   std::ostringstream report;
