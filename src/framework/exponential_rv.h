@@ -20,6 +20,7 @@ class ExponentialRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;

@@ -22,6 +22,7 @@ class NormalRV : public GenericRV {
   double CenMoment(int power) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;

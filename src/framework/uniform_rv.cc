@@ -5,6 +5,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 
 namespace quorv {
 namespace {
@@ -57,32 +58,47 @@ bool UniformRV::Init(double min, double max) {
   Min = min;
   Max = max;
   Range = max - min;
+  WideRange = static_cast<long double>(max) - min;
   BuildName("Uniform", {NumberString(min), NumberString(max)});
   Initialized = true;
   return true;
 }
 
+// A range wider than the largest double (Uniform(-1e308,1e308)) is taken in
+// extended precision, where it fits; ordinary ranges keep the double forms.
+bool UniformRV::Wide() const { return std::isinf(Range); }
+
 double UniformRV::Random() {
-  return static_cast<double>(Min + Quorv().Random.UniformReal63() * Range);
+  const long double u = Quorv().Random.UniformReal63();
+  return static_cast<double>(Min + u * (Wide() ? WideRange : Range));
 }
 
 long double UniformRV::PDF(double x) {
   if (x < Min || x > Max) return 0;
-  return 1.0L / Range;
+  return 1.0L / (Wide() ? WideRange : Range);
 }
 
 double UniformRV::CDF(double x) {
   if (x <= Min) return 0;
   if (x >= Max) return 1;
+  if (Wide()) return static_cast<double>((x - static_cast<long double>(Min)) / WideRange);
   return (x - Min) / Range;
 }
 
-double UniformRV::InverseCDF(double p) { return Min + p * Range; }
+double UniformRV::InverseCDF(double p) {
+  if (Wide()) return static_cast<double>(Min + p * WideRange);
+  return Min + p * Range;
+}
 
 double UniformRV::RawMoment(int power) { return UniformMoment(Min, Max, power); }
 
 double UniformRV::ConditionalRawMoment(double lower, double upper, int power) {
   return UniformMoment(lower, upper, power);
+}
+
+double UniformRV::SD() {
+  // Range / sqrt(12): the variance of a range beyond 1.3e154 passes the double range.
+  return StandardDeviation(Variance(), static_cast<double>(WideRange / std::sqrt(12.0L)));
 }
 
 void UniformRV::ReportParameters(ParameterList& list) {

@@ -13,6 +13,14 @@ namespace {
 // standard deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr double kNormalQuantile = 2e-4;
 
+// Values near the ends of the double range and across it, with both signs.
+const SweepAxis kExtremeSigned = Values({-1.7e308, -1e308, -1e200, -1e154, -1, -1e-170, -1e-300, 0, 1e-300, 1e-170, 1,
+                                         1e154, 1e200, 1e308, 1.7e308});
+// Positive scales and rates from the smallest subnormal to the largest double.
+const SweepAxis kExtremeScales = Values({4.9e-324, 1e-310, 1e-300, 1e-170, 1e-20, 1e-8, 1, 1e8, 1e20, 1e154, 1e155,
+                                         1e300, 1.7e308});
+const SweepAxis kExtremeRates = kExtremeScales;
+
 std::vector<SweepCase> AllSweeps() {
   return {
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
@@ -22,6 +30,16 @@ std::vector<SweepCase> AllSweeps() {
       {"RNGamma", {Values({-1, 0, 0.1, 0.5, 1, 2.5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("RNGamma")},
       {"ChiSquare", {Values({-1, 0, 1, 2, 4, 30, 300})}, TextFactory("ChiSquare")},
       {"LogNormal", {SignedLogAxis(1e-2, 1e1), LogAxis(1e-2, 3)}, TextFactory("LogNormal"), kNormalQuantile},
+      // The edges of the double range: scales whose squares overflow or
+      // underflow, shapes far from 1, and the points just past what is accepted.
+      {"UniformExtremes", {kExtremeSigned, kExtremeSigned}, TextFactory("Uniform")},
+      {"ExponentialExtremes", {kExtremeRates}, TextFactory("Exponential")},
+      {"NormalExtremes", {kExtremeSigned, kExtremeScales}, TextFactory("Normal"), kNormalQuantile},
+      {"GammaExtremes", {Values({1, 2, 1000, 32767, 32768}), kExtremeRates}, TextFactory("Gamma")},
+      {"RNGammaExtremes", {Values({1e-20, 1e-5, 1e-3, 0.01, 0.02, 0.5, 1e3, 1e5}), kExtremeRates}, TextFactory("RNGamma")},
+      {"ChiSquareExtremes", {Values({1, 32767, 32768, 1e6})}, TextFactory("ChiSquare")},
+      {"LogNormalExtremes", {Values({-1e300, -800, -700, -1, 0, 1, 700, 800, 1e300}), Values({1e-300, 1e-20, 1, 20, 26, 30, 50, 1e3})},
+       TextFactory("LogNormal"), kNormalQuantile},
   };
 }
 

@@ -67,13 +67,25 @@ bool GammaRV::Init(int16_t n, double rate) {
     Warn(3, "Tried to initialize Gamma distrib. with Rate <= 0");
     return false;
   }
+  // N times the exponential's far quantile bounds the sum's; the search then
+  // finds the sum's own quantile below it.
+  const double farEnd = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  switch (CheckGammaRange(n, rate, farEnd)) {
+    case GammaRangeFault::TooWide:
+      Warn(3, "Tried to initialize Gamma distrib. with N / Rate above 9.7e306, beyond the double range");
+      return false;
+    case GammaRangeFault::MassBelowStart:
+      Warn(3, "Tried to initialize Gamma distrib. with over half its mass below 1e-8, where its support starts, "
+               "or over 1% of it where 1e-8 exceeds 1% of its SD");
+      return false;
+    case GammaRangeFault::None:
+      break;
+  }
   FamilyCode = kGammaFamilyCode;
   N = n;
   Rate = rate;
   Min = LowerTailProb();
-  // N times the exponential's far quantile bounds the sum's; the search then
-  // finds the sum's own quantile below it.
-  Max = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  Max = farEnd;
   Max = GenericRV::InverseCDF(UpperTailProb());
   BuildName("Gamma", {IntegerString(n), NumberString(rate)});
   Initialized = true;
@@ -153,6 +165,7 @@ double GammaRV::Random() {
 
 double GammaRV::Mean() { return N / Rate; }
 double GammaRV::Variance() { return N / (Rate * Rate); }
+double GammaRV::SD() { return GammaSD(Variance(), N, Rate); }
 double GammaRV::RelSkewness() { return 2 / std::sqrt(static_cast<double>(N)); }
 double GammaRV::Kurtosis() { return 6.0 / N + 3; }
 

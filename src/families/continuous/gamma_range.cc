@@ -1,0 +1,40 @@
+// Where the gamma families' numerics hold: a support [1e-8, far end] that
+// fits the double range and holds all but a sliver of the mass.
+#include <cmath>
+
+#include "families/continuous/gamma_family.h"
+#include "framework/quorv_state.h"
+#include "framework/spread.h"
+#include "numeric/gamma_integral.h"
+#include "numeric/ln_gamma.h"
+
+namespace quorv {
+namespace {
+
+/// The largest share of the mass that may lie below the support's start.
+constexpr double kLargestMassBelowStart = 0.5;
+/// The largest share where the start is not negligible against the spread
+/// (above kNegligibleStart standard deviations).
+constexpr double kLargestMassBelowVisibleStart = 0.01;
+constexpr double kNegligibleStart = 0.01;
+
+}  // namespace
+
+GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd) {
+  if (!std::isfinite(farEnd)) return GammaRangeFault::TooWide;
+  // A shape so small that LnGamma loses it (below about 1e-19) has all its mass there too.
+  const double lnGamma = LnGamma(shape);
+  if (!std::isfinite(lnGamma)) return GammaRangeFault::MassBelowStart;
+  const double massBelowStart = GammaIntegral(rate * LowerTailProb(), shape, lnGamma);
+  const bool visibleStart = LowerTailProb() > kNegligibleStart * std::sqrt(shape) / rate;
+  if (!(massBelowStart <= (visibleStart ? kLargestMassBelowVisibleStart : kLargestMassBelowStart))) {
+    return GammaRangeFault::MassBelowStart;
+  }
+  return GammaRangeFault::None;
+}
+
+double GammaSD(double variance, double shape, double rate) {
+  return StandardDeviation(variance, std::sqrt(shape) / rate);
+}
+
+}  // namespace quorv
