@@ -27,7 +27,7 @@ TEST(ExtremeParametersCliTest, ParametersPastTheNumericsEndTheRunNamingTheLimit)
       {"Normal(0,1)\nRNGamma(1e20,1)\nNOR\nCOM\n0.5 10\n", "N > 1e7"},
       {"RNGamma(1e-20,1)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "over half its mass below 1e-8"},
       {"RNGamma(1e-5,1)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "over half its mass below 1e-8"},
-      {"Exponential(4.9e-324)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "Rate below 1.1e-307"},
+      {"Exponential(4.9e-324)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "Rate below 2.5e-307"},
       {"LogNormal(0,50)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "Mu + Sigma^2 above 709"},
   };
   for (const RefusedRun& run : runs) {
@@ -46,7 +46,7 @@ TEST(ExtremeParametersCliTest, HugeAndTinyScalesGenerateWithFiniteSummaries) {
   // Sigma and a sample SD that is not 0, never Inf or NaN. (Tiny scales such
   // as 1e-170 are summed as well, but the compact form writes them as 0.)
   for (const char* x : {"Normal(0,1e155)", "Uniform(-1e308,1e308)", "Exponential(1e-300)", "Gamma(2,1e-300)",
-                        "LogNormal(700,1)"}) {
+                        "LogNormal(695,1)"}) {
     SCOPED_TRACE(x);
     CliSandbox box;
     box.Write("t.In", std::string(x) + "\nNormal(0,1)\nNOR\nGEN\n0.5 50\n");

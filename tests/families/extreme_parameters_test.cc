@@ -30,13 +30,15 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       // Deviations too small to scale a quantile, or too small beside Mu to resolve one.
       {"Normal(0,1e-320)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
       {"Normal(1e10,1e-3)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
-      // Tails past the largest double.
-      {"Normal(0,1e308)", "Mu -+ 5.6 Sigma beyond the largest double"},
-      {"Normal(1.7e308,1e307)", "Mu -+ 5.6 Sigma beyond the largest double"},
-      {"Exponential(4.9e-324)", "Rate below 1.1e-307"},
-      {"Exponential(1e-308)", "Rate below 1.1e-307"},
-      {"Gamma(2,1e-307)", "N / Rate above 9.7e306"},
-      {"RNGamma(0.5,1e-308)", "max(N, 1) / Rate above 9.7e306"},
+      // Tails or draws past the largest double (normal deviates reach 13.3,
+      // exponential ones 43.7): at 2e307 the support's ends are still finite.
+      {"Normal(0,1e308)", "|Mu| + 13.3 Sigma beyond the largest double"},
+      {"Normal(0,2e307)", "|Mu| + 13.3 Sigma beyond the largest double"},
+      {"Normal(1.7e308,1e307)", "|Mu| + 13.3 Sigma beyond the largest double"},
+      {"Exponential(4.9e-324)", "Rate below 2.5e-307"},
+      {"Exponential(2e-307)", "Rate below 2.5e-307"},
+      {"Gamma(2,1e-307)", "N / Rate above 4.1e306"},
+      {"RNGamma(0.5,3e-307)", "max(N, 1) / Rate above 2e306"},
       // Mass below the support's start at 1e-8: shapes near 0, rates far above 1.
       {"Gamma(1,1e8)", gammaMass},
       {"Gamma(2,1e20)", gammaMass},
@@ -49,8 +51,9 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       // Values or moments past the double range.
       {"LogNormal(0,50)", "Mu + Sigma^2 above 709"},
       {"LogNormal(0,27)", "Mu + Sigma^2 above 709"},  // mean e^364.5, SD about e^729
-      {"LogNormal(800,1)", "Mu -+ 5.6 Sigma outside -708..709"},
-      {"LogNormal(-800,1)", "Mu -+ 5.6 Sigma outside -708..709"},
+      {"LogNormal(800,1)", "Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709"},
+      {"LogNormal(700,1)", "Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709"},
+      {"LogNormal(-800,1)", "Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709"},
       {"LogNormal(0,1e-13)", "Sigma below 1e-12 * max(1, |Mu|)"},
       {"LogNormal(100,1e-11)", "Sigma below 1e-12 * max(1, |Mu|)"},
   };
@@ -82,8 +85,8 @@ TEST_F(ExtremeParametersTest, ScalesWhoseVarianceLeavesTheRangeKeepAFiniteSD) {
       {"Exponential(1e300)", 1e-300, 1e-300},
       {"Gamma(2,1e-300)", 2e300, 1.4142135623730951e300},
       {"RNGamma(4.5,1e-200)", 4.5e200, 2.1213203435596424e200},
-      // python3: math.exp(700.5), math.exp(701) * math.sqrt(-math.expm1(-1))
-      {"LogNormal(700,1)", 1.6721859620674984e304, 2.1919556958112571e304},
+      // python3: math.exp(695.5), math.exp(696) * math.sqrt(-math.expm1(-1))
+      {"LogNormal(695,1)", 1.1267100385025547e302, 1.4769281302719757e302},
   };
   for (const MomentCase& c : cases) {
     std::unique_ptr<GenericRV> rv = DistributionFromText(c.text);

@@ -123,8 +123,8 @@ class LogNormalRV : public GenericRV {
 /// What keeps a gamma distribution from its numerics, for Gamma and RNGamma.
 enum class GammaRangeFault {
   None,
-  /// The provisional far end, `farEnd` = max(N, 1) times the exponential's
-  /// quantile at UpperTailProb over Rate, passes the largest double.
+  /// The largest value a draw can take, `largestDraw`, passes the largest
+  /// double (so does the support's far end, or nearly: it is 18.4 / 43.7 of it for N = 1).
   TooWide,
   /// Too much of the mass lies below 1e-8, where the support starts: the
   /// search for a quantile never goes below it, so that share of the
@@ -134,7 +134,11 @@ enum class GammaRangeFault {
   /// (the values are then off by much of their spread: for N = 1 a Rate above 1e6).
   MassBelowStart,
 };
-GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd);
+GammaRangeFault CheckGammaRange(double shape, double rate, double largestDraw);
+
+/// The largest standard exponential deviate, -ln(2^-63): the smallest nonzero
+/// uniform real is 2^-63. A sum of N exponentials stays below N times this.
+constexpr double kLargestExponentialDeviate = 43.67;
 
 /// The standard deviation sqrt(N) / Rate, also where N / Rate^2 leaves the double range.
 double GammaSD(double variance, double shape, double rate);

@@ -20,8 +20,8 @@ constexpr double kNegligibleStart = 0.01;
 
 }  // namespace
 
-GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd) {
-  if (!std::isfinite(farEnd)) return GammaRangeFault::TooWide;
+GammaRangeFault CheckGammaRange(double shape, double rate, double largestDraw) {
+  if (!std::isfinite(largestDraw)) return GammaRangeFault::TooWide;
   // A shape so small that LnGamma loses it (below about 1e-19) has all its mass there too.
   const double lnGamma = LnGamma(shape);
   if (!std::isfinite(lnGamma)) return GammaRangeFault::MassBelowStart;

@@ -16,6 +16,7 @@ constexpr uint8_t kLogNormalFamilyCode = 12;
 // relative to itself; a Sigma below 1e-12 of that leaves the quantiles fewer
 // steps than the normal approximation's own error of 4.5e-4 Sigma can tell apart.
 constexpr double kNarrowestRelativeSigma = 1e-12;
+constexpr double kLargestNormalDeviate = 13.3;
 
 /// The standard deviation sqrt(e^(Sigma^2) - 1) e^(Mu + Sigma^2/2), formed in
 /// the logarithm so that it is finite wherever the result is.
@@ -46,8 +47,9 @@ bool LogNormalRV::Init(double mu, double sigma) {
   }
   const double lowest = std::exp(mu + sigma * StdNormal().InverseCDF(1 - UpperTailProb()));
   const double highest = std::exp(mu + sigma * StdNormal().InverseCDF(UpperTailProb()));
-  if (!(lowest >= DBL_MIN) || !std::isfinite(highest)) {
-    Warn(3, "Tried to initialize LogNormal distrib. with Mu -+ 5.6 Sigma outside -708..709, beyond the double range");
+  // Draws reach e^(Mu + 13.3 Sigma), the largest normal deviate (see NormalRV::Init).
+  if (!(lowest >= DBL_MIN) || !std::isfinite(std::exp(mu + kLargestNormalDeviate * sigma))) {
+    Warn(3, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709");
     return false;
   }
   if (!std::isfinite(std::exp(mu + sigma * sigma / 2)) || !std::isfinite(UnsquaredSD(mu, sigma))) {

@@ -96,9 +96,11 @@ bool RNGammaRV::Init(double n, double rate) {
   // far quantile then bounds it; N times that quantile would cut its tail.
   const double farEnd = std::max(n, 1.0) * StdExponential().InverseCDF(UpperTailProb()) / rate;
   if (n > 0) {
-    switch (CheckGammaRange(n, rate, farEnd)) {
+    // A draw of either scheme stays below twice the largest exponential deviate
+    // times max(N, 1): the envelope scheme accepts X only below Z + E.
+    switch (CheckGammaRange(n, rate, 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate)) {
       case GammaRangeFault::TooWide:
-        Warn(3, "Tried to initialize RNGamma distrib. with max(N, 1) / Rate above 9.7e306, beyond the double range");
+        Warn(3, "Tried to initialize RNGamma distrib. with max(N, 1) / Rate above 2e306, beyond the double range");
         return false;
       case GammaRangeFault::MassBelowStart:
         Warn(3, "Tried to initialize RNGamma distrib. with over half its mass below 1e-8, where its support starts, "
