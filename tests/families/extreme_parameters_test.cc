@@ -25,7 +25,7 @@ struct RefusalCase {
 };
 
 TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
-  const std::string gammaMass = "over half its mass below 1e-8, where its support starts";
+  const std::string gammaMass = "over 1e-6 of its mass below 1e-8, where its support starts";
   const std::vector<RefusalCase> cases = {
       // Deviations too small to scale a quantile, or too small beside Mu to resolve one.
       {"Normal(0,1e-320)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
@@ -39,7 +39,10 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       {"Exponential(2e-307)", "Rate below 2.5e-307"},
       {"Gamma(2,1e-307)", "N / Rate above 4.1e306"},
       {"RNGamma(0.5,3e-307)", "max(N, 1) / Rate above 2e306"},
-      // Mass below the support's start at 1e-8: shapes near 0, rates far above 1.
+      // Mass below the support's start at 1e-8: shapes near 0, rates far above
+      // 1. Gamma(1,184) and RNGamma(0.039,1) are the last accepted.
+      {"Gamma(1,185)", gammaMass},
+      {"RNGamma(0.038,1)", gammaMass},
       {"Gamma(1,1e8)", gammaMass},
       {"Gamma(2,1e20)", gammaMass},
       {"RNGamma(1,1e9)", gammaMass},
@@ -93,6 +96,22 @@ TEST_F(ExtremeParametersTest, ScalesWhoseVarianceLeavesTheRangeKeepAFiniteSD) {
     ASSERT_TRUE(rv && rv->Initialized) << c.text;
     EXPECT_NEAR(rv->Mean(), c.mean, 1e-12 * std::fabs(c.mean)) << c.text;
     EXPECT_NEAR(rv->SD(), c.sd, 1e-12 * c.sd) << c.text;
+  }
+}
+
+TEST_F(ExtremeParametersTest, LastAcceptedBesideTheSupportStartHaveTheirQuantiles) {
+  // Gamma(1,184): 1.84e-6 of the mass lies below 1e-8, but the search's
+  // resolution, 1e-7 of its far end 0.1001, is above 1e-8: its quantiles come
+  // out within that. RNGamma(0.039,1): just under half its mass lies there.
+  for (const char* text : {"Gamma(1,184)", "RNGamma(1,184)", "RNGamma(0.039,1)"}) {
+    std::unique_ptr<GenericRV> rv = DistributionFromText(text);
+    ASSERT_TRUE(rv && rv->Initialized) << text;
+    const double resolution = 2e-7 * (rv->Max - rv->Min);
+    for (double p : {1e-6, 1e-3, 0.5}) {
+      const double q = rv->InverseCDF(p);
+      EXPECT_LE(rv->CDF(q - resolution), p) << text << " at " << p;
+      EXPECT_GE(rv->CDF(q + resolution), p) << text << " at " << p;
+    }
   }
 }
 

@@ -17,9 +17,8 @@ constexpr double kNormalQuantile = 2e-4;
 const SweepAxis kExtremeSigned = Values({-1.7e308, -1e308, -1e200, -1e154, -1, -1e-170, -1e-300, 0, 1e-300, 1e-170, 1,
                                          1e154, 1e200, 1e308, 1.7e308});
 // Positive scales and rates from the smallest subnormal to the largest double.
-const SweepAxis kExtremeScales = Values({4.9e-324, 1e-310, 1e-300, 1e-170, 1e-20, 1e-8, 1, 1e8, 1e20, 1e154, 1e155,
-                                         1e300, 1.7e308});
-const SweepAxis kExtremeRates = kExtremeScales;
+const SweepAxis kExtremeScales = Values({4.9e-324, 1e-310, 1e-300, 1e-170, 1e-20, 1e-8, 1, 1e3, 1e5, 1e6, 1e8, 1e20,
+                                         1e154, 1e155, 1e300, 1.7e308});
 
 std::vector<SweepCase> AllSweeps() {
   return {
@@ -33,12 +32,15 @@ std::vector<SweepCase> AllSweeps() {
       // The edges of the double range: scales whose squares overflow or
       // underflow, shapes far from 1, and the points just past what is accepted.
       {"UniformExtremes", {kExtremeSigned, kExtremeSigned}, TextFactory("Uniform")},
-      {"ExponentialExtremes", {kExtremeRates}, TextFactory("Exponential")},
+      {"ExponentialExtremes", {kExtremeScales}, TextFactory("Exponential")},
       {"NormalExtremes", {kExtremeSigned, kExtremeScales}, TextFactory("Normal"), kNormalQuantile},
-      {"GammaExtremes", {Values({1, 2, 1000, 32767, 32768}), kExtremeRates}, TextFactory("Gamma")},
-      {"RNGammaExtremes", {Values({1e-20, 1e-5, 1e-3, 0.01, 0.02, 0.5, 1e3, 1e5}), kExtremeRates}, TextFactory("RNGamma")},
+      {"GammaExtremes", {Values({1, 2, 1000, 32767, 32768}), kExtremeScales}, TextFactory("Gamma")},
+      {"RNGammaExtremes",
+       {Values({1e-20, 1e-5, 1e-3, 0.01, 0.04, 0.5, 1e3, 1e5, 1e7, 1.5e7, 1e15, 1e20}), kExtremeScales},
+       TextFactory("RNGamma")},
       {"ChiSquareExtremes", {Values({1, 32767, 32768, 1e6})}, TextFactory("ChiSquare")},
-      {"LogNormalExtremes", {Values({-1e300, -800, -700, -1, 0, 1, 700, 800, 1e300}), Values({1e-300, 1e-20, 1, 20, 26, 30, 50, 1e3})},
+      {"LogNormalExtremes",
+       {Values({-1e300, -800, -700, -1, 0, 1, 695, 700, 800, 1e300}), Values({1e-300, 1e-20, 1, 20, 26, 30, 50, 1e3})},
        TextFactory("LogNormal"), kNormalQuantile},
   };
 }

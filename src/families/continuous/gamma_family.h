@@ -129,12 +129,12 @@ enum class GammaRangeFault {
   /// Too much of the mass lies below 1e-8, where the support starts: the
   /// search for a quantile never goes below it, so that share of the
   /// probabilities all get about the one value 1e-8. Refused are more than
-  /// half of the mass (the quantiles then describe a point at 1e-8: for Rate 1
-  /// a real N below 0.037), and more than 1% where 1e-8 is over 1% of the SD
-  /// (the values are then off by much of their spread: for N = 1 a Rate above 1e6).
+  /// 1e-6 of the mass where 1e-8 lies above the search's resolution, 1e-7 of
+  /// `farEnd` (for N = 1 a Rate above 184), and more than half of it anywhere
+  /// (the quantiles then describe a point at 1e-8: for Rate 1 a real N below 0.039).
   MassBelowStart,
 };
-GammaRangeFault CheckGammaRange(double shape, double rate, double largestDraw);
+GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double largestDraw);
 
 /// The largest standard exponential deviate, -ln(2^-63): the smallest nonzero
 /// uniform real is 2^-63. A sum of N exponentials stays below N times this.

@@ -13,21 +13,21 @@ namespace {
 
 /// The largest share of the mass that may lie below the support's start.
 constexpr double kLargestMassBelowStart = 0.5;
-/// The largest share where the start is not negligible against the spread
-/// (above kNegligibleStart standard deviations).
-constexpr double kLargestMassBelowVisibleStart = 0.01;
-constexpr double kNegligibleStart = 0.01;
+/// The largest share where the start lies above the search's resolution, so
+/// that the quantiles of that share are given a value measurably too large.
+constexpr double kLargestMassBelowResolvedStart = 1e-6;
 
 }  // namespace
 
-GammaRangeFault CheckGammaRange(double shape, double rate, double largestDraw) {
+GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double largestDraw) {
   if (!std::isfinite(largestDraw)) return GammaRangeFault::TooWide;
   // A shape so small that LnGamma loses it (below about 1e-19) has all its mass there too.
   const double lnGamma = LnGamma(shape);
   if (!std::isfinite(lnGamma)) return GammaRangeFault::MassBelowStart;
   const double massBelowStart = GammaIntegral(rate * LowerTailProb(), shape, lnGamma);
-  const bool visibleStart = LowerTailProb() > kNegligibleStart * std::sqrt(shape) / rate;
-  if (!(massBelowStart <= (visibleStart ? kLargestMassBelowVisibleStart : kLargestMassBelowStart))) {
+  const double resolution = static_cast<double>(Quorv().Constants.BisectionTolerance) * farEnd;
+  const bool resolvedStart = LowerTailProb() > resolution;
+  if (!(massBelowStart <= (resolvedStart ? kLargestMassBelowResolvedStart : kLargestMassBelowStart))) {
     return GammaRangeFault::MassBelowStart;
   }
   return GammaRangeFault::None;

@@ -98,13 +98,13 @@ bool RNGammaRV::Init(double n, double rate) {
   if (n > 0) {
     // A draw of either scheme stays below twice the largest exponential deviate
     // times max(N, 1): the envelope scheme accepts X only below Z + E.
-    switch (CheckGammaRange(n, rate, 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate)) {
+    switch (CheckGammaRange(n, rate, farEnd, 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate)) {
       case GammaRangeFault::TooWide:
         Warn(3, "Tried to initialize RNGamma distrib. with max(N, 1) / Rate above 2e306, beyond the double range");
         return false;
       case GammaRangeFault::MassBelowStart:
-        Warn(3, "Tried to initialize RNGamma distrib. with over half its mass below 1e-8, where its support starts, "
-               "or over 1% of it where 1e-8 exceeds 1% of its SD");
+        Warn(3, "Tried to initialize RNGamma distrib. with over 1e-6 of its mass below 1e-8, where its support starts "
+                "(for Rate 1, an N below 0.039)");
         return false;
       case GammaRangeFault::None:
         break;
