@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "driver/halt.h"
-#include "driver/sum_scale.h"
+#include "driver/sum_frame.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -88,24 +88,22 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
 
 }  // namespace
 
-void ClearMomentSums(MomentSums& sums) {
-  const double xFactor = sums.XFactor;
-  const double yFactor = sums.YFactor;
-  sums = MomentSums{};
-  sums.XFactor = xFactor;
-  sums.YFactor = yFactor;
-}
+void ClearMomentSums(MomentSums& sums) { sums.Sx = sums.Sxx = sums.Sy = sums.Syy = sums.Sxy = 0; }
 
 void StartMomentSums(MomentSums& sums, const Marginals& marginals) {
+  const SumFrame x = SumFrameFor(*marginals.X);
+  const SumFrame y = SumFrameFor(*marginals.Y);
   sums = MomentSums{};
-  sums.XFactor = SumFactorFor(*marginals.X);
-  sums.YFactor = SumFactorFor(*marginals.Y);
+  sums.XShift = x.Shift;
+  sums.XFactor = x.Factor;
+  sums.YShift = y.Shift;
+  sums.YFactor = y.Factor;
 }
 
 PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums, bool xVaries, bool yVaries) {
   PairStatistics stats;
   if (count < 1) return stats;
-  // The statistics of the scaled values; r does not depend on the scale.
+  // The statistics of the values in their frames; r depends on neither shift nor scale.
   const double n = static_cast<double>(count);
   const double meanX = sums.Sx / n;
   const double meanY = sums.Sy / n;
@@ -114,11 +112,12 @@ PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums, bool
   const double covXY = (sums.Sxy - n * meanX * meanY) / n;
   if (varX > 0 && varY > 0) stats.r = covXY / std::sqrt(varX * varY);
   // Dividing by a power of two is exact; only a variance or covariance beyond
-  // the double range is lost, never a mean or a standard deviation.
+  // the double range is lost, never a mean or a standard deviation. An
+  // unshifted mean is left as it is (adding 0 would turn -0 into +0).
   const double fx = sums.XFactor;
   const double fy = sums.YFactor;
-  stats.MeanX = meanX / fx;
-  stats.MeanY = meanY / fy;
+  stats.MeanX = sums.XShift == 0 ? meanX / fx : meanX / fx + sums.XShift;
+  stats.MeanY = sums.YShift == 0 ? meanY / fy : meanY / fy + sums.YShift;
   stats.VarX = varX / fx / fx;
   stats.VarY = varY / fy / fy;
   stats.CovXY = covXY / fx / fy;
@@ -255,9 +254,13 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   const MomentSums s2 = state.Sums;
   const double w1 = bands.w1;
   auto mix = [w1](double first, double second) { return w1 * first + (1 - w1) * second; };
-  // Both sets carry the same factors: those of the run's marginals.
-  state.Sums = {mix(s1.Sx, s2.Sx), mix(s1.Sxx, s2.Sxx), mix(s1.Sy, s2.Sy), mix(s1.Syy, s2.Syy), mix(s1.Sxy, s2.Sxy),
-                s1.XFactor, s1.YFactor};
+  // Both sets carry the same frames: those of the run's marginals.
+  state.Sums = s1;
+  state.Sums.Sx = mix(s1.Sx, s2.Sx);
+  state.Sums.Sxx = mix(s1.Sxx, s2.Sxx);
+  state.Sums.Sy = mix(s1.Sy, s2.Sy);
+  state.Sums.Syy = mix(s1.Syy, s2.Syy);
+  state.Sums.Sxy = mix(s1.Sxy, s2.Sxy);
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
   report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps) << '\n';
   return r;

@@ -9,10 +9,10 @@
 
 namespace duxel {
 
-/// Sets all five sums to 0 (the factors stay).
+/// Sets all five sums to 0 (the frames stay).
 void ClearMomentSums(MomentSums& sums);
 
-/// Empty sums with the factors of the two marginals (see sum_scale.h).
+/// Empty sums in the frames of the two marginals (see sum_frame.h).
 void StartMomentSums(MomentSums& sums, const Marginals& marginals);
 
 /// Whether a run of values held more than one distinct value. Sums alone cannot

@@ -41,11 +41,11 @@ struct Marginals {
   bool BothNormal = false;
 };
 
-/// Sums of x, x^2, y, y^2 and x*y, each value first multiplied by its
-/// marginal's factor (a power of two, 1 in ordinary runs; see sum_scale.h).
+/// Sums of x, x^2, y, y^2 and x*y, each value first taken in its marginal's
+/// frame, (v - Shift) * Factor (Shift 0 and Factor 1 in ordinary runs; see sum_frame.h).
 struct MomentSums {
   double Sx = 0, Sxx = 0, Sy = 0, Syy = 0, Sxy = 0;
-  double XFactor = 1, YFactor = 1;
+  double XShift = 0, XFactor = 1, YShift = 0, YFactor = 1;
 
   /// One pair.
   void AddPair(double x, double y) {
@@ -54,14 +54,14 @@ struct MomentSums {
   }
   /// The x half of a pair; on a grid one x stands for `cells` cells.
   void AddX(double x, double cells = 1) {
-    x *= XFactor;
+    x = (x - XShift) * XFactor;
     Sx += cells * x;
     Sxx += cells * x * x;
   }
   /// The y half of a pair whose x is counted through AddX.
   void AddY(double x, double y) {
-    x *= XFactor;
-    y *= YFactor;
+    x = (x - XShift) * XFactor;
+    y = (y - YShift) * YFactor;
     Sy += y;
     Syy += y * y;
     Sxy += x * y;

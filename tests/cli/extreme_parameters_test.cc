@@ -69,7 +69,8 @@ struct GridRun {
 TEST(ExtremeParametersCliTest, GridEvaluationsOfExtremeScalesGiveTheCorrelation) {
   // r does not depend on scale: Normal(0, s) against Normal(0, 1) under NOR
   // gives what two standard normals give. It was 0.0000 at 1e154 (squares
-  // past the largest double) and "zero variance on the grid" at 1e-170.
+  // past the largest double) and "zero variance on the grid" at 1e-170 and
+  // for spreads far below their location.
   const std::vector<GridRun> runs = {
       {"Normal(0,1e154)\nNormal(0,1)\nNOR\nCOM\n0.5 5\n",
        "Normal method: NormalRho, ResultRho, ApproxSteps =  0.5000 0.5000 5\n"},
@@ -81,6 +82,9 @@ TEST(ExtremeParametersCliTest, GridEvaluationsOfExtremeScalesGiveTheCorrelation)
        "Maximum correlation, ApproxSteps =  1.0000 5\nMinimum correlation, ApproxSteps = -1.0000 5\n"},
       {"Normal(0,1e155)\nNormal(0,1)\nBAN\nLIM\n5\n",
        "Maximum correlation, ApproxSteps =  1.0000 5\nMinimum correlation, ApproxSteps = -1.0000 5\n"},
+      // A spread 1e-8 of the location: the plain sums lost its variance to rounding.
+      {"Uniform(100000000,100000001)\nNormal(-1e8,1)\nNOR\nLIM\n5\n",
+       "Maximum correlation, ApproxSteps =  0.9971 5\nMinimum correlation, ApproxSteps = -0.9971 5\n"},
   };
   for (const GridRun& run : runs) {
     SCOPED_TRACE(run.control);

@@ -139,6 +139,33 @@ TEST_F(BivariateMethodsTest, ScalesNearTheEndsOfTheRangeReachTheirCorrelation) {
   }
 }
 
+TEST_F(BivariateMethodsTest, SpreadsFarBelowTheLocationKeepTheirCorrelation) {
+  // Normal(1e8, 1) has a variance 1e-16 of its mean square: Sxx - N*Mean^2 in
+  // plain sums lost it all and the run halted with a zero variance. Shifted
+  // by the midpoint of its range, the values keep it, and r is what two
+  // standard normals give, up to the quantisation of 1e8 + z (1.5e-8).
+  struct Case {
+    BivariateStructure structure;
+    double controller;
+  };
+  for (double mu : {1e8, -1e8, 1e12}) {
+    for (const Case& c : {Case{BivariateStructure::NOR, 0.5}, Case{BivariateStructure::MIX, -0.5},
+                          Case{BivariateStructure::BAN, 3.5}}) {
+      SCOPED_TRACE(::testing::Message() << mu << " structure " << static_cast<int>(c.structure));
+      DriverState narrow = MakeState(Normal(mu, 10), Uniform(1e9, 1e9 + 1), c.structure, 30);
+      DriverState standard = MakeState(Normal(0, 1), Uniform(0, 1), c.structure, 30);
+      narrow.Settings.RhoController = standard.Settings.RhoController = c.controller;
+      std::ostringstream report;
+      std::string err;
+      double r = 0;
+      ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(narrow, report); }, &err), -1) << err;
+      EXPECT_NEAR(r, EvaluateStructure(standard, report), 1e-6);
+      EXPECT_NEAR(narrow.Stats.SDX, 10 * standard.Stats.SDX, 1e-5);
+      EXPECT_NEAR(narrow.Stats.MeanY, 1e9 + standard.Stats.MeanY, 1e-6);
+    }
+  }
+}
+
 TEST_F(BivariateMethodsTest, PairStatisticsComeBackInTheUnitsOfTheValues) {
   // The pairs of PairStatisticsOfHandCheckedSums, summed at 2^-600 and 2^700:
   // means and SDs unscale exactly; the variance of x (2/3 * 2^1200) is past
