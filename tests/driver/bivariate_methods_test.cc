@@ -140,10 +140,11 @@ TEST_F(BivariateMethodsTest, ScalesNearTheEndsOfTheRangeReachTheirCorrelation) {
 }
 
 TEST_F(BivariateMethodsTest, SpreadsFarBelowTheLocationKeepTheirCorrelation) {
-  // Normal(1e8, 1) has a variance 1e-16 of its mean square: Sxx - N*Mean^2 in
-  // plain sums lost it all and the run halted with a zero variance. Shifted
-  // by the midpoint of its range, the values keep it, and r is what two
-  // standard normals give, up to the quantisation of 1e8 + z (1.5e-8).
+  // Normal(1e8, 10) has a variance 1e-14 of its mean square, and Sxx - N*Mean^2
+  // in plain sums lost about 1% of it; Uniform(1e9, 1e9 + 1) lost all of it
+  // (the run halted with a zero variance). Shifted by the midpoints of their
+  // ranges, the values keep their spread, and r is what Normal(0,1) and
+  // Uniform(0,1) give, up to the quantisation of mu + 10 z (1.5e-8 at 1e8).
   struct Case {
     BivariateStructure structure;
     double controller;
