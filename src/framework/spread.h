@@ -7,11 +7,11 @@
 
 namespace quorv {
 
-/// The root of `variance` while that is a normal double, so ordinary objects
-/// give exactly the root of their variance; otherwise `unsquared`, the same
-/// deviation formed without squaring.
+/// The root of `variance` while that is a positive normal double, so ordinary
+/// objects give exactly the root of their variance; otherwise `unsquared`,
+/// the same deviation formed without squaring.
 inline double StandardDeviation(double variance, double unsquared) {
-  return std::isnormal(variance) ? std::sqrt(variance) : unsquared;
+  return std::isnormal(variance) && variance > 0 ? std::sqrt(variance) : unsquared;
 }
 
 }  // namespace quorv

@@ -27,7 +27,10 @@ struct RefusalCase {
 TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
   const std::string gammaMass = "over 1e-6 of its mass below 1e-8, where its support starts";
   const std::vector<RefusalCase> cases = {
-      // Deviations too small to scale a quantile, or too small beside Mu to resolve one.
+      // Ranges and deviations too small to scale a quantile, or too small
+      // beside their location to resolve one.
+      {"Uniform(1,1.000000000000001)", "Max - Min below 1e-12 * max(|Min|, |Max|)"},
+      {"Uniform(-1e300,-0.9999999999999e300)", "Max - Min below 1e-12 * max(|Min|, |Max|)"},
       {"Normal(0,1e-320)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
       {"Normal(1e10,1e-3)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
       // Tails or draws past the largest double (normal deviates reach 13.3,
@@ -140,6 +143,24 @@ TEST_F(ExtremeParametersTest, UniformWiderThanTheLargestDoubleHasItsQuantiles) {
   for (int i = 0; i < 100; ++i) {
     const double x = rv->Random();
     ASSERT_TRUE(x >= -1e308 && x <= 1e308) << x;
+  }
+}
+
+TEST_F(ExtremeParametersTest, NarrowUniformFarFromZeroKeepsItsMeanAndSD) {
+  // The difference quotient (Max^2 - Min^2) / Range / 2 cancelled to a mean
+  // off by 2 at 1e8, and the variance from raw moments to a negative one (an
+  // SD of NaN). Tolerances: the spacing of doubles at the mean.
+  struct Case {
+    const char* text;
+    double mean;
+    double range;  // of the doubles the text gives
+  };
+  for (const Case& c : {Case{"Uniform(100000000,100000000.0001)", 100000000.00005, 100000000.0001 - 1e8},
+                        Case{"Uniform(-1000000000000,-999999999999)", -999999999999.5, 1}}) {
+    std::unique_ptr<GenericRV> rv = DistributionFromText(c.text);
+    ASSERT_TRUE(rv && rv->Initialized) << c.text;
+    EXPECT_NEAR(rv->Mean(), c.mean, 2e-4) << c.text;
+    EXPECT_NEAR(rv->SD(), c.range / std::sqrt(12.0), 1e-12) << c.text;
   }
 }
 

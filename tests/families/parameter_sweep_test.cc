@@ -1,6 +1,8 @@
 // Every family over a grid of its parameters, across the accepted range and
 // past it: each point is refused at Init or gives a sound object. A family
 // joins by adding one row.
+#include <cmath>
+#include <span>
 #include <vector>
 
 #include "support/library_test.h"
@@ -20,6 +22,19 @@ const SweepAxis kExtremeSigned = Values({-1.7e308, -1e308, -1e200, -1e154, -1, -
 const SweepAxis kExtremeScales = Values({4.9e-324, 1e-310, 1e-300, 1e-170, 1e-20, 1e-8, 1, 1e3, 1e5, 1e6, 1e8, 1e20,
                                          1e154, 1e155, 1e300, 1.7e308});
 
+/// Uniform(a, a + |a| w): ranges narrow beside their location.
+SweepFactory NarrowUniform() {
+  return [](std::span<const double> point) {
+    const double a = point[0];
+    const double b = a + std::fabs(a) * point[1];
+    return TextFactory("Uniform")(std::vector<double>{a, b});
+  };
+}
+
+// The narrowest uniform accepted, 1e-12 of its location wide, has its
+// quantiles on the spacing of doubles there: 2.2e-4 of its range.
+constexpr double kSpacingAtNarrowestUniform = 2.5e-4;
+
 std::vector<SweepCase> AllSweeps() {
   return {
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
@@ -32,6 +47,9 @@ std::vector<SweepCase> AllSweeps() {
       // The edges of the double range: scales whose squares overflow or
       // underflow, shapes far from 1, and the points just past what is accepted.
       {"UniformExtremes", {kExtremeSigned, kExtremeSigned}, TextFactory("Uniform")},
+      {"UniformNarrow",
+       {Values({-1e300, -1e12, -1e8, -1e-300, 1e-300, 1e8, 1e12, 1e300}), Values({1e-15, 0.9e-12, 1.1e-12, 1e-9})},
+       NarrowUniform(), kSpacingAtNarrowestUniform},
       {"ExponentialExtremes", {kExtremeScales}, TextFactory("Exponential")},
       {"NormalExtremes", {kExtremeSigned, kExtremeScales}, TextFactory("Normal"), kNormalQuantile},
       {"GammaExtremes", {Values({1, 2, 1000, 32767, 32768}), kExtremeScales}, TextFactory("Gamma")},
