@@ -36,6 +36,24 @@ class PointRV : public quorv::UniformRV {
   double InverseCDF(double) override { return 0.1; }
 };
 
+/// A structure and the RhoController it is evaluated at.
+struct StructureCase {
+  BivariateStructure structure;
+  double controller;
+};
+const StructureCase kEachStructure[] = {
+    {BivariateStructure::NOR, 0.5}, {BivariateStructure::MIX, -0.5}, {BivariateStructure::BAN, 3.5}};
+
+/// The grid correlation of `state` at `controller`; the evaluation must not end the run.
+double GridCorrelationOf(DriverState& state, double controller) {
+  state.Settings.RhoController = controller;
+  std::ostringstream report;
+  std::string err;
+  double r = 0;
+  EXPECT_EQ(ExitCodeOf([&] { r = EvaluateStructure(state, report); }, &err), -1) << err;
+  return r;
+}
+
 TEST_F(BivariateMethodsTest, PairStatisticsOfHandCheckedSums) {
   // Pairs (1,2), (2,4), (3,3): means 2 and 3, variances 2/3, covariance 1/3, r = 1/2.
   MomentSums sums{6, 14, 9, 29, 19};
@@ -101,22 +119,12 @@ TEST_F(BivariateMethodsTest, ScalesWhoseSquaresLeaveTheDoubleRangeGiveTheStandar
   // every structure must give the very same r, although for |k| near 512 and
   // beyond the plain squares overflow or underflow (r was 0, or the run halted
   // with a zero variance). Powers of two keep the comparison exact.
-  struct Case {
-    BivariateStructure structure;
-    double controller;
-  };
   for (int exponent : {-600, -565, 512, 600, 1000}) {
-    for (const Case& c : {Case{BivariateStructure::NOR, 0.5}, Case{BivariateStructure::MIX, -0.5},
-                          Case{BivariateStructure::BAN, 3.5}}) {
+    for (const StructureCase& c : kEachStructure) {
       SCOPED_TRACE(::testing::Message() << "2^" << exponent << " structure " << static_cast<int>(c.structure));
       DriverState scaled = MakeState(Normal(0, std::ldexp(1.0, exponent)), Exponential(1), c.structure, 30);
       DriverState standard = MakeState(Normal(0, 1), Exponential(1), c.structure, 30);
-      scaled.Settings.RhoController = standard.Settings.RhoController = c.controller;
-      std::ostringstream report;
-      std::string err;
-      double r = 0;
-      ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(scaled, report); }, &err), -1) << err;
-      EXPECT_EQ(r, EvaluateStructure(standard, report));
+      EXPECT_EQ(GridCorrelationOf(scaled, c.controller), GridCorrelationOf(standard, c.controller));
       EXPECT_EQ(scaled.Stats.SDX, std::ldexp(standard.Stats.SDX, exponent));
       EXPECT_EQ(scaled.Stats.MeanY, standard.Stats.MeanY);
     }
@@ -129,12 +137,8 @@ TEST_F(BivariateMethodsTest, ScalesNearTheEndsOfTheRangeReachTheirCorrelation) {
   for (double sigma : {1e154, 1e155, 1e-170, 1e300}) {
     SCOPED_TRACE(sigma);
     DriverState state = MakeState(Normal(0, sigma), Normal(0, 1), BivariateStructure::NOR, 40);
-    state.Settings.RhoController = 0.5;
+    EXPECT_NEAR(GridCorrelationOf(state, 0.5), 0.5, 2e-3);
     std::ostringstream report;
-    std::string err;
-    double r = 0;
-    ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(state, report); }, &err), -1) << err;
-    EXPECT_NEAR(r, 0.5, 2e-3);
     EXPECT_NEAR(CorrelationLimit(state, true, report), 1, 1e-12);
   }
 }
@@ -145,22 +149,12 @@ TEST_F(BivariateMethodsTest, SpreadsFarBelowTheLocationKeepTheirCorrelation) {
   // (the run halted with a zero variance). Shifted by the midpoints of their
   // ranges, the values keep their spread, and r is what Normal(0,1) and
   // Uniform(0,1) give, up to the quantisation of mu + 10 z (1.5e-8 at 1e8).
-  struct Case {
-    BivariateStructure structure;
-    double controller;
-  };
   for (double mu : {1e8, -1e8, 1e12}) {
-    for (const Case& c : {Case{BivariateStructure::NOR, 0.5}, Case{BivariateStructure::MIX, -0.5},
-                          Case{BivariateStructure::BAN, 3.5}}) {
+    for (const StructureCase& c : kEachStructure) {
       SCOPED_TRACE(::testing::Message() << mu << " structure " << static_cast<int>(c.structure));
       DriverState narrow = MakeState(Normal(mu, 10), Uniform(1e9, 1e9 + 1), c.structure, 30);
       DriverState standard = MakeState(Normal(0, 1), Uniform(0, 1), c.structure, 30);
-      narrow.Settings.RhoController = standard.Settings.RhoController = c.controller;
-      std::ostringstream report;
-      std::string err;
-      double r = 0;
-      ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(narrow, report); }, &err), -1) << err;
-      EXPECT_NEAR(r, EvaluateStructure(standard, report), 1e-6);
+      EXPECT_NEAR(GridCorrelationOf(narrow, c.controller), GridCorrelationOf(standard, c.controller), 1e-6);
       EXPECT_NEAR(narrow.Stats.SDX, 10 * standard.Stats.SDX, 1e-5);
       EXPECT_NEAR(narrow.Stats.MeanY, 1e9 + standard.Stats.MeanY, 1e-6);
     }

@@ -140,6 +140,10 @@ GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double
 /// uniform real is 2^-63. A sum of N exponentials stays below N times this.
 constexpr double kLargestExponentialDeviate = 43.67;
 
+/// True where `fault` is None; otherwise warns (level 3) with the family's
+/// message for that fault and gives false.
+bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart);
+
 /// The standard deviation sqrt(N) / Rate, also where N / Rate^2 leaves the double range.
 double GammaSD(double variance, double shape, double rate);
 

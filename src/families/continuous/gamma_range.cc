@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "families/continuous/gamma_family.h"
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/spread.h"
 #include "numeric/gamma_integral.h"
@@ -31,6 +32,20 @@ GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double
     return GammaRangeFault::MassBelowStart;
   }
   return GammaRangeFault::None;
+}
+
+bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart) {
+  switch (fault) {
+    case GammaRangeFault::TooWide:
+      Warn(3, tooWide);
+      return false;
+    case GammaRangeFault::MassBelowStart:
+      Warn(3, massBelowStart);
+      return false;
+    case GammaRangeFault::None:
+      break;
+  }
+  return true;
 }
 
 double GammaSD(double variance, double shape, double rate) {

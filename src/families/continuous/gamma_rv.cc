@@ -70,16 +70,11 @@ bool GammaRV::Init(int16_t n, double rate) {
   // N times the exponential's far quantile bounds the sum's; the search then
   // finds the sum's own quantile below it.
   const double farEnd = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
-  switch (CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate)) {
-    case GammaRangeFault::TooWide:
-      Warn(3, "Tried to initialize Gamma distrib. with N / Rate above 4.1e306, beyond the double range");
-      return false;
-    case GammaRangeFault::MassBelowStart:
-      Warn(3, "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its support starts "
-               "(for N = 1, a Rate above 184)");
-      return false;
-    case GammaRangeFault::None:
-      break;
+  if (!GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
+                          "Tried to initialize Gamma distrib. with N / Rate above 4.1e306, beyond the double range",
+                          "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
+                          "support starts (for N = 1, a Rate above 184)")) {
+    return false;
   }
   FamilyCode = kGammaFamilyCode;
   N = n;

@@ -95,20 +95,15 @@ bool RNGammaRV::Init(double n, double rate) {
   // A shape below 1 is stochastically smaller than the exponential, whose
   // far quantile then bounds it; N times that quantile would cut its tail.
   const double farEnd = std::max(n, 1.0) * StdExponential().InverseCDF(UpperTailProb()) / rate;
-  if (n > 0) {
-    // A draw of either scheme stays below twice the largest exponential deviate
-    // times max(N, 1): the envelope scheme accepts X only below Z + E.
-    switch (CheckGammaRange(n, rate, farEnd, 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate)) {
-      case GammaRangeFault::TooWide:
-        Warn(3, "Tried to initialize RNGamma distrib. with max(N, 1) / Rate above 2e306, beyond the double range");
-        return false;
-      case GammaRangeFault::MassBelowStart:
-        Warn(3, "Tried to initialize RNGamma distrib. with over 1e-6 of its mass below 1e-8, where its support starts "
-                "(for Rate 1, an N below 0.039)");
-        return false;
-      case GammaRangeFault::None:
-        break;
-    }
+  // A draw of either scheme stays below twice the largest exponential deviate
+  // times max(N, 1): the envelope scheme accepts X only below Z + E.
+  const double largestDraw = 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate;
+  if (n > 0 && !GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, largestDraw),
+                                   "Tried to initialize RNGamma distrib. with max(N, 1) / Rate above 2e306, "
+                                   "beyond the double range",
+                                   "Tried to initialize RNGamma distrib. with over 1e-6 of its mass below 1e-8, "
+                                   "where its support starts (for Rate 1, an N below 0.039)")) {
+    return false;
   }
   FamilyCode = kRNGammaFamilyCode;
   N = n;
