@@ -13,7 +13,6 @@ namespace {
 constexpr uint8_t kExponentialFamilyCode = 4;
 constexpr double kRelSkewness = 2;
 constexpr double kKurtosis = 9;
-constexpr double kLargestDeviate = 43.67;
 // Up to this rate the support starts at 1e-8 itself, which cuts Rate * 1e-8 of the mass.
 constexpr double kFastestRateFromTheProbability = 100;
 
@@ -31,10 +30,9 @@ bool ExponentialRV::Init(double rate) {
     Warn(3, "Trying to initialize Exponential distrib. with negative rate.");
     return false;
   }
-  // The largest draw, -ln(2^-63) / Rate (the smallest nonzero uniform real is
-  // 2^-63), must be a double; the support's far end is 18.4 / 43.7 of it.
-  if (!std::isfinite(kLargestDeviate / rate)) {
-    Warn(3, "Trying to initialize Exponential distrib. with Rate below 2.5e-307.");
+  // The support's far end is 18.4 / 43.67 of the largest draw.
+  if (!std::isfinite(kLargestExponentialDeviate / rate)) {
+    Warn(3, "Trying to initialize Exponential distrib. with its largest draw, 43.67 / Rate, above 1.8e308.");
     return false;
   }
   const double highest = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);

@@ -16,7 +16,6 @@ constexpr uint8_t kNormalFamilyCode = 7;
 // Sigma below 1e-12 |Mu| leaves the quantiles fewer steps than the
 // approximation's own error of 4.5e-4 Sigma can tell apart.
 constexpr double kNarrowestRelativeSigma = 1e-12;
-constexpr double kLargestDeviate = 13.3;
 
 // Hill, Algorithm AS 66, Applied Statistics 22 (1973): the normal integral.
 constexpr double kAs66Cutoff = 7.0;  // beyond this the tail is taken as 0
@@ -97,9 +96,8 @@ bool NormalRV::Init(double mu, double sigma) {
     return false;
   }
   // The support ends come from this family's own approximation, not a derived one.
-  // The polar method's deviates stay within 13.3 of 0 (S is at least 2^-126),
-  // and the support's ends within 5.6: all must be doubles.
-  if (!(std::fabs(mu) + kLargestDeviate * sigma <= DBL_MAX)) {
+  // The draws stay within 13.3 standard deviations, the support's ends within 5.6.
+  if (!(std::fabs(mu) + kLargestNormalDeviate * sigma <= DBL_MAX)) {
     Warn(3, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");
     return false;
   }

@@ -27,7 +27,7 @@ TEST(ExtremeParametersCliTest, ParametersPastTheNumericsEndTheRunNamingTheLimit)
       {"Normal(0,1)\nRNGamma(1e20,1)\nNOR\nCOM\n0.5 10\n", "N > 1e7"},
       {"RNGamma(1e-20,1)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "over 1e-6 of its mass below 1e-8"},
       {"RNGamma(1e-5,1)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "over 1e-6 of its mass below 1e-8"},
-      {"Exponential(4.9e-324)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "Rate below 2.5e-307"},
+      {"Exponential(4.9e-324)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "largest draw, 43.67 / Rate, above 1.8e308"},
       {"LogNormal(0,50)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "Mu + Sigma^2 above 709"},
   };
   for (const RefusedRun& run : runs) {

@@ -38,10 +38,10 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       {"Normal(0,1e308)", "|Mu| + 13.3 Sigma beyond the largest double"},
       {"Normal(0,2e307)", "|Mu| + 13.3 Sigma beyond the largest double"},
       {"Normal(1.7e308,1e307)", "|Mu| + 13.3 Sigma beyond the largest double"},
-      {"Exponential(4.9e-324)", "Rate below 2.5e-307"},
-      {"Exponential(2e-307)", "Rate below 2.5e-307"},
-      {"Gamma(2,1e-307)", "N / Rate above 4.1e306"},
-      {"RNGamma(0.5,3e-307)", "max(N, 1) / Rate above 2e306"},
+      {"Exponential(4.9e-324)", "largest draw, 43.67 / Rate, above 1.8e308"},
+      {"Exponential(2.4e-307)", "largest draw, 43.67 / Rate, above 1.8e308"},
+      {"Gamma(2,4.8e-307)", "largest draw, 43.67 N / Rate, above 1.8e308"},
+      {"RNGamma(0.5,3e-307)", "largest draw, 87.34 max(N, 1) / Rate, above 1.8e308"},
       // Mass below the support's start at 1e-8: shapes near 0, rates far above
       // 1. Gamma(1,184) and RNGamma(0.039,1) are the last accepted.
       {"Gamma(1,185)", gammaMass},

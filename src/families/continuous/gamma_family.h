@@ -136,10 +136,6 @@ enum class GammaRangeFault {
 };
 GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double largestDraw);
 
-/// The largest standard exponential deviate, -ln(2^-63): the smallest nonzero
-/// uniform real is 2^-63. A sum of N exponentials stays below N times this.
-constexpr double kLargestExponentialDeviate = 43.67;
-
 /// True where `fault` is None; otherwise warns (level 3) with the family's
 /// message for that fault and gives false.
 bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart);

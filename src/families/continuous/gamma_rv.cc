@@ -68,10 +68,11 @@ bool GammaRV::Init(int16_t n, double rate) {
     return false;
   }
   // N times the exponential's far quantile bounds the sum's; the search then
-  // finds the sum's own quantile below it.
+  // finds the sum's own quantile below it. A sum of N draws stays below N
+  // times the largest exponential deviate.
   const double farEnd = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
   if (!GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
-                          "Tried to initialize Gamma distrib. with N / Rate above 4.1e306, beyond the double range",
+                          "Tried to initialize Gamma distrib. with its largest draw, 43.67 N / Rate, above 1.8e308",
                           "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
                           "support starts (for N = 1, a Rate above 184)")) {
     return false;

@@ -16,7 +16,6 @@ constexpr uint8_t kLogNormalFamilyCode = 12;
 // relative to itself; a Sigma below 1e-12 of that leaves the quantiles fewer
 // steps than the normal approximation's own error of 4.5e-4 Sigma can tell apart.
 constexpr double kNarrowestRelativeSigma = 1e-12;
-constexpr double kLargestNormalDeviate = 13.3;
 
 /// The standard deviation sqrt(e^(Sigma^2) - 1) e^(Mu + Sigma^2/2), formed in
 /// the logarithm so that it is finite wherever the result is.
@@ -24,7 +23,6 @@ double UnsquaredSD(double mu, double sigma) {
   const double s2 = sigma * sigma;
   return std::exp(mu + s2 + 0.5 * std::log(-std::expm1(-s2)));
 }
-
 
 }  // namespace
 
@@ -47,7 +45,7 @@ bool LogNormalRV::Init(double mu, double sigma) {
   }
   const double lowest = std::exp(mu + sigma * StdNormal().InverseCDF(1 - UpperTailProb()));
   const double highest = std::exp(mu + sigma * StdNormal().InverseCDF(UpperTailProb()));
-  // Draws reach e^(Mu + 13.3 Sigma), the largest normal deviate (see NormalRV::Init).
+  // Draws reach e^(Mu + 13.3 Sigma), at the largest normal deviate.
   if (!(lowest >= DBL_MIN) || !std::isfinite(std::exp(mu + kLargestNormalDeviate * sigma))) {
     Warn(3, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709");
     return false;

@@ -99,8 +99,8 @@ bool RNGammaRV::Init(double n, double rate) {
   // times max(N, 1): the envelope scheme accepts X only below Z + E.
   const double largestDraw = 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate;
   if (n > 0 && !GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, largestDraw),
-                                   "Tried to initialize RNGamma distrib. with max(N, 1) / Rate above 2e306, "
-                                   "beyond the double range",
+                                   "Tried to initialize RNGamma distrib. with its largest draw, "
+                                   "87.34 max(N, 1) / Rate, above 1.8e308",
                                    "Tried to initialize RNGamma distrib. with over 1e-6 of its mass below 1e-8, "
                                    "where its support starts (for Rate 1, an N below 0.039)")) {
     return false;
