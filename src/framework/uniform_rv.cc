@@ -1,5 +1,6 @@
 #include "framework/uniform_rv.h"
 
+#include <cfloat>
 #include <cmath>
 
 #include "framework/messages.h"
@@ -14,6 +15,8 @@ constexpr uint8_t kUniformFamilyCode = 1;
 // A range below 1e-12 of its largest magnitude holds fewer than 4500 doubles:
 // its quantiles are steps of 2.2e-4 of the range and more, no longer a
 // continuous distribution (the Normal refuses the same ratio of Sigma to Mu).
+// Below the smallest normal double the same holds near 0 (Uniform(0,4.9e-324)
+// has two values), and its SD would round to 0.
 constexpr double kNarrowestRelativeRange = 1e-12;
 
 /// x^n by repeated multiplication; a negative n gives the reciprocal of x^|n|.
@@ -74,8 +77,9 @@ bool UniformRV::Init(double min, double max) {
     Warn(3, "Trying to initialize Uniform distrib. with Min >= Max.");
     return false;
   }
-  if (static_cast<long double>(max) - min < kNarrowestRelativeRange * std::fmax(std::fabs(min), std::fabs(max))) {
-    Warn(3, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|).");
+  const long double range = static_cast<long double>(max) - min;
+  if (range < kNarrowestRelativeRange * std::fmax(std::fabs(min), std::fabs(max)) || range < DBL_MIN) {
+    Warn(3, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308.");
     return false;
   }
   FamilyCode = kUniformFamilyCode;

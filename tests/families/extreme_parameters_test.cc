@@ -29,7 +29,8 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
   const std::vector<RefusalCase> cases = {
       // Ranges and deviations too small to scale a quantile, or too small
       // beside their location to resolve one.
-      {"Uniform(1,1.000000000000001)", "Max - Min below 1e-12 * max(|Min|, |Max|)"},
+      {"Uniform(1,1.000000000000001)", "Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308"},
+      {"Uniform(0,4.9e-324)", "Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308"},
       {"Uniform(-1e300,-0.9999999999999e300)", "Max - Min below 1e-12 * max(|Min|, |Max|)"},
       {"Normal(0,1e-320)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
       {"Normal(1e10,1e-3)", "Sigma below 1e-12 * |Mu| or 2.2e-308"},
