@@ -140,7 +140,10 @@ double GammaRV::RawMoment(int power) {
 
 double GammaRV::ConditionalRawMoment(double lower, double upper, int power) {
   if (N + power <= 0) return RawMoment(power);  // warns: undefined
-  if (N + power > std::numeric_limits<int16_t>::max()) {
+  // The shifted Gamma below must exist: a count within 16 bits whose largest
+  // draw fits a double (N + k can pass that where N did not).
+  if (N + power > std::numeric_limits<int16_t>::max() ||
+      !std::isfinite((N + power) * kLargestExponentialDeviate / Rate)) {
     return GenericRV::ConditionalRawMoment(lower, upper, power);
   }
   double mass = CDF(upper) - CDF(lower);
