@@ -177,6 +177,19 @@ TEST_F(ExtremeParametersTest, FastExponentialStartsItsSupportAtItsOwnQuantile) {
   EXPECT_EQ(ordinary->Min, 1e-8);
 }
 
+TEST_F(ExtremeParametersTest, GammaConditionalMomentNearTheRangeEnd) {
+  // Gamma(1, 3e-307) is accepted, but the Gamma(2, 3e-307) its conditional
+  // moment is formed with is not (its largest draw passes 1.8e308): the
+  // moment comes from the generic integral instead, without a warning.
+  // Closed form of the exponential: 1/r - b e^(-rb) / (1 - e^(-rb)).
+  std::unique_ptr<GenericRV> rv = DistributionFromText("Gamma(1,3e-307)");
+  ASSERT_TRUE(rv && rv->Initialized);
+  const double r = 3e-307, b = 1e306;
+  const double expected = 1 / r - b * std::exp(-r * b) / -std::expm1(-r * b);
+  std::string errors = CapturedStderr([&] { EXPECT_NEAR(rv->ConditionalRawMoment(0, b, 1), expected, 1e-6 * expected); });
+  EXPECT_EQ(errors, "");
+}
+
 TEST_F(ExtremeParametersTest, LargestRealShapeKeepsItsDistribution) {
   // scipy.special.gammainc(1e7, 1e7) = 0.5000420522087237 and
   // gammainc(1e7, 1e7 + sqrt(1e7)) = 0.8413447501005069; AS 32 is good to 1e-7.
