@@ -186,8 +186,9 @@ TEST_F(ExtremeParametersTest, GammaConditionalMomentNearTheRangeEnd) {
   ASSERT_TRUE(rv && rv->Initialized);
   const double r = 3e-307, b = 1e306;
   const double expected = 1 / r - b * std::exp(-r * b) / -std::expm1(-r * b);
-  std::string errors = CapturedStderr([&] { EXPECT_NEAR(rv->ConditionalRawMoment(0, b, 1), expected, 1e-6 * expected); });
-  EXPECT_EQ(errors, "");
+  double moment = 0;
+  EXPECT_EQ(CapturedStderr([&] { moment = rv->ConditionalRawMoment(0, b, 1); }), "");
+  EXPECT_NEAR(moment, expected, 1e-6 * expected);
 }
 
 TEST_F(ExtremeParametersTest, LargestRealShapeKeepsItsDistribution) {
