@@ -46,7 +46,7 @@ TEST(ExtremeParametersCliTest, HugeAndTinyScalesGenerateWithFiniteSummaries) {
   // Sigma and a sample SD that is not 0, never Inf or NaN. (Tiny scales such
   // as 1e-170 are summed as well, but the compact form writes them as 0.)
   for (const char* x : {"Normal(0,1e155)", "Uniform(-1e308,1e308)", "Exponential(1e-300)", "Gamma(2,1e-300)",
-                        "LogNormal(695,1)"}) {
+                        "LogNormal(700,1)"}) {
     SCOPED_TRACE(x);
     CliSandbox box;
     box.Write("t.In", std::string(x) + "\nNormal(0,1)\nNOR\nGEN\n0.5 50\n");

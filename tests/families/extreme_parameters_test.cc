@@ -58,9 +58,9 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       // Values or moments past the double range.
       {"LogNormal(0,50)", "Mu + Sigma^2 above 709"},
       {"LogNormal(0,27)", "Mu + Sigma^2 above 709"},  // mean e^364.5, SD about e^729
-      {"LogNormal(800,1)", "Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709"},
-      {"LogNormal(700,1)", "Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709"},
-      {"LogNormal(-800,1)", "Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709"},
+      {"LogNormal(800,1)", "Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709"},
+      {"LogNormal(705,1)", "Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709"},
+      {"LogNormal(-800,1)", "Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709"},
       {"LogNormal(0,1e-13)", "Sigma below 1e-12 * max(1, |Mu|)"},
       {"LogNormal(100,1e-11)", "Sigma below 1e-12 * max(1, |Mu|)"},
   };
@@ -92,8 +92,8 @@ TEST_F(ExtremeParametersTest, ScalesWhoseVarianceLeavesTheRangeKeepAFiniteSD) {
       {"Exponential(1e300)", 1e-300, 1e-300},
       {"Gamma(2,1e-300)", 2e300, 1.4142135623730951e300},
       {"RNGamma(4.5,1e-200)", 4.5e200, 2.1213203435596424e200},
-      // python3: math.exp(695.5), math.exp(696) * math.sqrt(-math.expm1(-1))
-      {"LogNormal(695,1)", 1.1267100385025547e302, 1.4769281302719757e302},
+      // python3: math.exp(700.5), math.exp(701) * math.sqrt(-math.expm1(-1))
+      {"LogNormal(700,1)", 1.6721859620674984e304, 2.1919556958112571e304},
   };
   for (const MomentCase& c : cases) {
     std::unique_ptr<GenericRV> rv = DistributionFromText(c.text);

@@ -45,9 +45,8 @@ bool LogNormalRV::Init(double mu, double sigma) {
   }
   const double lowest = std::exp(mu + sigma * StdNormal().InverseCDF(1 - UpperTailProb()));
   const double highest = std::exp(mu + sigma * StdNormal().InverseCDF(UpperTailProb()));
-  // Draws reach e^(Mu + 13.3 Sigma), at the largest normal deviate.
-  if (!(lowest >= DBL_MIN) || !std::isfinite(std::exp(mu + kLargestNormalDeviate * sigma))) {
-    Warn(3, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 13.3 Sigma above 709");
+  if (!(lowest >= DBL_MIN) || !std::isfinite(highest)) {
+    Warn(3, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709");
     return false;
   }
   if (!std::isfinite(std::exp(mu + sigma * sigma / 2)) || !std::isfinite(UnsquaredSD(mu, sigma))) {
@@ -80,7 +79,15 @@ double LogNormalRV::CDF(double x) {
 
 double LogNormalRV::InverseCDF(double p) { return std::exp(Mu + Sigma * StdNormal().InverseCDF(p)); }
 
-double LogNormalRV::Random() { return std::exp(StdNormal().Random() * Sigma + Mu); }
+double LogNormalRV::Random() {
+  // Where the support ends near the largest double (LogNormal(700,1)), a draw
+  // beyond it is drawn again: that cuts at most the 1e-8 above Max, where it
+  // is no longer a double, and ordinary objects never come here.
+  for (;;) {
+    const double x = std::exp(StdNormal().Random() * Sigma + Mu);
+    if (std::isfinite(x)) return x;
+  }
+}
 
 double LogNormalRV::ConditionalRawMoment(double lower, double upper, int power) {
   if (!(upper > lower) || upper <= 0) return 0;  // no conditioning mass
