@@ -8,6 +8,7 @@
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
+#include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
@@ -157,6 +158,12 @@ std::unique_ptr<GenericRV> BuildExtremeVal(const ParsedCommand& c) {
   return Made<ExtremeValRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildCosine(const ParsedCommand&) { return Made<CosineRV>(); }
+std::unique_ptr<GenericRV> BuildGeary(const ParsedCommand& c) { return Made<GearyRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildLilliefors(const ParsedCommand& c) { return Made<LillieforsRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
+  return Made<StudRngRV>(Rounded<int16_t>(c, 1), Rounded<int16_t>(c, 2));
+}
+std::unique_ptr<GenericRV> BuildrPearson(const ParsedCommand& c) { return Made<rPearsonRV>(Rounded<int16_t>(c, 1)); }
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -171,11 +178,11 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kBetaFamily] = {nullptr, BuildBeta};
   r[kFFamily] = {CheckF, BuildF, 0, {32, 32}};
   r[ktFamily] = {Checkt, Buildt, 0, {16}};
-  r[kGearyFamily] = {CheckGeary, nullptr, 0, {16}};
-  r[kLillieforsFamily] = {CheckLilliefors, nullptr, 0, {16}};
+  r[kGearyFamily] = {CheckGeary, BuildGeary, 0, {16}};
+  r[kLillieforsFamily] = {CheckLilliefors, BuildLilliefors, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
-  r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
-  r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
+  r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
+  r[krPearsonFamily] = {CheckrPearson, BuildrPearson, 0, {16}};
   r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};

@@ -6,6 +6,7 @@
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
+#include "families/continuous/test_statistic_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
@@ -47,6 +48,16 @@ constexpr PropertyTolerances kSharpSpike{.moments = 1e-3};
 // The Cauchy variance is infinite: there is no numerical moment to compare
 // with, and an infinite tolerance is the one that admits it.
 constexpr PropertyTolerances kNoMoments{.moments = std::numeric_limits<double>::infinity()};
+// Geary's quantile goes through the normal one (see kNormal). With a sample of
+// 1 the approximation leaves Phi(-0.7979 / 0.2123) = 8.6e-5 below Min = 0.
+constexpr PropertyTolerances kGeary = kNormal;
+constexpr PropertyTolerances kGearyOfOne{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5, .supportEnds = 1e-4};
+// AS 190 stops a sum where its terms fall below its cut-offs (3e-5 a node,
+// 1e-4 a row); as q grows, terms pass the cut-off and the CDF rises in small
+// steps that the numerical density, a difference over 1e-8, misses. The
+// density's integral then falls short of the CDF's rise by up to 2e-4 over a
+// stretch, and the moments summed from it by about 2e-3 standard deviations.
+constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 3e-3};
 
 // Beta(0.5,0.5) has an infinite density at both ends. The bounds at 1e-8 and
 // 1 - 1e-8 leave (2/pi) asin(1e-4), about 6.4e-5, beyond each; the
@@ -99,6 +110,12 @@ std::vector<FamilyCase> AllFamilies() {
       {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
       {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
       {"Cosine", Family<CosineRV>(), kNumericalInverse},
+      {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
+      {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
+      // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
+      {"StudRng(10,4)", Family<StudRngRV>(int16_t{10}, int16_t{4}), kStudRng},
+      {"rPearson(10)", Family<rPearsonRV>(int16_t{10}), kNumericalInverse},
+      {"rPearson(100)", Family<rPearsonRV>(int16_t{100}), kNumericalInverse},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},

@@ -16,6 +16,16 @@ namespace {
 // The normal quantile (and the lognormal one through it) is good to 4.5e-4
 // standard deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr double kNormalQuantile = 2e-4;
+// Lilliefors' CDF operation is a p-value, falling in x: the generic inverse of
+// it is no quantile, so its row checks everything but the way back.
+constexpr double kNoInverse = 1;
+// rPearson(3), (4) and (5) rest on t(1), t(2) and t(3), whose bounds stop at
+// +-100: beyond the r of those lie 0.32%, 5e-5 and 1.1e-6 in each tail.
+constexpr double krPearsonCappedT = 4e-3;
+// rPearson's quantile is t's, a bisection to 1e-7 of t's support: for t(4),
+// cut at +-100, it ends within 1e-5 of the root, which moves rPearson(6) by
+// up to 5e-6 in r and 3.8e-6 in probability.
+constexpr double krPearsonQuantile = 5e-6;
 
 // Values near the ends of the double range and across it, with both signs.
 const SweepAxis kExtremeSigned = Values({-1.7e308, -1e308, -1e200, -1e154, -1, -1e-170, -1e-300, 0, 1e-300, 1e-170, 1,
@@ -100,6 +110,14 @@ std::vector<SweepCase> AllSweeps() {
       {"Rayleigh", {SignedLogAxis(1e-3, 1e3)}, TextFactory("Rayleigh")},
       {"ExtremeVal", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("ExtremeVal")},
       {"Cosine", {}, TextFactory("Cosine")},
+      {"Geary", {Values({-1, 0, 1, 2, 5, 30, 1000, 32767, 32768})}, TextFactory("Geary"), kNormalQuantile},
+      {"Lilliefors", {Values({-1, 0, 4, 5, 20, 100, 101, 400, 32767, 32768})}, TextFactory("Lilliefors"), kNoInverse},
+      // Each StudRng object costs a few milliseconds: a small grid.
+      {"StudRng",
+       {Values({-1, 0, 1, 2, 3, 10, 121, 1000, 32767, 40000}), Values({-1, 1, 2, 3, 10, 100, 101, 40000})},
+       TextFactory("StudRng")},
+      {"rPearson", {Values({-1, 0, 2, 6, 10, 100, 1000, 32767, 32768})}, TextFactory("rPearson"), krPearsonQuantile},
+      {"rPearsonCappedT", {Values({3, 4, 5})}, TextFactory("rPearson"), krPearsonCappedT},
   };
 }
 
