@@ -1,14 +1,17 @@
 // Every family over a grid of its parameters, across the accepted range and
 // past it: each point is refused at Init or gives a sound object. A family
 // joins by adding one row.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "families/continuous/beta_family.h"
 #include "support/library_test.h"
 #include "support/parameter_sweep.h"
+#include "support/probability_files.h"
 
 namespace quorv::testing {
 namespace {
@@ -46,6 +49,29 @@ SweepFactory NarrowUniform() {
 // The narrowest uniform accepted, 1e-12 of its location wide, has its
 // quantiles on the spacing of doubles there: 2.2e-4 of its range.
 constexpr double kSpacingAtNarrowestUniform = 2.5e-4;
+
+/// Bins from a file: (Min, Max, NBins) with equal probabilities; a count
+/// below 1 is stated as such, over one probability line.
+SweepFactory BinsFiles() {
+  return [](std::span<const double> point) {
+    int count = static_cast<int>(point[2]);
+    size_t lines = static_cast<size_t>(std::max(count, 1));
+    std::vector<double> probabilities(lines, 1.0 / static_cast<double>(lines));
+    return FromProbabilityFile("Bins", BinsFileText(point[0], point[1], probabilities, count));
+  };
+}
+
+/// Vals from a file: (NValues, Scale): values Scale * (i mod 7 - 3) / 3 in
+/// that order, so that they repeat and need sorting, equally likely.
+SweepFactory ValsFiles() {
+  return [](std::span<const double> point) {
+    int count = static_cast<int>(point[0]);
+    int lines = std::max(count, 1);
+    std::vector<std::pair<double, double>> entries;
+    for (int i = 0; i < lines; ++i) entries.emplace_back(point[1] * (i % 7 - 3) / 3, 1.0 / lines);
+    return FromProbabilityFile("Vals", ValsFileText(entries, count));
+  };
+}
 
 // Shapes from below the smallest accepted (1e-10) to above the largest (1e6).
 const SweepAxis kBetaShapes = Values({-1, 0, 1e-11, 1e-10, 1e-4, 0.1, 0.5, 1, 2, 10, 1e3, 1e5, 1e6, 2e6});
@@ -93,6 +119,20 @@ std::vector<SweepCase> AllSweeps() {
       {"LogNormalExtremes",
        {Values({-1e300, -800, -700, -1, 0, 1, 695, 700, 800, 1e300}), Values({1e-300, 1e-20, 1, 20, 26, 30, 50, 1e3})},
        TextFactory("LogNormal"), kNormalQuantile},
+      {"Constant", {Values({-1e39, -1.7e38, -1, -1e-40, 0, 1e-3, 0.1, 2, 1e38, 1.7e38, 1e39})}, TextFactory("Constant"),
+       1e-6, true},
+      {"Poisson", {Values({-1, 0, 1e-9, 1e-3, 0.5, 1, 4.5, 20, 100, 1e3, 1e4, 1e5, 1e6, 1.0000001e6, 1e7})},
+       TextFactory("Poisson"), 1e-6, true},
+      {"Binomial",
+       {Values({-1, 0, 1, 2, 10, 100, 2000, 1e5, 2147483647, 3e9}),
+        Values({-0.1, 0, 1e-9, 1e-4, 0.01, 0.3, 0.5, 0.99, 0.9999, 1 - 1e-9, 1, 1.1})},
+       TextFactory("Binomial"), 1e-6, true},
+      {"Bins",
+       {Values({-1e300, -5, 0, 1e-9, 3, 9999999999.99999}), Values({-1, 0, 1e-9, 3, 1e10, 1e300}),
+        Values({-1, 0, 1, 2, 7, 10921, 10922})},
+       BinsFiles(), 1e-6, true},
+      {"Vals", {Values({-1, 0, 1, 2, 50, 10921, 10922}), Values({0, 1e-12, 1, 1e30, 1e38, 1e39})}, ValsFiles(), 1e-6,
+       true},
       {"Beta", {kBetaShapes, kBetaShapes}, TextFactory("Beta")},
       {"F", {kFDegrees, Values({-1, 0, 5, 30, 1000, 32767, 32768})}, TextFactory("F")},
       {"FCappedMax", {kFDegrees, Values({1, 2, 3, 4})}, TextFactory("F"), kFCappedMaxLoss},
