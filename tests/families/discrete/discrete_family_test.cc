@@ -393,6 +393,14 @@ TEST_F(DiscreteFamilyTest, BinomialCentralRangeHoldsUpperTailProb) {
     EXPECT_GE(sum, Quorv().Constants.UpperTailProb) << rv.Name;
     EXPECT_EQ(rv.NValues, rv.Max - rv.Min + 1) << rv.Name;
   }
+  // N·Q just above 20 takes the normal approximation, which puts 2e-6 above
+  // N + 0.5. While the CDF stayed below 1 at N the range could not reach
+  // UpperTailProb before lo = 0: two billion steps. Now it ends near the mode.
+  BinomialRV wide;
+  ASSERT_TRUE(wide.Init(2000000000, 1 - 1.0000001e-8));
+  ASSERT_EQ(wide.Approx, BinomialRV::kNormalApprox);
+  EXPECT_EQ(wide.Max, 2000000000);
+  EXPECT_GT(wide.Min, 2000000000 - 60);
 }
 
 // The moments were the generic sums over the central range, which end the
