@@ -86,6 +86,11 @@ class TransformedRV : public GenericRV {
   /// E[(g(X) - centre)^power] in the basis's scale: the integral against the
   /// basis's density, or the sum over its values.
   long double BasisScaleMoment(int power, double centre);
+  /// The same for any basis: summed, integrated between its quantiles, or
+  /// for a mixture of kinds weighted over its components.
+  long double MomentOf(GenericRV& basis, int power, double centre) const;
+  /// The integral over a continuous basis, piece by piece.
+  long double IntegratedMoment(GenericRV& basis, int power, double centre, const std::vector<double>& pieces) const;
 
   std::vector<double> pieces_;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "families/derived/basis_values.h"
+#include "families/derived/mixture_rv.h"
 #include "families/derived/transformed_family.h"
 #include "framework/integrands.h"
 #include "framework/messages.h"
@@ -54,6 +55,17 @@ class QuantileScaleIntegrand : public FuncObj {
 };
 
 constexpr const char* kMomentMessage = "Moment of transformed distrib. did not converge.";
+
+/// The basis's support cut at its quantiles at kMomentSplitProbabilities.
+std::vector<double> SplitPoints(GenericRV& basis) {
+  std::vector<double> points{basis.Min};
+  for (double p : kMomentSplitProbabilities) {
+    double q = basis.InverseCDF(p);
+    if (q > points.back() && q < basis.Max) points.push_back(q);
+  }
+  points.push_back(basis.Max);
+  return points;
+}
 
 long double Integrate(double a, double b, FuncObj& integrand) {
   const NumericalConstants& c = Quorv().Constants;
@@ -171,14 +183,7 @@ double TransformedRV::InverseCDF(double p) {
 }
 
 const std::vector<double>& TransformedRV::MomentPieces() {
-  if (!pieces_.empty()) return pieces_;
-  GenericRV& basis = *PreTransRV;
-  pieces_.push_back(basis.Min);
-  for (double p : kMomentSplitProbabilities) {
-    double q = basis.InverseCDF(p);
-    if (q > pieces_.back() && q < basis.Max) pieces_.push_back(q);
-  }
-  pieces_.push_back(basis.Max);
+  if (pieces_.empty()) pieces_ = SplitPoints(*PreTransRV);
   return pieces_;
 }
 
@@ -192,15 +197,40 @@ long double TransformedRV::BasisScaleMoment(int power, double centre) {
     }
     return sum;
   }
-  if (Continuous == kMixed) {
-    QuantileScaleIntegrand integrand(*this, basis, power, centre);
-    return Integrate(0, 1, integrand);
-  }
+  if (Continuous == kContinuous) return IntegratedMoment(basis, power, centre, MomentPieces());
+  return MomentOf(basis, power, centre);
+}
+
+long double TransformedRV::IntegratedMoment(GenericRV& basis, int power, double centre,
+                                            const std::vector<double>& pieces) const {
   BasisScaleIntegrand integrand(*this, basis, power, centre);
-  const std::vector<double>& pieces = MomentPieces();
   long double sum = 0;
   for (size_t i = 0; i + 1 < pieces.size(); ++i) sum += Integrate(pieces[i], pieces[i + 1], integrand);
   return sum;
+}
+
+long double TransformedRV::MomentOf(GenericRV& basis, int power, double centre) const {
+  if (basis.Continuous == kContinuous) return IntegratedMoment(basis, power, centre, SplitPoints(basis));
+  if (basis.Continuous == kDiscrete) {
+    long double sum = 0;
+    for (int32_t i = 1; i <= basis.NValues; ++i) {
+      double x = basis.IthValue(i);
+      sum += RepeatedPower(static_cast<long double>(Forward(x)) - centre, power) * basis.PDF(x);
+    }
+    return sum;
+  }
+  // Densities beside point masses: a mixture's moment is the weighted sum of
+  // its components'; any other such basis is integrated over probabilities,
+  // where its jumps slow the integral down.
+  if (auto* mixture = dynamic_cast<MixtureRV*>(&basis)) {
+    long double sum = 0;
+    for (size_t i = 0; i < mixture->Components.size(); ++i) {
+      sum += mixture->Weights[i] * MomentOf(*mixture->Components[i], power, centre);
+    }
+    return sum;
+  }
+  QuantileScaleIntegrand integrand(*this, basis, power, centre);
+  return Integrate(0, 1, integrand);
 }
 
 double TransformedRV::RawMoment(int power) { return static_cast<double>(BasisScaleMoment(power, 0)); }

@@ -223,5 +223,19 @@ TEST_F(TransformedFamilyTest, NestedTransformsComposeTheirMaps) {
   EXPECT_NEAR(outer->Mean(), 2 * 1.6487179830299319 + 1, 2e-6);
 }
 
+// A density beside a point mass: the moments are the components' weighted,
+// each in its own scale, without an integral over the jump.
+TEST_F(TransformedFamilyTest, MomentsOverAMixtureOfKinds) {
+  std::unique_ptr<GenericRV> rv;
+  std::string text = CapturedStderr([&] { rv = DistributionFromText("ExpTrans(Mixture(0.5,Normal(0,1),0.5,Constant(1)))"); });
+  ASSERT_TRUE(rv && rv->Initialized);
+  EXPECT_EQ(rv->Continuous, kMixed);
+  double mean = 0;
+  text = CapturedStderr([&] { mean = rv->Mean(); });
+  // Half the cut lognormal's mean (scipy, see above) and half of e.
+  EXPECT_NEAR(mean, 0.5 * 1.6487179830299319 + 0.5 * std::exp(1.0), 1e-6);
+  EXPECT_EQ(text, "");
+}
+
 }  // namespace
 }  // namespace quorv::testing
