@@ -2,6 +2,7 @@
 // map g, its inverse and the stretch of the density.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "families/derived/basis_values.h"
 #include "families/derived/mixture_rv.h"
@@ -56,14 +57,35 @@ class QuantileScaleIntegrand : public FuncObj {
 
 constexpr const char* kMomentMessage = "Moment of transformed distrib. did not converge.";
 
-/// The basis's support cut at its quantiles at kMomentSplitProbabilities.
-std::vector<double> SplitPoints(GenericRV& basis) {
-  std::vector<double> points{basis.Min};
+/// Pieces on one side of 0 whose ends differ by more than this factor are
+/// cut again at every power of ten between them.
+constexpr double kLargestPieceRatio = 100;
+
+/// [lo, hi] cut at the basis's quantiles at kMomentSplitProbabilities, and
+/// geometrically where a piece spans decades on one side of 0 (1/x or ln x
+/// near 0 varies on the scale of x itself there).
+std::vector<double> SplitPoints(GenericRV& basis, double lo, double hi) {
+  std::vector<double> quantiles{lo};
   for (double p : kMomentSplitProbabilities) {
     double q = basis.InverseCDF(p);
-    if (q > points.back() && q < basis.Max) points.push_back(q);
+    if (q > quantiles.back() && q < hi) quantiles.push_back(q);
   }
-  points.push_back(basis.Max);
+  quantiles.push_back(hi);
+  std::vector<double> points{lo};
+  for (size_t i = 1; i < quantiles.size(); ++i) {
+    double a = quantiles[i - 1];
+    double b = quantiles[i];
+    if (a > 0 && b / a > kLargestPieceRatio) {
+      for (double x = std::pow(10, std::ceil(std::log10(a))); x < b; x *= 10) {
+        if (x > points.back()) points.push_back(x);
+      }
+    } else if (b < 0 && a / b > kLargestPieceRatio) {
+      for (double x = -std::pow(10, std::floor(std::log10(-a))); x < b; x /= 10) {
+        if (x > points.back()) points.push_back(x);
+      }
+    }
+    points.push_back(b);
+  }
   return points;
 }
 
@@ -183,7 +205,14 @@ double TransformedRV::InverseCDF(double p) {
 }
 
 const std::vector<double>& TransformedRV::MomentPieces() {
-  if (pieces_.empty()) pieces_ = SplitPoints(*PreTransRV);
+  if (!pieces_.empty()) return pieces_;
+  // The part of the basis this object's support comes from: all of it, but
+  // for the inverse of a basis reaching 0, whose far-tail bound stops short.
+  GenericRV& basis = *PreTransRV;
+  double from = Backward(Min);
+  double to = Backward(Max);
+  if (from > to) std::swap(from, to);
+  pieces_ = SplitPoints(basis, std::max(from, basis.Min), std::min(to, basis.Max));
   return pieces_;
 }
 
@@ -210,7 +239,9 @@ long double TransformedRV::IntegratedMoment(GenericRV& basis, int power, double 
 }
 
 long double TransformedRV::MomentOf(GenericRV& basis, int power, double centre) const {
-  if (basis.Continuous == kContinuous) return IntegratedMoment(basis, power, centre, SplitPoints(basis));
+  if (basis.Continuous == kContinuous) {
+    return IntegratedMoment(basis, power, centre, SplitPoints(basis, basis.Min, basis.Max));
+  }
   if (basis.Continuous == kDiscrete) {
     long double sum = 0;
     for (int32_t i = 1; i <= basis.NValues; ++i) {
