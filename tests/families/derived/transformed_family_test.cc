@@ -97,6 +97,30 @@ TEST_F(TransformedFamilyTest, ExpTransMomentsAreThoseOfTheLognormalBetweenItsBou
   EXPECT_NEAR(rv->Variance(), 4.669662554474998, 1e-4);  // the bounds differ from scipy's by 4e-4 SD
 }
 
+// A basis bound of exactly 0 has no inverse: the bound goes to 1 over the
+// basis's quantile at 1e-8, as an unbounded family's would; the moments are
+// those of the support so cut, found without a convergence warning although
+// 1/x spans decades near 0.
+TEST_F(TransformedFamilyTest, InverseTransPlacesABoundOfZeroInTheFarTail) {
+  auto rv = BuiltQuietly("InverseTrans(PowerTrans(Uniform(0,1),2))");
+  ASSERT_TRUE(rv->Initialized);
+  EXPECT_DOUBLE_EQ(rv->Max, 1e16);  // 1/(1e-8)^2
+  EXPECT_DOUBLE_EQ(rv->Min, 1);
+  EXPECT_NEAR(rv->CDF(4), 0.5, 1e-15);  // P(1/U^2 <= 4) = P(U >= 1/2)
+  double mean = 0;
+  // E[1/U^2] on U >= 1e-8 is 1e8 - 1; on the negative side E[1/X] over
+  // Uniform(-3,-1e-6) is -(ln 3 - ln 1e-6)/3 and E[1/X^2] = (1e6 - 1/3)/3.
+  std::string text = CapturedStderr([&] { mean = rv->Mean(); });
+  EXPECT_NEAR(mean, 1e8 - 1, 1);
+  EXPECT_EQ(text, "");
+  auto negative = BuiltQuietly("InverseTrans(Uniform(-3,-1e-6))");
+  text = CapturedStderr([&] {
+    EXPECT_NEAR(negative->Mean(), -(std::log(3.0) - std::log(1e-6)) / (3 - 1e-6), 1e-6);
+    EXPECT_NEAR(negative->RawMoment(2), (1e6 - 1.0 / 3) / (3 - 1e-6), 1e-2);
+  });
+  EXPECT_EQ(text, "");
+}
+
 // PowerOf(0, -0.5) is 0, so the literal density B.PDF(0)/|2 PowerOf(0, 1)|
 // divides by 0: Inf at 0 and a NaN mean. The density is 0 there.
 TEST_F(TransformedFamilyTest, PowerTransDensityAtZeroIsFinite) {
