@@ -55,6 +55,14 @@ TEST(DerivedFamiliesTest, EveryModeRunsWithADerivedX) {
   }
 }
 
+TEST(DerivedFamiliesTest, TheExampleComputesItsCorrelation) {
+  CliSandbox box;
+  box.CopyFromSource("examples/com_mixture.In", "com_mixture.In");
+  const testing::CliResult result = box.Run({"com_mixture"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(box.Read("com_mixture.Dux"), StartsWith("Normal method: NormalRho, ResultRho, ApproxSteps =  0.5000 "));
+}
+
 // The sum check runs once, when the marginal is built: one message and the
 // driver's stop, not two warning lines for every value generated.
 TEST(DerivedFamiliesTest, MixtureWeightsOffOneStopTheRunOnce) {
