@@ -20,6 +20,8 @@ const char* const kFamilies[] = {
     "Beta(2,3)",      "F(5,10)",        "t(10)",
     "Weibull(2,1.5,-1)", "ExpoNo(0.5,0.8)", "Laplace(1,2)",  "Logistic(0,-1)",
     "Cauchy(5,2)",     "Rayleigh(2)",      "ExtremeVal(1,2)", "Cosine",
+    "ExpSum(1,2)",     "ExpSumT(1,2,0.5)", "ExGaussian(0,1,1)", "ExGaussian(0,1,10)",
+    "ExGaussRat(0,1,0.5)", "Triangular(0,2)", "TriangularG(0,0.3,1)",
 };
 
 /// Probabilities spread over (0, 1) so that probes rarely repeat.

@@ -191,7 +191,8 @@ TEST_F(ExponentialSumFamilyTest, DisplayNamesShowTheStoredParameters) {
     const char* name;
   } cases[] = {
       {"ExpSum(1,2)", "ExpSum(1,2)"},
-      {"ExpSum(0.0001,0.0001)", "ExpSum(0.0001,0.0001)"},  // the nudged 0.00010001 shows 8 decimals
+      {"ExpSum(0.0001,0.0001)", "ExpSum(0.0001,0.0001)"},  // 0.00010001 at 7 decimals
+      {"ExpSum(0.00001,0.00001)", "ExpSum(0.00001001,0.00001)"},  // at 8 decimals the nudge shows
       {"ExpSumT(2,1,1.5)", "ExpSumT(2,1,1.5)"},
       {"ExGaussian(-3,0.25,2)", "ExGaussian(-3,0.25,2)"},
       {"ExGaussRat(0,1,0.5)", "ExGaussRat(0,1,0.5)"},
