@@ -7,6 +7,8 @@
 #include <string>
 
 #include "framework/generic_rv.h"
+#include "framework/messages.h"
+#include "framework/quorv_state.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -21,6 +23,24 @@ inline long double ExpDifferenceQuotient(long double a, long double b, long doub
   long double gap = std::fabs(b - a);
   if (gap == 0) return x * decay;
   return decay * -std::expm1(-gap * x) / gap;
+}
+
+/// Whether an exponential sum whose values lie below `farBound` with at least
+/// the probability UpperTailProb can be carried: the square of the bound must
+/// be finite (else the second moment overflows) and the bound must lie above
+/// LowerTailProb, where the support begins. Otherwise warns (level 3) with the
+/// reason and gives false.
+inline bool FarBoundFits(double farBound, const std::string& family) {
+  if (!std::isfinite(farBound * farBound)) {
+    Warn(3, "Trying to initialize " + family + " distrib. with a rate so small that its moments overflow.");
+    return false;
+  }
+  if (!(farBound > LowerTailProb())) {
+    Warn(3, "Trying to initialize " + family +
+                " distrib. with rates so large that all values lie below the lower bound.");
+    return false;
+  }
+  return true;
 }
 
 /// ExpSum(Rate1,Rate2): the sum of two independent exponentials.

@@ -33,14 +33,7 @@ bool ExpSumRV::Init(double rate1, double rate2) {
   // The sum lies below (1/Rate1 + 1/Rate2) times the far exponential
   // quantile with at least the probability UpperTailProb.
   double provisionalMax = (1 / rate1 + 1 / rate2) * StdExponential().InverseCDF(UpperTailProb());
-  if (!std::isfinite(provisionalMax * provisionalMax)) {  // the second moment would overflow
-    Warn(3, "Trying to initialize ExpSum distrib. with a rate so small that its moments overflow.");
-    return false;
-  }
-  if (!(provisionalMax > LowerTailProb())) {
-    Warn(3, "Trying to initialize ExpSum distrib. with rates so large that all values lie below the lower bound.");
-    return false;
-  }
+  if (!FarBoundFits(provisionalMax, "ExpSum")) return false;
   FamilyCode = kExpSumFamily;
   Rate1 = rate1;
   Rate2 = rate2;

@@ -35,14 +35,7 @@ bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
   // searches for the bounds within the distribution's own scale.
   double farExponential = StdExponential().InverseCDF(UpperTailProb());
   double provisionalMax = std::min(cutoff + farExponential / rate2, (1 / rate1 + 1 / rate2) * farExponential);
-  if (!std::isfinite(provisionalMax * provisionalMax)) {  // the second moment would overflow
-    Warn(3, "Trying to initialize ExpSumT distrib. with a rate so small that its moments overflow.");
-    return false;
-  }
-  if (!(provisionalMax > LowerTailProb())) {
-    Warn(3, "Trying to initialize ExpSumT distrib. with rates so large that all values lie below the lower bound.");
-    return false;
-  }
+  if (!FarBoundFits(provisionalMax, "ExpSumT")) return false;
   FamilyCode = kExpSumTFamily;
   Rate1 = rate1;
   Rate2 = rate2;

@@ -10,26 +10,19 @@
 #include "framework/normal_rv.h"
 #include "framework/quorv_state.h"
 #include "framework/random_source.h"
-#include "language/builder.h"
+#include "support/family_test_support.h"
 #include "support/library_test.h"
 
 namespace quorv {
 namespace {
 
+using testing::Built;
 using testing::CapturedStderr;
+using testing::ExpectRefusedWith;
+using testing::Op;
+using testing::ReferenceCase;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
-
-/// The two console lines of a warning.
-std::string WarningText(const std::string& message) { return "   Warning from UQuorv1:\n     " + message + "\n"; }
-
-/// The object a specification builds, which must have been accepted.
-std::unique_ptr<GenericRV> Built(const std::string& text) {
-  std::unique_ptr<GenericRV> rv;
-  CapturedStderr([&] { rv = DistributionFromText(text); });
-  EXPECT_TRUE(rv && rv->Initialized) << text << " was refused";
-  return rv;
-}
 
 /// Makes the next words of the random source's W stream the given ones.
 void NextWords(std::initializer_list<uint32_t> words) {
@@ -43,26 +36,6 @@ void NextWords(std::initializer_list<uint32_t> words) {
 class ExponentialSumFamilyTest : public testing::LibraryTest {};
 
 // ------------------------------------------------------------ reference values
-
-enum class Op { kPDF, kCDF, kMean, kVariance };
-
-double Evaluate(GenericRV& rv, Op op, double x) {
-  switch (op) {
-    case Op::kPDF: return static_cast<double>(rv.PDF(x));
-    case Op::kCDF: return rv.CDF(x);
-    case Op::kMean: return rv.Mean();
-    case Op::kVariance: return rv.Variance();
-  }
-  return std::numeric_limits<double>::quiet_NaN();
-}
-
-struct ReferenceCase {
-  const char* spec;
-  Op op;
-  double x;  // unused by the moments
-  double expected;
-  double relativeTolerance;
-};
 
 // The exponential sums are closed forms in extended precision, checked
 // against their textbook formulas in 40 digits (mpmath): 1e-13 relative leaves
@@ -135,15 +108,7 @@ const ReferenceCase kReferences[] = {
     {"ExGaussRat(3,2,0.5)", Op::kVariance, 0, 5, kClosed},    // Sigma²·(1 + Ratio²)
 };
 
-TEST_F(ExponentialSumFamilyTest, MatchesReferenceValues) {
-  for (const ReferenceCase& c : kReferences) {
-    auto rv = Built(c.spec);
-    if (!rv) continue;
-    double value = Evaluate(*rv, c.op, c.x);
-    EXPECT_NEAR(value, c.expected, c.relativeTolerance * std::fabs(c.expected))
-        << c.spec << " op " << static_cast<int>(c.op) << " at " << c.x;
-  }
-}
+TEST_F(ExponentialSumFamilyTest, MatchesReferenceValues) { testing::ExpectMatchesReferences(kReferences); }
 
 // ------------------------------------------------------------ construction
 
@@ -176,13 +141,7 @@ TEST_F(ExponentialSumFamilyTest, RefusedParameters) {
       {"ExGaussRat(0,1e200,1e200)",
        "Trying to initialize ExGaussRat distrib. with parameters whose bounds overflow."},
   };
-  for (const Case& c : cases) {
-    std::unique_ptr<GenericRV> rv;
-    std::string text = CapturedStderr([&] { rv = DistributionFromText(c.spec); });
-    EXPECT_EQ(text.substr(0, WarningText(c.message).size()), WarningText(c.message)) << c.spec;
-    ASSERT_TRUE(rv) << c.spec;  // the builder hands back the refused object
-    EXPECT_FALSE(rv->Initialized) << c.spec;
-  }
+  for (const Case& c : cases) ExpectRefusedWith(c.spec, c.message);
 }
 
 TEST_F(ExponentialSumFamilyTest, DisplayNamesShowTheStoredParameters) {

@@ -8,53 +8,27 @@
 #include <string>
 
 #include "framework/quorv_state.h"
-#include "language/builder.h"
+#include "support/family_test_support.h"
 #include "support/library_test.h"
 
 namespace quorv {
 namespace {
 
+using testing::Built;
 using testing::CapturedStderr;
+using testing::ExpectRefusedWith;
+using testing::Op;
+using testing::ReferenceCase;
+using testing::WarningText;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string WarningText(const std::string& message) { return "   Warning from UQuorv1:\n     " + message + "\n"; }
-
-std::unique_ptr<GenericRV> Built(const std::string& text) {
-  std::unique_ptr<GenericRV> rv;
-  CapturedStderr([&] { rv = DistributionFromText(text); });
-  EXPECT_TRUE(rv && rv->Initialized) << text << " was refused";
-  return rv;
-}
-
 class TriangularFamilyTest : public testing::LibraryTest {};
 
-enum class Op { kPDF, kCDF, kInverseCDF, kMean, kVariance, kRelSkewness, kKurtosis };
-
-double Evaluate(GenericRV& rv, Op op, double x) {
-  switch (op) {
-    case Op::kPDF: return static_cast<double>(rv.PDF(x));
-    case Op::kCDF: return rv.CDF(x);
-    case Op::kInverseCDF: return rv.InverseCDF(x);
-    case Op::kMean: return rv.Mean();
-    case Op::kVariance: return rv.Variance();
-    case Op::kRelSkewness: return rv.RelSkewness();
-    case Op::kKurtosis: return rv.Kurtosis();
-  }
-  return kNaN;
-}
-
-struct ReferenceCase {
-  const char* spec;
-  Op op;
-  double x;
-  double expected;
-  double tolerance;  // absolute
-};
-
-// Closed forms: a few roundings (1e-14). TriangularG's quantile is the generic
-// bisection, good to 1e-7 of the support's width. Triangular(a,b) is
+// Closed forms: a few roundings (1e-14 relative); the values at the ends are
+// exact. TriangularG's quantile is the generic bisection, good to 1e-7 of the
+// support's width. Triangular(a,b) is
 // scipy.stats.triang(c = 0.5, loc = a, scale = b - a), TriangularG(a,p,b) is
 // triang(c = (p - a)/(b - a), loc = a, scale = b - a).
 constexpr double kClosed = 1e-14;
@@ -77,9 +51,9 @@ const ReferenceCase kReferences[] = {
     {"Triangular(0,2)", Op::kKurtosis, 0, 2.4, 0},
     // Far from 0 and very wide or narrow: the products stay in extended precision.
     {"Triangular(-1e150,1e150)", Op::kCDF, 5e149, 0.875, kClosed},
-    {"Triangular(-1e150,1e150)", Op::kInverseCDF, 0.125, -5e149, kClosed * 5e149},
+    {"Triangular(-1e150,1e150)", Op::kInverseCDF, 0.125, -5e149, kClosed},
     {"Triangular(1,1.0000000000000002)", Op::kCDF, 1.0000000000000002, 1.0, 0},
-    {"Triangular(1e-150,3e-150)", Op::kPDF, 2e-150, 1e150, kClosed * 1e150},
+    {"Triangular(1e-150,3e-150)", Op::kPDF, 2e-150, 1e150, kClosed},
     // The general triangle: triang(0.5, 0, 2), triang(0.3, 0, 1), triang(0.25, -1, 4).
     {"TriangularG(0,1,2)", Op::kPDF, 0.5, 0.5, kClosed},
     {"TriangularG(0,1,2)", Op::kCDF, 1.5, 0.875, kClosed},
@@ -89,7 +63,7 @@ const ReferenceCase kReferences[] = {
     {"TriangularG(0,0.3,1)", Op::kCDF, 0.1, 0.03333333333333334, kClosed},
     {"TriangularG(0,0.3,1)", Op::kCDF, 0.3, 0.3, kClosed},
     {"TriangularG(0,0.3,1)", Op::kCDF, 0.7, 0.8714285714285713, kClosed},
-    {"TriangularG(0,0.3,1)", Op::kInverseCDF, 0.5, 0.4083920216900384, 1e-7},
+    {"TriangularG(0,0.3,1)", Op::kInverseCDF, 0.5, 0.4083920216900384, 3e-7},
     {"TriangularG(0,0.3,1)", Op::kMean, 0, 0.43333333333333335, kClosed},
     // The generic variance misses the kink at Peak by 1e-4 relative.
     {"TriangularG(0,0.3,1)", Op::kVariance, 0, 0.04388888888888889, kClosed},
@@ -97,7 +71,7 @@ const ReferenceCase kReferences[] = {
     {"TriangularG(-1,0,3)", Op::kCDF, 2.0, 0.9166666666666666, kClosed},
     {"TriangularG(-1,0,3)", Op::kMean, 0, 0.6666666666666667, kClosed},
     {"TriangularG(-1,0,3)", Op::kVariance, 0, 0.7222222222222222, kClosed},
-    {"TriangularG(-1,0,3)", Op::kInverseCDF, 0.9, 1.9045548849896679, 4e-7},
+    {"TriangularG(-1,0,3)", Op::kInverseCDF, 0.9, 1.9045548849896679, 3e-7},
     // a² + b² + c² - ab - ac - bc loses every digit far from 0; the variance of
     // a translated triangle is that of TriangularG(0,1,2), 1/6.
     {"TriangularG(1e9,1000000001,1000000002)", Op::kVariance, 0, 1.0 / 6, kClosed},
@@ -108,14 +82,7 @@ const ReferenceCase kReferences[] = {
     {"TriangularG(0,1,1)", Op::kCDF, 0.5, 0.25, kClosed},
 };
 
-TEST_F(TriangularFamilyTest, MatchesReferenceValues) {
-  for (const ReferenceCase& c : kReferences) {
-    auto rv = Built(c.spec);
-    if (!rv) continue;
-    EXPECT_NEAR(Evaluate(*rv, c.op, c.x), c.expected, c.tolerance)
-        << c.spec << " op " << static_cast<int>(c.op) << " at " << c.x;
-  }
-}
+TEST_F(TriangularFamilyTest, MatchesReferenceValues) { testing::ExpectMatchesReferences(kReferences); }
 
 TEST_F(TriangularFamilyTest, TriangularGWithPeakInTheMiddleIsTheSymmetricTriangle) {
   auto general = Built("TriangularG(0,1,2)");
@@ -147,13 +114,7 @@ TEST_F(TriangularFamilyTest, RefusedParameters) {
       {"Triangular(0,1e-160)", "Trying to initialize Triangular" + unrepresentable},
       {"TriangularG(0,1e-160,1e-160)", "Trying to initialize TriangularG" + unrepresentable},
   };
-  for (const Case& c : cases) {
-    std::unique_ptr<GenericRV> rv;
-    std::string text = CapturedStderr([&] { rv = DistributionFromText(c.spec); });
-    EXPECT_EQ(text.substr(0, WarningText(c.message).size()), WarningText(c.message)) << c.spec;
-    ASSERT_TRUE(rv) << c.spec;
-    EXPECT_FALSE(rv->Initialized) << c.spec;
-  }
+  for (const Case& c : cases) ExpectRefusedWith(c.spec, c.message);
 }
 
 TEST_F(TriangularFamilyTest, NamesAndBounds) {
