@@ -80,6 +80,7 @@ const ReferenceCase kReferences[] = {
     {"ExGaussian(0,1,1)", Op::kPDF, 1.0, 0.30326532985631666, kAs66},
     {"ExGaussian(0,1,1)", Op::kCDF, 0.0, 0.2384217081348768, kAs66},
     {"ExGaussian(0,1,1)", Op::kCDF, 3.0, 0.9184325478941309, kAs66},
+    {"ExGaussian(0,1,1)", Op::kPDF, -40.0, 0, 0},  // below Min, where the normal part is cut
     {"ExGaussian(0,1,1)", Op::kMean, 0, 1, kClosed},
     {"ExGaussian(0,1,1)", Op::kVariance, 0, 2, kClosed},
     {"ExGaussian(2,0.5,0.25)", Op::kPDF, 4.0, 0.15281378736243248, kAs66},
@@ -302,6 +303,9 @@ TEST_F(ExponentialSumFamilyTest, ExGaussianRandomAtAUniformDeviateOfZero) {
   // The polar method takes V1 = V2 = 0.5 (S = 0.5), then the uniform deviate is 0.
   NextWords({0, 0x40000000u, 0, 0x40000000u, 0, 0});
   const double normal = 0.5 * std::sqrt(-2 * std::log(0.5) / 0.5);
+  EXPECT_NEAR(rv->Random(), 2 + normal, 1e-15);
+  // 1 - 2^-63 reaches the exponential as exactly 1 (a double), whose part is 0 too.
+  NextWords({0, 0x40000000u, 0, 0x40000000u, 0xFFFFFFFFu, 0x7FFFFFFFu});
   EXPECT_NEAR(rv->Random(), 2 + normal, 1e-15);
 }
 
