@@ -191,9 +191,9 @@ TEST_F(ExponentialSumFamilyTest, ExpSumSupport) {
   EXPECT_EQ(rv->CDF(rv->Max), 1);
 }
 
-// The Part's TailCoef holds e^(-RateDiff·Cutoff), which overflows for Rate1 <
-// Rate2 and a large Cutoff (ExpSumT(1,2,1e6) ended with Min = Max). With a
-// Cutoff that large the truncation is nothing and the object is ExpSum(1,2).
+// Beyond Cutoff the CDF written with e^(-(Rate1 - Rate2)·Cutoff) overflows for
+// Rate1 < Rate2 and a large Cutoff (ExpSumT(1,2,1e6) came out with Min = Max).
+// With a Cutoff that large the truncation is nothing and the object is ExpSum(1,2).
 TEST_F(ExponentialSumFamilyTest, ExpSumTWithAHugeCutoffIsTheExpSum) {
   auto truncated = Built("ExpSumT(1,2,1e6)");
   auto whole = Built("ExpSum(1,2)");
@@ -276,9 +276,9 @@ TEST_F(ExponentialSumFamilyTest, ExGaussRatWithoutRatioIsTheNormal) {
   EXPECT_TRUE(std::isfinite(rv->Random()));
 }
 
-// At Sigma·Rate of 2 and more the literal CDF is off by up to 6e-2 and falls
-// where Φ(z - σλ) reaches 0; here it rises over the whole support and the
-// density is positive from Min on.
+// At Sigma·Rate of 2 and more Φ(z) - e^(s²/2 - s·z)·Φ(z - s) taken as it
+// stands is off by up to 6e-2 and falls where Φ(z - s) reaches 0; here the CDF
+// rises over the whole support and the density is positive from Min on.
 TEST_F(ExponentialSumFamilyTest, ExGaussianCdfRisesAcrossTheSupportForLargeSigmaRate) {
   for (const char* spec : {"ExGaussian(0,1,2)", "ExGaussian(0,1,5)", "ExGaussian(0,1,7)", "ExGaussian(0,1,40)",
                            "ExGaussRat(0,1,0.01)"}) {
