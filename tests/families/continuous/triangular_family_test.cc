@@ -138,13 +138,12 @@ TEST_F(TriangularFamilyTest, InverseOutsideTheUnitInterval) {
     double p;
     const char* shown;
     double expected;
-  } cases[] = {{1.5, "1.5", 2}, {-0.25, "-0.25", 0}, {kInf, nullptr, 2}, {-kInf, nullptr, 0}, {kNaN, nullptr, 1}};
+  } cases[] = {{1.5, "1.5", 2}, {-0.25, "-0.25", 0}, {kInf, "Inf", 2}, {-kInf, "-Inf", 0}, {kNaN, "NaN", 1}};
   for (const Case& c : cases) {
     Quorv().LastWarning = 0;
     double x = 0;
     std::string text = CapturedStderr([&] { x = rv->InverseCDF(c.p); });
-    if (c.shown) EXPECT_EQ(text, WarningText(std::string("Requested TriangularRV.InverseCDF of P = ") + c.shown));
-    else EXPECT_NE(text.find("Requested TriangularRV.InverseCDF of P = "), std::string::npos) << c.p;
+    EXPECT_EQ(text, WarningText(std::string("Requested TriangularRV.InverseCDF of P = ") + c.shown));
     EXPECT_EQ(x, c.expected) << c.p;
     EXPECT_EQ(Quorv().LastWarning, 4);
   }
