@@ -53,6 +53,7 @@ class TriangularGRV : public GenericRV {
 
   long double PDF(double x) override;
   double CDF(double x) override;
+  double CenMoment(int power) override;
   double Mean() override;
   double Variance() override;
   void ReportParameters(ParameterList& list) override;

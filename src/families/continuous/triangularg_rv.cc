@@ -8,6 +8,8 @@ namespace quorv {
 namespace {
 
 constexpr long double kVarianceDivisor = 18;  // (a² + b² + c² - ab - ac - bc)/18
+constexpr long double kThirdMomentDivisor = 270;  // (a + b - 2c)(2a - b - c)(a - 2b + c)/270
+constexpr double kKurtosis = 2.4;  // the same for every triangle
 
 /// a² + b² + c² - ab - ac - bc, written as half the sum of the squared
 /// differences: the same value without the cancellation of large squares
@@ -21,7 +23,8 @@ long double SpreadSum(long double a, long double b, long double c) {
 TriangularGRV::TriangularGRV() {
   Continuous = kContinuous;
   // The moments are closed forms: the numerical ones miss the density's kink at Peak.
-  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Mean, FunctionCode::Variance});
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Mean, FunctionCode::Variance,
+             FunctionCode::CenMoment});
 }
 
 bool TriangularGRV::Init(double min, double peak, double max) {
@@ -68,6 +71,26 @@ double TriangularGRV::Mean() {
 }
 
 double TriangularGRV::Variance() { return static_cast<double>(SpreadSum(Low, Peak, High) / kVarianceDivisor); }
+
+// The central moments up to the fourth in closed form, so that the skewness
+// and kurtosis built on them are exact; higher ones are integrated.
+double TriangularGRV::CenMoment(int power) {
+  switch (power) {
+    case 0: return 1;
+    case 1: return 0;
+    case 2: return Variance();
+    case 3: {
+      // With a = Min, b = Max and c = Peak; differences only, so a triangle far from 0 keeps its digits.
+      long double a = Low, b = High, c = Peak;
+      return static_cast<double>((a + b - 2 * c) * (2 * a - b - c) * (a - 2 * b + c) / kThirdMomentDivisor);
+    }
+    case 4: {
+      double variance = Variance();
+      return kKurtosis * variance * variance;
+    }
+    default: return GenericRV::CenMoment(power);
+  }
+}
 
 void TriangularGRV::ReportParameters(ParameterList& list) {
   ReportChainedParameters(list, std::array{Low, Peak, High});

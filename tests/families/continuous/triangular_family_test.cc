@@ -67,6 +67,14 @@ const ReferenceCase kReferences[] = {
     {"TriangularG(0,0.3,1)", Op::kMean, 0, 0.43333333333333335, kClosed},
     // The generic variance misses the kink at Peak by 1e-4 relative.
     {"TriangularG(0,0.3,1)", Op::kVariance, 0, 0.04388888888888889, kClosed},
+    // The skewness and kurtosis are built on the central moments, which are
+    // closed forms too: integrated across the kink, RelSkewness came out 1%
+    // high and Kurtosis 4e-4 low. RelSkewness is the cube root of the third
+    // central moment over SD: (skew·var^1.5)^(1/3)/var^0.5 from triang's stats('mvsk').
+    {"TriangularG(0,0.3,1)", Op::kRelSkewness, 0, 0.7087921089396881, kClosed},
+    {"TriangularG(0,0.3,1)", Op::kKurtosis, 0, 2.4, kClosed},
+    {"TriangularG(0,0,1)", Op::kRelSkewness, 0, 0.8270371084000275, kClosed},
+    {"TriangularG(-1,0,3)", Op::kRelSkewness, 0, 0.7503133407012721, kClosed},
     {"TriangularG(-1,0,3)", Op::kCDF, -0.5, 0.0625, kClosed},
     {"TriangularG(-1,0,3)", Op::kCDF, 2.0, 0.9166666666666666, kClosed},
     {"TriangularG(-1,0,3)", Op::kMean, 0, 0.6666666666666667, kClosed},
@@ -75,6 +83,8 @@ const ReferenceCase kReferences[] = {
     // a² + b² + c² - ab - ac - bc loses every digit far from 0; the variance of
     // a translated triangle is that of TriangularG(0,1,2), 1/6.
     {"TriangularG(1e9,1000000001,1000000002)", Op::kVariance, 0, 1.0 / 6, kClosed},
+    {"TriangularG(1e9,1000000001,1000000002)", Op::kRelSkewness, 0, 0, 0},
+    {"TriangularG(1e9,1000000001,1000000002)", Op::kKurtosis, 0, 2.4, kClosed},
     // Peak at an end: the density's test order puts 0 at Min and Max.
     {"TriangularG(0,0,1)", Op::kPDF, 0.0, 0.0, 0},
     {"TriangularG(0,0,1)", Op::kPDF, 0.5, 1.0, kClosed},
