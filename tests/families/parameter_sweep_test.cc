@@ -110,7 +110,7 @@ std::vector<SweepCase> AllSweeps() {
       // so small that the moments overflow and so large that nothing is left above 1e-8.
       {"ExpSum", {kExpSumRates, kExpSumRates}, TextFactory("ExpSum")},
       {"ExpSumT",
-       {Values({-1, 0, 1e-3, 1, 1e3, 3e8, 1e10}), Values({-1, 0, 1e-3, 1, 1e3, 3e8}), Values({-1, 0, 1e-3, 1, 1e6})},
+       {Values({-1, 0, 1e-3, 1, 1e3, 3e8, 1e10}), Values({-1, 0, 1e-3, 1, 1e3, 3e8}), Values({-1, 0, 1e-12, 1e-3, 1, 1e6})},
        TextFactory("ExpSumT")},
       {"Normal", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Normal"), kNormalQuantile},
       // Sigma·Rate from 1e-6 to 1e6: from an exponential blurred a little to a
