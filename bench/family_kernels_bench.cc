@@ -35,6 +35,8 @@ const char* const kFamilies[] = {
     "Truncated(Normal(0,1),-1,1)", "Truncated(Gamma(2,1),1,3)",
     "TruncatedP(Normal(0,1),0.025,0.975)", "TruncatedP(Gamma(2,1),0.1,0.9)",
     "Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))",
+    "ExpSum(1,2)",     "ExpSumT(1,2,0.5)", "ExGaussian(0,1,1)", "ExGaussian(0,1,10)",
+    "ExGaussRat(0,1,0.5)", "Triangular(0,2)", "TriangularG(0,0.3,1)",
     "Constant(2)",    "Poisson(4)",     "Poisson(100)",    "Binomial(10,0.3)",
     "Binomial(100,0.5)",
 };
