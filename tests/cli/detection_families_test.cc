@@ -6,6 +6,7 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/run_mode_lines.h"
 
 namespace duxel {
 namespace {
@@ -13,20 +14,6 @@ namespace {
 using testing::CliSandbox;
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
-
-/// A run mode: its line and numbers, and how its report starts.
-struct Mode {
-  const char* lines;
-  const char* reportStartsWith;
-};
-
-const Mode kModes[] = {
-    {"GEN\n0.5 200\n", "! Summary of random numbers generated:"},
-    {"COM\n0.5 20\n", "Normal method: NormalRho, ResultRho, ApproxSteps = "},
-    {"LIM\n20\n", "Maximum correlation, ApproxSteps = "},
-    {"SEA\n0.3 20 0.01\n", "Maximum correlation, ApproxSteps = "},
-    {"SGE\n0.3 20 0.01 200\n", "Maximum correlation, ApproxSteps = "},
-};
 
 // One of each family, and each kind of table (the histogram: 32400 pairs).
 const char* const kSpecifications[] = {
@@ -37,7 +24,7 @@ const char* const kSpecifications[] = {
 
 TEST(DetectionFamiliesTest, EveryModeRunsWithADetectionMeasure) {
   for (const char* spec : kSpecifications) {
-    for (const Mode& mode : kModes) {
+    for (const testing::ModeLines& mode : testing::kEveryRunMode) {
       for (bool asX : {true, false}) {
         SCOPED_TRACE(std::string(spec) + (asX ? " as X " : " as Y ") + mode.lines);
         CliSandbox box;

@@ -40,10 +40,7 @@ double APrimeOf(double hitRate, double falseAlarmRate) {
   return 0.5 - (f - h) * (1 + f - h) / (4 * f * (1 - h));
 }
 
-APrimeRV::APrimeRV() {
-  Continuous = kDiscrete;
-  SetNative({FunctionCode::PDF, FunctionCode::CDF});
-}
+APrimeRV::APrimeRV() = default;
 
 bool APrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA) {
   ClearCaches();
@@ -69,7 +66,7 @@ bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials,
       pairs.push_back({APrimeOf(hit.value / nSigTrials, fa.value / nNoiTrials), hit.probability * fa.probability});
     }
   }
-  if (!Table.Build(pairs, 0, 1)) {
+  if (!BuildTable(pairs, 0, 1)) {
     Initialized = false;
     Warn(3, "Tried to initialize APrime with illegal parms.");
     return false;
@@ -79,22 +76,11 @@ bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials,
   PrHit = prHit;
   NNoiTrials = nNoiTrials;
   PrFA = prFA;
-  Min = Table.Table().Min;
-  Max = Table.Table().Max;
-  NValues = Table.Table().NValues;
   BuildName("APrime", {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials), NumberString(prFA)});
   Name += " -> " + NumberString(APrimeOf(prHit, prFA));
   Initialized = true;
   return true;
 }
-
-bool APrimeRV::LegalValue(double x) { return Table.Exists() && Table.LegalValue(x); }
-double APrimeRV::NearestLegal(double x) { return Table.Exists() ? Table.NearestLegal(x) : x; }
-double APrimeRV::IthValue(int32_t i) { return Table.Exists() ? Table.IthValue(i) : 0; }
-double APrimeRV::Random() { return Table.Exists() ? Table.Random() : 0; }
-long double APrimeRV::PDF(double x) { return Table.Exists() ? Table.PDF(x) : 0; }
-double APrimeRV::CDF(double x) { return Table.Exists() ? Table.CDF(x) : 0; }
-double APrimeRV::InverseCDF(double p) { return Table.Exists() ? Table.InverseCDF(p) : 0; }
 
 void APrimeRV::ReportParameters(ParameterList& list) {
   if (NextIsFree(list)) AddParameterAbove(list, NSigTrials, 1);

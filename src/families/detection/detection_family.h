@@ -33,38 +33,41 @@ int32_t LastValueAtMost(GenericRV& rv, double x);
 /// values up to x gives), capped at 1, and 1 from the last value on.
 double CdfFromWalk(GenericRV& rv, const WalkTable& walk, double x);
 
-/// The distribution of a measure of two counts, held as the exact list of
-/// its values when there are at most kExactLimit of them, else as a
-/// histogram of kHistogramBins bins. Owned by its measure and released with it.
-class MeasureTable {
+/// A measure of two counts whose distribution is tabled once per Init: the
+/// exact list of its values when there are at most kExactLimit of them,
+/// else a histogram of kHistogramBins bins. The table is owned by the object
+/// and answers the operations on values and probabilities; Random and
+/// InverseCDF are its walk sums' search, CDF their sum through the last
+/// value at most x.
+class MeasureTableRV : public GenericRV {
  public:
   static constexpr int32_t kExactLimit = 10000;  // value pairs the exact list holds
   static constexpr int16_t kHistogramBins = 1000;
 
-  /// Replaces the table: the exact list of `entries`, or, with more of them
-  /// than kExactLimit, their histogram on [histLo, histHi]. False (and no
-  /// table) when the underlying table refuses.
-  bool Build(std::span<const WeightedValue> entries, double histLo, double histHi);
-  void Release();
-  bool Exists() const { return table_ != nullptr; }
-  bool IsExact() const { return exact_ != nullptr; }
-  /// The table's object (the list or the histogram); only when Exists().
-  GenericRV& Table() const { return *table_; }
+  bool LegalValue(double x) override;
+  double NearestLegal(double x) override;
+  double IthValue(int32_t i) override;
+  double Random() override;
+  long double PDF(double x) override;
+  double CDF(double x) override;
+  double InverseCDF(double p) override;
 
-  bool LegalValue(double x) const { return table_->LegalValue(x); }
-  double NearestLegal(double x) const { return table_->NearestLegal(x); }
-  double IthValue(int32_t i) const { return table_->IthValue(i); }
-  long double PDF(double x) const { return table_->PDF(x); }
-  double CDF(double x) const;
-  double InverseCDF(double p) const { return table_->InverseCDF(p); }
-  double Random() const { return table_->Random(); }
+  bool TableIsExact() const { return exact_ != nullptr; }
+
+ protected:
+  MeasureTableRV();
+
+  /// Replaces the table: the exact list of `entries`, or, with more of them
+  /// than kExactLimit, their histogram on [histLo, histHi]; Min, Max and
+  /// NValues become the table's. False, with no table, when the table refuses.
+  bool BuildTable(std::span<const WeightedValue> entries, double histLo, double histHi);
 
  private:
-  const WalkTable& Walk() const;
+  void ReleaseTable();
 
   std::unique_ptr<ValsRV> exact_;
   std::unique_ptr<BinsRV> histogram_;
-  GenericRV* table_ = nullptr;
+  GenericRV* table_ = nullptr;  // whichever of the two exists
 };
 
 /// ZfromP(SampleSize,TrueP,Adjust): z = InverseCDF of the standard normal at
@@ -114,20 +117,13 @@ class ZfromPRV : public GenericRV {
 /// YNdPrime(NSigTrials,PrHit,NNoiTrials,PrFA,Adjust): d' = zH - zF of a hit
 /// z-score over the signal trials and an independent false-alarm z-score
 /// over the noise trials.
-class YNdPrimeRV : public GenericRV {
+class YNdPrimeRV : public MeasureTableRV {
  public:
   YNdPrimeRV();
 
   /// Refuses (level 3) what either z-score would refuse.
   bool Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust);
 
-  bool LegalValue(double x) override;
-  double NearestLegal(double x) override;
-  double IthValue(int32_t i) override;
-  double Random() override;
-  long double PDF(double x) override;
-  double CDF(double x) override;
-  double InverseCDF(double p) override;
   double RawMoment(int power) override;
   double Mean() override;
   double Variance() override;
@@ -141,7 +137,6 @@ class YNdPrimeRV : public GenericRV {
   int16_t NNoiTrials = 0;
   ZfromPRV HitZ;
   ZfromPRV FAZ;
-  MeasureTable Table;
 
  protected:
   /// Init without the parameter check, for a caller that has checked them;
@@ -172,20 +167,13 @@ double APrimeOf(double hitRate, double falseAlarmRate);
 /// APrime(NSigTrials,PrHit,NNoiTrials,PrFA): A' of the hit proportion over
 /// the signal trials and the false-alarm proportion over the noise trials,
 /// both binomial.
-class APrimeRV : public GenericRV {
+class APrimeRV : public MeasureTableRV {
  public:
   APrimeRV();
 
   /// Refuses (level 3) trial counts below 1 and rates outside [0, 1].
   bool Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA);
 
-  bool LegalValue(double x) override;
-  double NearestLegal(double x) override;
-  double IthValue(int32_t i) override;
-  double Random() override;
-  long double PDF(double x) override;
-  double CDF(double x) override;
-  double InverseCDF(double p) override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
@@ -195,7 +183,6 @@ class APrimeRV : public GenericRV {
   int16_t NNoiTrials = 0;
   BinomialRV HitBinomial;
   BinomialRV FABinomial;
-  MeasureTable Table;
 
  protected:
   bool InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, uint8_t familyCode);

@@ -29,8 +29,13 @@ double CdfFromWalk(GenericRV& rv, const WalkTable& walk, double x) {
   return std::min(1.0, static_cast<double>(walk.SumThrough(j)));
 }
 
-bool MeasureTable::Build(std::span<const WeightedValue> entries, double histLo, double histHi) {
-  Release();
+MeasureTableRV::MeasureTableRV() {
+  Continuous = kDiscrete;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF});
+}
+
+bool MeasureTableRV::BuildTable(std::span<const WeightedValue> entries, double histLo, double histHi) {
+  ReleaseTable();
   auto count = static_cast<int32_t>(entries.size());
   if (count <= kExactLimit) {
     auto list = std::make_unique<ValsRV>();
@@ -43,29 +48,46 @@ bool MeasureTable::Build(std::span<const WeightedValue> entries, double histLo, 
     list->Complete(static_cast<int16_t>(count));
     exact_ = std::move(list);
     table_ = exact_.get();
-    return true;
+  } else {
+    auto bins = std::make_unique<BinsRV>();
+    if (!bins->Init(histLo, histHi, kHistogramBins)) return false;
+    // Each bin's probability is summed in extended precision and rounded
+    // once, rather than rounded to the 6-byte cell after every addition.
+    std::vector<long double> binSums(static_cast<size_t>(kHistogramBins) + 1, 0.0L);
+    for (const WeightedValue& entry : entries) {
+      binSums[static_cast<size_t>(bins->BinIndex(entry.value))] += entry.probability;
+    }
+    for (int16_t i = 0; i <= kHistogramBins; ++i) {
+      bins->BinProb[i] = Real48(static_cast<double>(binSums[static_cast<size_t>(i)]));
+    }
+    bins->Complete();
+    histogram_ = std::move(bins);
+    table_ = histogram_.get();
   }
-  auto bins = std::make_unique<BinsRV>();
-  if (!bins->Init(histLo, histHi, kHistogramBins)) return false;
-  // Each bin's probability is summed in extended precision and rounded once,
-  // rather than rounded to the 6-byte cell after every addition.
-  std::vector<long double> binSums(static_cast<size_t>(kHistogramBins) + 1, 0.0L);
-  for (const WeightedValue& entry : entries) binSums[static_cast<size_t>(bins->BinIndex(entry.value))] += entry.probability;
-  for (int16_t i = 0; i <= kHistogramBins; ++i) bins->BinProb[i] = Real48(static_cast<double>(binSums[static_cast<size_t>(i)]));
-  bins->Complete();
-  histogram_ = std::move(bins);
-  table_ = histogram_.get();
+  // The table's own ends: for the exact list its extreme values as its
+  // 6-byte cells hold them, for the histogram the ends of its range.
+  Min = table_->Min;
+  Max = table_->Max;
+  NValues = table_->NValues;
   return true;
 }
 
-void MeasureTable::Release() {
+void MeasureTableRV::ReleaseTable() {
   exact_.reset();
   histogram_.reset();
   table_ = nullptr;
 }
 
-const WalkTable& MeasureTable::Walk() const { return exact_ ? exact_->Walk : histogram_->Walk; }
+bool MeasureTableRV::LegalValue(double x) { return table_ && table_->LegalValue(x); }
+double MeasureTableRV::NearestLegal(double x) { return table_ ? table_->NearestLegal(x) : x; }
+double MeasureTableRV::IthValue(int32_t i) { return table_ ? table_->IthValue(i) : 0; }
+double MeasureTableRV::Random() { return table_ ? table_->Random() : 0; }
+long double MeasureTableRV::PDF(double x) { return table_ ? table_->PDF(x) : 0; }
+double MeasureTableRV::InverseCDF(double p) { return table_ ? table_->InverseCDF(p) : 0; }
 
-double MeasureTable::CDF(double x) const { return CdfFromWalk(*table_, Walk(), x); }
+double MeasureTableRV::CDF(double x) {
+  if (!table_) return 0;
+  return CdfFromWalk(*table_, exact_ ? exact_->Walk : histogram_->Walk, x);
+}
 
 }  // namespace quorv

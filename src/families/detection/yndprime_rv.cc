@@ -14,11 +14,7 @@ constexpr uint8_t kYNdPrimeFamilyCode = 24;
 
 }  // namespace
 
-YNdPrimeRV::YNdPrimeRV() {
-  Continuous = kDiscrete;
-  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::Mean,
-             FunctionCode::Variance});
-}
+YNdPrimeRV::YNdPrimeRV() { SetNative({FunctionCode::RawMoment, FunctionCode::Mean, FunctionCode::Variance}); }
 
 bool YNdPrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust) {
   ClearCaches();
@@ -34,7 +30,6 @@ bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrial
   ClearCaches();
   if (!HitZ.Init(nSigTrials, prHit, adjust) || !FAZ.Init(nNoiTrials, prFA, adjust)) {
     // A component whose counts carry no probability: nothing is left to use.
-    Table.Release();
     Initialized = false;
     Warn(3, "Tried to initialize YNdPrime with illegal parms.");
     return false;
@@ -46,7 +41,7 @@ bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrial
   for (const WeightedValue& hit : HitZ.Values()) {
     for (const WeightedValue& fa : FAZ.Values()) pairs.push_back({hit.value - fa.value, hit.probability * fa.probability});
   }
-  if (!Table.Build(pairs, HitZ.Min - FAZ.Max, HitZ.Max - FAZ.Min)) {
+  if (!BuildTable(pairs, HitZ.Min - FAZ.Max, HitZ.Max - FAZ.Min)) {
     Initialized = false;
     Warn(3, "Tried to initialize YNdPrime with illegal parms.");
     return false;
@@ -57,24 +52,11 @@ bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrial
   NNoiTrials = nNoiTrials;
   PrFA = prFA;
   Adjust = adjust;
-  // The table's own ends: for the exact list the extreme d' values as its
-  // 6-byte cells hold them.
-  Min = Table.Table().Min;
-  Max = Table.Table().Max;
-  NValues = Table.Table().NValues;
   BuildName("YNdPrime", {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials),
                          NumberString(prFA), NumberString(adjust)});
   Initialized = true;
   return true;
 }
-
-bool YNdPrimeRV::LegalValue(double x) { return Table.Exists() && Table.LegalValue(x); }
-double YNdPrimeRV::NearestLegal(double x) { return Table.Exists() ? Table.NearestLegal(x) : x; }
-double YNdPrimeRV::IthValue(int32_t i) { return Table.Exists() ? Table.IthValue(i) : 0; }
-double YNdPrimeRV::Random() { return Table.Exists() ? Table.Random() : 0; }
-long double YNdPrimeRV::PDF(double x) { return Table.Exists() ? Table.PDF(x) : 0; }
-double YNdPrimeRV::CDF(double x) { return Table.Exists() ? Table.CDF(x) : 0; }
-double YNdPrimeRV::InverseCDF(double p) { return Table.Exists() ? Table.InverseCDF(p) : 0; }
 
 double YNdPrimeRV::RawMoment(int power) {
   // Over the exact d' values, whichever table stands for the distribution.

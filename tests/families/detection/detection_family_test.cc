@@ -166,7 +166,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeMeanIsTheDifferenceOfTheZScoreMeans) {
 TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   YNdPrimeRV small;
   ASSERT_TRUE(small.Init(50, 0.8, 50, 0.2, 0.5));
-  EXPECT_TRUE(small.Table.IsExact());
+  EXPECT_TRUE(small.TableIsExact());
   EXPECT_LE(small.NValues, 51 * 51);
   EXPECT_EQ(small.CDF(small.Max), 1);
   EXPECT_EQ(small.CDF(std::nextafter(small.Min, -100.0)), 0);
@@ -176,7 +176,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   // About 180 counts each in the binomials' central ranges.
   YNdPrimeRV large;
   ASSERT_TRUE(large.Init(1000, 0.5, 1000, 0.5, 0.5));
-  EXPECT_FALSE(large.Table.IsExact());
+  EXPECT_FALSE(large.TableIsExact());
   EXPECT_EQ(large.NValues, 1000);
   EXPECT_EQ(large.Min, large.HitZ.Min - large.FAZ.Max);
   EXPECT_EQ(large.Max, large.HitZ.Max - large.FAZ.Min);
@@ -235,7 +235,7 @@ TEST_F(DetectionFamilyTest, APrimeSymIsAPrimeWithComplementaryRates) {
   ASSERT_TRUE(s.Init(20, 0.8));
   EXPECT_EQ(a.Name, "APrime(20,0.8,20,0.2) -> 0.875");
   EXPECT_EQ(s.Name, "APrimeSym(20,0.8) -> 0.875");
-  EXPECT_TRUE(a.Table.IsExact());
+  EXPECT_TRUE(a.TableIsExact());
   ASSERT_EQ(a.NValues, s.NValues);
   for (int32_t i = 1; i <= a.NValues; ++i) {
     // 1 - 0.8 is a rounding step from 0.2.
@@ -275,7 +275,7 @@ TEST_F(DetectionFamilyTest, APrimeMomentsAreThoseOfTheCounts) {
 TEST_F(DetectionFamilyTest, APrimeOfManyTrialsIsAHistogramOnTheUnitInterval) {
   APrimeRV a;
   ASSERT_TRUE(a.Init(1000, 0.8, 1000, 0.2));
-  EXPECT_FALSE(a.Table.IsExact());
+  EXPECT_FALSE(a.TableIsExact());
   EXPECT_EQ(a.NValues, 1000);
   EXPECT_EQ(a.Min, 0);
   EXPECT_EQ(a.Max, 1);
