@@ -59,13 +59,9 @@ bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials,
   // the table adds up to 1 and the moments' sums over it are complete.
   std::vector<WeightedValue> hits = NormalisedCounts(HitBinomial);
   std::vector<WeightedValue> falseAlarms = NormalisedCounts(FABinomial);
-  std::vector<WeightedValue> pairs;
-  pairs.reserve(hits.size() * falseAlarms.size());
-  for (const WeightedValue& hit : hits) {
-    for (const WeightedValue& fa : falseAlarms) {
-      pairs.push_back({APrimeOf(hit.value / nSigTrials, fa.value / nNoiTrials), hit.probability * fa.probability});
-    }
-  }
+  std::vector<WeightedValue> pairs = EveryPair(hits, falseAlarms, [=](double hitCount, double faCount) {
+    return APrimeOf(hitCount / nSigTrials, faCount / nNoiTrials);
+  });
   if (!BuildTable(pairs, 0, 1)) {
     Initialized = false;
     Warn(3, "Tried to initialize APrime with illegal parms.");

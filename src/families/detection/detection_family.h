@@ -20,6 +20,21 @@ struct WeightedValue {
   long double probability = 0;
 };
 
+/// The measure of every pair of a hit and a false-alarm outcome, hits
+/// outermost, each with the product of the two probabilities.
+template <class Measure>
+std::vector<WeightedValue> EveryPair(std::span<const WeightedValue> hits, std::span<const WeightedValue> falseAlarms,
+                                     Measure measure) {
+  std::vector<WeightedValue> pairs;
+  pairs.reserve(hits.size() * falseAlarms.size());
+  for (const WeightedValue& hit : hits) {
+    for (const WeightedValue& fa : falseAlarms) {
+      pairs.push_back({measure(hit.value, fa.value), hit.probability * fa.probability});
+    }
+  }
+  return pairs;
+}
+
 /// Whether a trial count or sample size read back from a parameter list,
 /// rounded, is at least 1 and fits the 16 bits Init takes.
 inline bool FitsTrialCount(double n) { return n >= 1 && n <= INT16_MAX; }

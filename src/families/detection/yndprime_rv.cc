@@ -34,13 +34,9 @@ bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrial
     Warn(3, "Tried to initialize YNdPrime with illegal parms.");
     return false;
   }
-  // Every pair of a hit and a false-alarm value, hits outermost; d' falls as
-  // the false-alarm count rises.
-  std::vector<WeightedValue> pairs;
-  pairs.reserve(HitZ.Values().size() * FAZ.Values().size());
-  for (const WeightedValue& hit : HitZ.Values()) {
-    for (const WeightedValue& fa : FAZ.Values()) pairs.push_back({hit.value - fa.value, hit.probability * fa.probability});
-  }
+  // d' falls as the false-alarm count rises.
+  std::vector<WeightedValue> pairs =
+      EveryPair(HitZ.Values(), FAZ.Values(), [](double zHit, double zFA) { return zHit - zFA; });
   if (!BuildTable(pairs, HitZ.Min - FAZ.Max, HitZ.Max - FAZ.Min)) {
     Initialized = false;
     Warn(3, "Tried to initialize YNdPrime with illegal parms.");
