@@ -32,11 +32,6 @@ constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kInt16Min = std::numeric_limits<int16_t>::min();
 constexpr int64_t kInt16Max = std::numeric_limits<int16_t>::max();
 
-bool CanBeRead(const std::string& path) {
-  TextReader probe;
-  return probe.Open(path);
-}
-
 // ---- writing ---------------------------------------------------------------
 
 /// Collects the 190 lines of a state.
@@ -148,12 +143,12 @@ void SeedFileStartUp() {
   q.SeedFile.Directory = SeedDirectoryFrom(value == nullptr ? "" : value);
   q.SeedFile.SeedFileFound = true;
   q.SeedFile.Path = kSeedFileName;
-  if (CanBeRead(q.SeedFile.Path)) {
+  if (CanBeOpenedForReading(q.SeedFile.Path)) {
     LoadGeneratorState(q.Random, q.SeedFile.Path);
     return;
   }
   q.SeedFile.Path = q.SeedFile.Directory + kSeedFileName;
-  if (CanBeRead(q.SeedFile.Path)) {
+  if (CanBeOpenedForReading(q.SeedFile.Path)) {
     LoadGeneratorState(q.Random, q.SeedFile.Path);
     return;
   }
