@@ -104,5 +104,19 @@ TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
   }
 }
 
+TEST(RunModesTest, StandardOutputThatCannotBeWrittenEndsWithOne) {
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.Write("run.In", c.control);
+    const testing::CliResult result = box.RunWithOutputTo("/dev/full", {"!run"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.ends_with("Halting because: cannot write to standard output: No space left on device\n"))
+        << result.err;
+    // The files of the run are written all the same.
+    EXPECT_THAT(box.Read("run.Dux"), StartsWith(c.reportStartsWith));
+  }
+}
+
 }  // namespace
 }  // namespace duxel
