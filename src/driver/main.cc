@@ -23,7 +23,8 @@ void RestoreConsole() {
 
 /// Empty when everything written to standard output arrived, else the
 /// message for standard error. A run whose console text was lost (a full
-/// disk, a closed stream) has not given its answer.
+/// disk, a closed stream) has not given its answer. The system's reason is
+/// known only when this last flush is the one that fails.
 std::string StandardOutputFailure() {
   errno = 0;
   std::cout.flush();

@@ -111,7 +111,8 @@ TEST(RunModesTest, StandardOutputThatCannotBeWrittenEndsWithOne) {
     box.Write("run.In", c.control);
     const testing::CliResult result = box.RunWithOutputTo("/dev/full", {"!run"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.ends_with("Halting because: cannot write to standard output: No space left on device\n"))
+    // The system's reason is added when the last flush still knows it.
+    EXPECT_THAT(LinesOf(result.err).back(), StartsWith("Halting because: cannot write to standard output"))
         << result.err;
     // The files of the run are written all the same.
     EXPECT_THAT(box.Read("run.Dux"), StartsWith(c.reportStartsWith));

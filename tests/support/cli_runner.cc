@@ -129,7 +129,8 @@ CliResult CliSandbox::RunWithOutputTo(const std::filesystem::path& outPath, cons
   }
   CliResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = Slurp(outPath);
+  // A device such as /dev/full has no content of its own to read back.
+  if (std::filesystem::is_regular_file(outPath)) result.out = Slurp(outPath);
   result.err = Slurp(errPath);
   return result;
 }
