@@ -17,6 +17,9 @@ namespace {
 const char* const kFamilies[] = {
     "Uniform(0,2)", "Exponential(1)",   "Normal(0,1)",     "Gamma(2,1)",
     "RNGamma(2.5,1)", "RNGamma(0.5,2)", "ChiSquare(4)",    "LogNormal(0,0.5)",
+    "Beta(2,3)",      "F(5,10)",        "t(10)",
+    "Weibull(2,1.5,-1)", "ExpoNo(0.5,0.8)", "Laplace(1,2)",  "Logistic(0,-1)",
+    "Cauchy(5,2)",     "Rayleigh(2)",      "ExtremeVal(1,2)", "Cosine",
 };
 
 /// Probabilities spread over (0, 1) so that probes rarely repeat.

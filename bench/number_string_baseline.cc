@@ -1,17 +1,18 @@
-// The floor a GEN run's output can reach: formats 2,000,000 values with
-// NumberString and writes them, "x y" per line, through one large buffer.
+// The floor a GEN run's output can reach: formats 2,000,000 values in the
+// compact form and writes them, "x y" per line, the way the data file is
+// written (a line built in place, the file through one large buffer).
 //   number_string_baseline OUTPUT_FILE
 #include <cstdint>
-#include <fstream>
 #include <iostream>
-#include <vector>
+#include <string>
 
-#include "framework/number_string.h"
+#include "driver/output_file.h"
+#include "driver/pair_text.h"
+#include "platform/run_end.h"
 
 namespace {
 
 constexpr int kLines = 1000000;
-constexpr size_t kBufferBytes = size_t{1} << 20;
 
 /// A cheap deterministic spread of values over several magnitudes (64-bit LCG).
 struct ValueSource {
@@ -23,6 +24,21 @@ struct ValueSource {
   }
 };
 
+void WriteLines(const std::string& name) {
+  duxel::OutputFile out;
+  duxel::OpenFileForWriting(out.Stream(), name, false);
+  ValueSource values;
+  for (int i = 0; i < kLines; ++i) {
+    duxel::LineText line;
+    line.AppendNumberString(values.Next());
+    line.Append(' ');
+    line.AppendNumberString(values.Next());
+    line.Append('\n');
+    out.Stream().write(line.data(), static_cast<std::streamsize>(line.size()));
+  }
+  out.Close(name);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,20 +46,10 @@ int main(int argc, char** argv) {
     std::cerr << "usage: number_string_baseline OUTPUT_FILE\n";
     return 2;
   }
-  std::vector<char> buffer(kBufferBytes);
-  std::ofstream out;
-  out.rdbuf()->pubsetbuf(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-  out.open(argv[1], std::ios::binary | std::ios::trunc);
-  if (!out) {
-    std::cerr << "cannot create " << argv[1] << '\n';
-    return 1;
+  try {
+    WriteLines(argv[1]);
+  } catch (const quorv::RunEnded& ended) {
+    return ended.exitCode;
   }
-  ValueSource values;
-  for (int i = 0; i < kLines; ++i) {
-    const double x = values.Next();
-    const double y = values.Next();
-    out << quorv::NumberString(x) << ' ' << quorv::NumberString(y) << '\n';
-  }
-  out.close();
-  return out ? 0 : 1;
+  return 0;
 }

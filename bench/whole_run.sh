@@ -2,7 +2,9 @@
 # Times whole runs of a release build: a GEN of 1,000,000 pairs of two standard
 # normals under NOR in free format, a GEN of Gamma(2,1) x LogNormal(0,0.5)
 # under NOR, and the NumberString baseline that writes as many values.
-# Builds nothing.   bench/whole_run.sh [BUILD_DIR]   (default build/release)
+# Each figure is the best of RUNS runs (default 5), since other work on the
+# machine only ever adds time. Builds nothing.
+#   [RUNS=N] bench/whole_run.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -24,9 +26,14 @@ control() {  # name, X, Y: a GEN of 1,000,000 pairs at NormalRho 0.5, free forma
 control normals 'Normal(0,1)' 'Normal(0,1)'
 control gammalog 'Gamma(2,1)' 'LogNormal(0,0.5)'
 
-seconds() {  # the wall-clock seconds of one command, its output discarded
-  local TIMEFORMAT=%R
-  { time "$@" >/dev/null 2>&1 </dev/null; } 2>&1
+runs=${RUNS:-5}
+seconds() {  # the least wall-clock seconds of $runs runs of one command, its output discarded
+  local TIMEFORMAT=%R best='' t
+  for ((i = 0; i < runs; ++i)); do
+    t=$({ time "$@" >/dev/null 2>&1 </dev/null; } 2>&1)
+    if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  echo "$best"
 }
 
 # A leading "!" overwrites the outputs without a question.

@@ -86,14 +86,14 @@ double FitPValue(double chiSquare) {
 PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
     : state_(state),
       data_(data),
-      xAscend_(BoundsAscend(state.XBins)),
-      yAscend_(BoundsAscend(state.YBins)),
+      xBins_(state.XBins),
+      yBins_(state.YBins),
       writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0) {}
 
 void PairEmitter::EmitPair(double x, double y) {
   quorv::console::PollKeyboard();
-  ++state_.XBins.Count[static_cast<size_t>(FitBinOf(state_.XBins, xAscend_, x))];
-  ++state_.YBins.Count[static_cast<size_t>(FitBinOf(state_.YBins, yAscend_, y))];
+  ++state_.XBins.Count[static_cast<size_t>(xBins_.Bin(x))];
+  ++state_.YBins.Count[static_cast<size_t>(yBins_.Bin(y))];
   xSpread_.Add(x);
   ySpread_.Add(y);
   state_.Sums.AddPair(x, y);

@@ -7,6 +7,7 @@
 
 #include "driver/bivariate_methods.h"
 #include "driver/driver_state.h"
+#include "driver/fit_bin_finder.h"
 #include "framework/generic_rv.h"
 
 namespace duxel {
@@ -42,8 +43,7 @@ class PairEmitter {
 
   DriverState& state_;
   std::ostream& data_;
-  bool xAscend_;
-  bool yAscend_;
+  FitBinFinder xBins_, yBins_;
   bool writes_;
   ValueSpread xSpread_, ySpread_;
 };

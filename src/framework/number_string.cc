@@ -4,8 +4,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
+
+#include "framework/fixed_point_text.h"
 
 namespace quorv {
 namespace {
@@ -24,32 +25,13 @@ int CompactDecimals(double a) {
   return 0;
 }
 
-/// Fixed-point text of x with exactly d decimals; the length, 0 when it does
-/// not fit. printf rounds to nearest, ties to even on the exact binary value.
-size_t WriteFixedText(char* out, size_t room, double x, int d) {
-  if (!std::isfinite(x)) {
-    const char* word = std::isnan(x) ? "NaN" : (x > 0 ? "Inf" : "-Inf");
-    const size_t n = std::strlen(word);
-    if (n >= room) return 0;
-    std::memcpy(out, word, n);
-    return n;
-  }
-  const int written = std::snprintf(out, room, "%.*f", d, x);
-  if (written < 0 || static_cast<size_t>(written) >= room) return 0;
-  size_t n = static_cast<size_t>(written);
-  // A value that rounds to zero is written without a sign.
-  if (out[0] == '-' && std::strspn(out + 1, "0.") == n - 1) {
-    std::memmove(out, out + 1, n - 1);
-    --n;
-  }
-  return n;
-}
-
 }  // namespace
 
 size_t WriteNumberString(char* out, size_t room, double x) {
-  size_t n = WriteFixedText(out, room, x, CompactDecimals(std::fabs(x)));
-  if (n > 0 && std::memchr(out, '.', n) != nullptr) {
+  const int decimals = CompactDecimals(std::fabs(x));
+  size_t n = WriteFixedPoint(out, room, x, decimals);
+  // Decimals are written only for finite values, and then after a ".".
+  if (n > 0 && decimals > 0) {
     while (out[n - 1] == '0') --n;
     if (out[n - 1] == '.') --n;
   }
@@ -57,17 +39,7 @@ size_t WriteNumberString(char* out, size_t room, double x) {
 }
 
 size_t WriteFixed(char* out, size_t room, double x, int width, int decimals) {
-  size_t n = WriteFixedText(out, room, x, decimals < 0 ? 0 : decimals);
-  if (n == 0) return 0;
-  const size_t w = width < 0 ? 0 : static_cast<size_t>(width);
-  if (n < w) {
-    if (w >= room) return 0;
-    const size_t pad = w - n;
-    std::memmove(out + pad, out, n);
-    std::memset(out, ' ', pad);
-    n = w;
-  }
-  return n;
+  return WriteFixedPoint(out, room, x, decimals, width);
 }
 
 std::string NumberString(double x) {

@@ -9,14 +9,16 @@
 namespace quorv {
 
 /// A real in compact form: 0 to 8 decimals chosen by magnitude, trailing
-/// zeros (and a bare ".") removed. 0.5 -> "0.5", 1234.56 -> "1235".
+/// zeros (and a bare ".") removed. 0.5 -> "0.5", 1234.56 -> "1235"; a value
+/// below zero keeps its sign when it rounds to zero: -1e-9 -> "-0".
 std::string NumberString(double x);
 
 /// An integer plainly: digits with a leading "-" when negative.
 std::string IntegerString(int64_t i);
 
 /// x rounded to `decimals` decimals, right-aligned in `width` characters
-/// (wider when it does not fit), never with an exponent.
+/// (wider when it does not fit), never with an exponent; Fixed(-0.00001, 8, 4)
+/// is " -0.0000".
 std::string Fixed(double x, int width, int decimals);
 
 /// NumberString and Fixed written into a caller's buffer, for paths that must

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <limits>
 
+#include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/location_scale_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
@@ -138,6 +140,23 @@ std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
   return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildBeta(const ParsedCommand& c) { return Made<BetaRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
+  return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
+}
+std::unique_ptr<GenericRV> Buildt(const ParsedCommand& c) { return Made<tRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildWeibull(const ParsedCommand& c) {
+  return Made<WeibullRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildExpoNo(const ParsedCommand& c) { return Made<ExpoNoRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLaplace(const ParsedCommand& c) { return Made<LaplaceRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildLogistic(const ParsedCommand& c) { return Made<LogisticRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildCauchy(const ParsedCommand& c) { return Made<CauchyRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildRayleigh(const ParsedCommand& c) { return Made<RayleighRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildExtremeVal(const ParsedCommand& c) {
+  return Made<ExtremeValRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildCosine(const ParsedCommand&) { return Made<CosineRV>(); }
 
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
@@ -149,14 +168,15 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kGammaFamily] = {CheckGamma, BuildGamma, 0, {16}};
   r[kRNGammaFamily] = {nullptr, BuildRNGamma};
   r[kLogNormalFamily] = {nullptr, BuildLogNormal};
-  r[kFFamily] = {CheckF, nullptr, 0, {32, 32}};
-  r[ktFamily] = {Checkt, nullptr, 0, {16}};
+  r[kBetaFamily] = {nullptr, BuildBeta};
+  r[kFFamily] = {CheckF, BuildF, 0, {32, 32}};
+  r[ktFamily] = {Checkt, Buildt, 0, {16}};
   r[kGearyFamily] = {CheckGeary, nullptr, 0, {16}};
   r[kLillieforsFamily] = {CheckLilliefors, nullptr, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
   r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
-  r[kWeibullFamily] = {CheckWeibull, nullptr};
+  r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
   r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
@@ -166,6 +186,13 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
   r[kBinsFamily] = {CheckBins, nullptr};
   r[kValsFamily] = {CheckVals, nullptr};
+  r[kExpoNoFamily] = {nullptr, BuildExpoNo};
+  r[kLaplaceFamily] = {nullptr, BuildLaplace};
+  r[kLogisticFamily] = {nullptr, BuildLogistic};
+  r[kCauchyFamily] = {nullptr, BuildCauchy};
+  r[kRayleighFamily] = {nullptr, BuildRayleigh};
+  r[kExtremeValFamily] = {nullptr, BuildExtremeVal};
+  r[kCosineFamily] = {nullptr, BuildCosine};
   r[kLinearTransFamily] = {nullptr, nullptr, 3};
   r[kInverseTransFamily] = {nullptr, nullptr, 1};
   r[kExpTransFamily] = {nullptr, nullptr, 1};

@@ -47,7 +47,13 @@ double BETACF(double a, double b, double x) {
   return static_cast<double>(az);
 }
 
-double BETAI(double a, double b, double x) {
+long double BetaShapeTerm(double a, double b) {
+  return static_cast<long double>(LnGamma(a + b)) - LnGamma(a) - LnGamma(b);
+}
+
+double BETAI(double a, double b, double x) { return BETAI(a, b, x, BetaShapeTerm(a, b)); }
+
+double BETAI(double a, double b, double x, long double shapeTerm) {
   if (x < 0 || x > 1) {
     WriteDiagnosticLine("pause in routine BETAI");
     console::WaitForEnter();
@@ -56,11 +62,13 @@ double BETAI(double a, double b, double x) {
   long double bt = 0;
   if (x != 0 && x != 1) {
     const long double lx = x;
-    bt = std::exp(static_cast<long double>(LnGamma(a + b)) - LnGamma(a) - LnGamma(b) +
-                  a * std::log(lx) + b * std::log(1 - lx));
+    bt = std::exp(shapeTerm + a * std::log(lx) + b * std::log(1 - lx));
   }
-  if (x < (a + 1) / (a + b + 2)) return static_cast<double>(bt * BETACF(a, b, x) / a);
-  return static_cast<double>(1 - bt * BETACF(b, a, 1 - x) / b);
+  // Near 0 or 1 the rounding of the leading factor can carry the value a few
+  // units past the end; a probability stays within [0, 1].
+  double value = x < (a + 1) / (a + b + 2) ? static_cast<double>(bt * BETACF(a, b, x) / a)
+                                           : static_cast<double>(1 - bt * BETACF(b, a, 1 - x) / b);
+  return std::clamp(value, 0.0, 1.0);
 }
 
 }  // namespace quorv

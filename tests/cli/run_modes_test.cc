@@ -75,6 +75,19 @@ TEST(RunModesTest, GenWritesTheSummaryToTheReportAndTheConsoleAlike) {
   for (const std::string& line : LinesOf(box.Read("run.Dat"))) EXPECT_EQ(line.size(), 13u) << line;
 }
 
+// t(2) has no variance: its Sigma is infinite, shown as Inf, never NaN.
+TEST(RunModesTest, AMissingMomentShowsAsInfInTheSummary) {
+  CliSandbox box;
+  box.Write("run.In", "Beta(0.5,0.5)\nt(2)\nNOR\nGEN\n0.5 200\n");
+  const testing::CliResult result = box.Run({"run"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  const std::string report = box.Read("run.Dux");
+  EXPECT_THAT(report, HasSubstr("! X: Mu   = 0.5; Sigma = 0.3536\n"));
+  EXPECT_THAT(report, HasSubstr("! Y: Mu   = 0; Sigma = Inf\n"));
+  for (const char* notANumber : {"nan", "NaN"}) EXPECT_EQ(report.find(notANumber), std::string::npos) << report;
+  EXPECT_EQ(result.err, "   Warning from UQuorv1:\n     t variance does not exist for df <= 2.\n");
+}
+
 TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
   struct Case {
     const char* what;

@@ -1,8 +1,11 @@
 // Every family instance in the table passes the same property checks. A family
 // joins by adding one row: a label, a factory and its tolerances.
+#include <limits>
 #include <vector>
 
+#include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/location_scale_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
@@ -35,6 +38,35 @@ constexpr PropertyTolerances kSingularAtZero{
 // The lognormal quantile goes through the normal one (see kNormal), and the
 // cut at the 1 - 1e-8 quantile drops about 1e-5 of the variance.
 constexpr PropertyTolerances kLogNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-4};
+// ExpoNo's CDF goes through AS 66 (see kNormal for its accuracy) and its
+// density is the generic forward difference of that CDF.
+constexpr PropertyTolerances kExpoNo{.inverse = 2e-6, .density = 1e-5, .moments = 1e-4};
+// A sharp spike far from 0: the probability 1e-8 cut off above Max shifts the
+// numerical m2 - m1^2 by about 1e-8 * Mean^2, which is 5.5e-4 of a variance of 1.8e-5.
+constexpr PropertyTolerances kSharpSpike{.moments = 1e-3};
+// The Cauchy variance is infinite: there is no numerical moment to compare
+// with, and an infinite tolerance is the one that admits it.
+constexpr PropertyTolerances kNoMoments{.moments = std::numeric_limits<double>::infinity()};
+
+// Beta(0.5,0.5) has an infinite density at both ends. The bounds at 1e-8 and
+// 1 - 1e-8 leave (2/pi) asin(1e-4), about 6.4e-5, beyond each; the
+// bisection's absolute resolution of 1e-7 near the 0.001 quantile (2.5e-6,
+// where the density is about 64) moves the probability by up to 6.4e-6; and
+// the check's midpoint sum misses about sqrt(2h)/pi, 7e-4, next to the
+// singular end at x = 1 (cell h = 5e-6), 2e-3 of the SD.
+constexpr PropertyTolerances kBetaSingularAtBothEnds{
+    .inverse = 1e-5, .density = 1e-6, .moments = 3e-3, .supportEnds = 1e-4};
+// F(5,10) reaches 128: the bisection's 1e-7 of that width is 1.3e-5, up to
+// 8e-6 in probability at the density's peak (0.6); and the closed-form
+// variance holds the tail beyond Max that the check's sum over [Min, Max]
+// leaves out, about 2e-4 of it.
+constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .moments = 5e-4};
+// F(1,12) has an infinite density at 0: the bisection's resolution of 1e-7
+// of the width (191) is 1.9e-5, and F(1.9e-5) = 3.4e-3 (scipy f.cdf), so a
+// quantile below that point may be off by as much probability; Min at 1e-8
+// leaves F(1e-8) = 7.8e-5 below it. The cut at Max drops 2e-4 of the variance.
+constexpr PropertyTolerances kFSingularAtZero{
+    .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
 
 std::vector<FamilyCase> AllFamilies() {
   return {
@@ -49,6 +81,24 @@ std::vector<FamilyCase> AllFamilies() {
       {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},
       {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse},
       {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal},
+      {"Beta(1,1)", Family<BetaRV>(1.0, 1.0), kNumericalInverse},
+      {"Beta(2,3)", Family<BetaRV>(2.0, 3.0), kNumericalInverse},
+      {"Beta(0.5,0.5)", Family<BetaRV>(0.5, 0.5), kBetaSingularAtBothEnds},
+      {"F(5,10)", Family<FRV>(5.0, 10.0), kFWideSupport},
+      {"F(1,12)", Family<FRV>(1.0, 12.0), kFSingularAtZero},
+      {"F(30,40)", Family<FRV>(30.0, 40.0), kNumericalInverse},
+      {"t(10)", Family<tRV>(int16_t{10}), kNumericalInverse},
+      {"t(30)", Family<tRV>(int16_t{30}), kNumericalInverse},
+      {"Weibull(2,1.5,-1)", Family<WeibullRV>(2.0, 1.5, -1.0), kClosedForm},
+      {"Weibull(1,0.8,0)", Family<WeibullRV>(1.0, 0.8, 0.0), kClosedForm},
+      {"Weibull(1,300,0)", Family<WeibullRV>(1.0, 300.0, 0.0), kSharpSpike},
+      {"ExpoNo(0.5,0.8)", Family<ExpoNoRV>(0.5, 0.8), kExpoNo},
+      {"Laplace(1,2)", Family<LaplaceRV>(1.0, 2.0), kClosedForm},
+      {"Logistic(0,-1)", Family<LogisticRV>(0.0, -1.0), kClosedForm},
+      {"Cauchy(5,2)", Family<CauchyRV>(5.0, 2.0), kNoMoments},
+      {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
+      {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
+      {"Cosine", Family<CosineRV>(), kNumericalInverse},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},

@@ -1,8 +1,11 @@
 // Every family over a grid of its parameters, across the accepted range and
 // past it: each point is refused at Init or gives a sound object. A family
 // joins by adding one row.
+#include <memory>
+#include <span>
 #include <vector>
 
+#include "families/continuous/beta_family.h"
 #include "support/library_test.h"
 #include "support/parameter_sweep.h"
 
@@ -13,6 +16,27 @@ namespace {
 // standard deviations, which moves the probability by at most 4.5e-4 * 0.399.
 constexpr double kNormalQuantile = 2e-4;
 
+// Shapes from below the smallest accepted (1e-10) to above the largest (1e6).
+const SweepAxis kBetaShapes = Values({-1, 0, 1e-11, 1e-10, 1e-4, 0.1, 0.5, 1, 2, 10, 1e3, 1e5, 1e6, 2e6});
+// The language takes whole numbers up to 32767 only.
+const SweepAxis kFDegrees = Values({-1, 0, 1, 2, 3, 5, 30, 1000, 32767, 32768});
+// The search for F's Max stays below 10000. With up to four denominator
+// degrees of freedom more than 1e-6 lies beyond, with one up to 0.8%
+// (F(32767,1)), and the quantiles above 1 minus that stop at Max.
+constexpr double kFCappedMaxLoss = 1e-2;
+// t(1), t(2) and t(3) are built on F(1,1..3), whose Max stops at 10000, so
+// they end at +-100: beyond that t(1) has 0.32% in each tail, t(3) 1.1e-6.
+constexpr double ktCappedMaxLoss = 4e-3;
+
+// Programs may give F any real degrees of freedom; Init takes 1 .. 2000000.
+const SweepAxis kFRealDegrees = Values({0.5, 1, 1.5, 7.25, 1e5, 2e6, 3e6});
+
+std::unique_ptr<GenericRV> MakeFDirectly(std::span<const double> point) {
+  auto f = std::make_unique<FRV>();
+  f->Init(point[0], point[1]);
+  return f;
+}
+
 std::vector<SweepCase> AllSweeps() {
   return {
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
@@ -22,6 +46,23 @@ std::vector<SweepCase> AllSweeps() {
       {"RNGamma", {Values({-1, 0, 0.1, 0.5, 1, 2.5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("RNGamma")},
       {"ChiSquare", {Values({-1, 0, 1, 2, 4, 30, 300})}, TextFactory("ChiSquare")},
       {"LogNormal", {SignedLogAxis(1e-2, 1e1), LogAxis(1e-2, 3)}, TextFactory("LogNormal"), kNormalQuantile},
+      {"Beta", {kBetaShapes, kBetaShapes}, TextFactory("Beta")},
+      {"F", {kFDegrees, Values({-1, 0, 5, 30, 1000, 32767, 32768})}, TextFactory("F")},
+      {"FCappedMax", {kFDegrees, Values({1, 2, 3, 4})}, TextFactory("F"), kFCappedMaxLoss},
+      {"t", {Values({-1, 0, 4, 5, 10, 100, 1000, 32767, 32768})}, TextFactory("t")},
+      {"FRealDegrees", {kFRealDegrees, kFRealDegrees}, MakeFDirectly, kFCappedMaxLoss},
+      {"tCappedMax", {Values({1, 2, 3})}, TextFactory("t"), ktCappedMaxLoss},
+      {"Weibull",
+       {Values({-1, 0, 1e-3, 1e-1, 1, 1e1, 1e3}), Values({-1, 0, 1e-4, 3e-3, 5e-3, 0.01, 0.1, 0.5, 1, 2, 10, 300, 1e4}),
+        Values({-1e3, 0, 5})},
+       TextFactory("Weibull")},
+      {"ExpoNo", {SignedLogAxis(1e-2, 1e3, 1), SignedLogAxis(1e-3, 1e2, 1)}, TextFactory("ExpoNo"), kNormalQuantile},
+      {"Laplace", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("Laplace")},
+      {"Logistic", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("Logistic")},
+      {"Cauchy", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("Cauchy")},
+      {"Rayleigh", {SignedLogAxis(1e-3, 1e3)}, TextFactory("Rayleigh")},
+      {"ExtremeVal", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("ExtremeVal")},
+      {"Cosine", {}, TextFactory("Cosine")},
   };
 }
 

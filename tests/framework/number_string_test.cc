@@ -14,7 +14,7 @@ TEST(NumberStringTest, DecimalsFollowMagnitudeAndTrailingZerosGo) {
   const FormatCase kCases[] = {
       {0.5, "0.5"},          {2.25, "2.25"},       {100, "100"},
       {1234.56, "1235"},     {0.0000123456, "0.00001235"},
-      {1e-9, "0"},           {-1e-9, "0"},         {-0.25, "-0.25"},
+      {1e-9, "0"},           {-1e-9, "-0"},        {-0.25, "-0.25"},
       {0.25, "0.25"},        {2, "2"},             {1500, "1500"},
       {-0.000012, "-0.000012"}, {0, "0"},          {999.96, "1000"},
       {9.9996, "10"},        {0.00009999, "0.00009999"},
@@ -35,7 +35,7 @@ TEST(FixedTest, RightAlignsAndWidensWhenTooNarrow) {
   EXPECT_EQ(Fixed(1.5, 8, 4), "  1.5000");
   EXPECT_EQ(Fixed(-0.61234, 7, 4), "-0.6123");
   EXPECT_EQ(Fixed(12345.678, 7, 4), "12345.6780");
-  EXPECT_EQ(Fixed(-0.00001, 7, 4), " 0.0000");
+  EXPECT_EQ(Fixed(-0.00001, 7, 4), "-0.0000");
   EXPECT_EQ(Fixed(3, 0, 0), "3");
 }
 

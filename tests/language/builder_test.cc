@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
@@ -72,11 +73,19 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
            Warning(notBuilt + "chi"),
        3},
       // Families not built yet still get their argument checks first.
-      {"Beta(1,2)", "   Distribution family Beta is not available in this version.\n" + Warning(notBuilt + "Beta"), 3},
+      {"APrimeSym(10,0.8)",
+       "   Distribution family APrimeSym is not available in this version.\n" + Warning(notBuilt + "APrimeSym"), 3},
       {"Beta(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Beta(A,B)") + Warning(notBuilt + "Beta"), 3},
       {"t(40000)",
        SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
+      {"t(5.0)", SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
+      {"F(2,5.5)",
+       SyntaxReport("Parameters of F distribution must be integers.", "F(dfNumer,dfDenom)") + Warning(notBuilt + "F"),
+       3},
+      {"F(3000000000,5)",
+       SyntaxReport("Parameters of F distribution must be integers.", "F(dfNumer,dfDenom)") + Warning(notBuilt + "F"),
+       3},
       {"StudRng(40000,3)",
        SyntaxReport("Parameter value out of range for a 16-bit integer.", "StudRng(df,NSamples)") +
            Warning(notBuilt + "StudRng"),
@@ -100,7 +109,6 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
        SyntaxReport("SampleSize parameter of rPearson distribution must be an integer > 2.", "rPearson(SampleSize)") +
            Warning(notBuilt + "rPearson"),
        3},
-      {"Cosine", "   Distribution family Cosine is not available in this version.\n" + Warning(notBuilt + "Cosine"), 3},
       // The last simple family before the composite ones still counts its arguments.
       {"Cosine(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Cosine()") + Warning(notBuilt + "Cosine"), 3},
@@ -183,6 +191,21 @@ TEST_F(BuilderTest, BuildsTheAvailableFamiliesWithTheirArguments) {
          auto* l = dynamic_cast<LogNormalRV*>(&rv);
          return l && l->Mu == 0 && l->Sigma == 1;
        }},
+      {"Beta(0.5,2)", "Beta(",
+       [](GenericRV& rv) {
+         auto* b = dynamic_cast<BetaRV*>(&rv);
+         return b && b->A == 0.5 && b->B == 2;
+       }},
+      {"F(3,12)", "F(",
+       [](GenericRV& rv) {
+         auto* f = dynamic_cast<FRV*>(&rv);
+         return f && f->dfNumer == 3 && f->dfDenom == 12;
+       }},
+      {"t(7)", "t(",
+       [](GenericRV& rv) {
+         auto* t = dynamic_cast<tRV*>(&rv);
+         return t && t->df == 7;
+       }},
   };
   for (const SuccessCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -240,13 +263,13 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
 }
 
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
-  std::string text = "Beta(1,2)";
+  std::string text = "APrimeSym(10,0.8)";
   ParsedCommand command;
   ASSERT_TRUE(ParseCommand(text, command));
   std::unique_ptr<GenericRV> rv;
-  std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kBetaFamily, command); });
+  std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kAPrimeSymFamily, command); });
   EXPECT_EQ(rv, nullptr);
-  EXPECT_EQ(errors, "   Distribution family Beta is not available in this version.\n");
+  EXPECT_EQ(errors, "   Distribution family APrimeSym is not available in this version.\n");
   EXPECT_EQ(Quorv().LastWarning, 2);
 
   for (int marker : {0, 54}) {

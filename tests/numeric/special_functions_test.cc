@@ -215,6 +215,19 @@ TEST(BetaiTest, OutsideTheUnitIntervalPausesOnlyOnATerminalAndClamps) {
   }
 }
 
+// With one shape tiny and the other huge the rounding of the leading factor
+// carries the formula's value just past an end (-2.6e-10 and 1 + 4e-13 here).
+TEST(BetaiTest, StaysAProbabilityAtExtremeShapes) {
+  EXPECT_EQ(BETAI(1e6, 1e-10, 0.999999002), 0);
+  EXPECT_EQ(BETAI(1e-10, 1e6, 3.38e-8), 1);
+}
+
+TEST(BetaiTest, ASuppliedShapeTermGivesTheSameValue) {
+  for (double x : {1e-7, 0.3, 0.5, 0.999}) {
+    EXPECT_EQ(BETAI(2.5, 7, x, BetaShapeTerm(2.5, 7)), BETAI(2.5, 7, x)) << x;
+  }
+}
+
 TEST(BetacfTest, NonConvergenceWritesTwoLinesAndReturnsTheLastValue) {
   double r = 0;
   const std::string text = CapturedStderr([&] { r = BETACF(1e8, 1e8, 0.5); });

@@ -1,0 +1,93 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "families/continuous/closed_forms.h"
+#include "families/continuous/location_scale_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "language/family_table.h"
+
+namespace quorv {
+namespace {
+
+constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
+
+/// L + S·sin(a)/cos(a) with a = (p - 0.5)·pi.
+double CauchyQuantile(double location, double scale, double p) {
+  double a = (p - 0.5) * std::numbers::pi;
+  return location + scale * std::sin(a) / std::cos(a);
+}
+
+}  // namespace
+
+CauchyRV::CauchyRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::Mean,
+             FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
+}
+
+bool CauchyRV::Init(double location, double scale) {
+  ClearCaches();
+  if (!(scale > 0)) {
+    Warn(3, "Trying to initialize Cauchy distrib. with negative/zero scale.");
+    return false;
+  }
+  double min = CauchyQuantile(location, scale, 1 - UpperTailProb());
+  double max = CauchyQuantile(location, scale, UpperTailProb());
+  if (!SupportHasWidth(min, max, "Cauchy")) return false;
+  FamilyCode = kCauchyFamily;
+  Location = location;
+  Scale = scale;
+  InvPi = std::numbers::inv_pi;
+  DensityCoef = InvPi / scale;
+  Min = min;
+  Max = max;
+  BuildName("Cauchy", {NumberString(location), NumberString(scale)});
+  Initialized = true;
+  return true;
+}
+
+long double CauchyRV::PDF(double x) {
+  long double z = (static_cast<long double>(x) - Location) / Scale;
+  return DensityCoef / (z * z + 1);
+}
+
+double CauchyRV::CDF(double x) { return std::atan((x - Location) / Scale) * InvPi + 0.5; }
+
+double CauchyRV::InverseCDF(double p) {
+  // At p = 0 and 1 the tangent is infinite; in doubles it would come out as
+  // about +-1.6e16, a finite value far outside the support.
+  return ClosedFormInverse(p, "Cauchy", Min, Max, [this](double q) { return CauchyQuantile(Location, Scale, q); });
+}
+
+// The integrals that define the moments diverge; the mean is taken as the
+// centre of symmetry, as for every symmetric family here.
+double CauchyRV::Mean() { return Location; }
+
+double CauchyRV::Variance() {
+  Warn(5, "Cauchy variance is infinite.");
+  return std::numeric_limits<double>::infinity();
+}
+
+double CauchyRV::RelSkewness() {
+  Warn(5, "Cauchy skewness undefined.");
+  return 0;
+}
+
+double CauchyRV::Kurtosis() {
+  Warn(5, "Cauchy kurtosis undefined.");
+  return 0;
+}
+
+void CauchyRV::ReportParameters(ParameterList& list) {
+  ReportBoundedParameters(list, std::array{Location, Scale}, kBounds);
+}
+
+void CauchyRV::SetParameters(ParameterList& list) {
+  auto [location, scale] = TakeBoundedParameters(list, std::array{Location, Scale}, kBounds);
+  Init(location, scale);
+}
+
+}  // namespace quorv

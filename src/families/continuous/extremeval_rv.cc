@@ -1,0 +1,83 @@
+#include <cmath>
+#include <numbers>
+
+#include "families/continuous/closed_forms.h"
+#include "families/continuous/location_scale_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "language/family_table.h"
+
+namespace quorv {
+namespace {
+
+constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kUnbounded};
+constexpr double kEulerGamma = 0.577216;  // Euler's constant to six figures: the mean's offset in scales
+constexpr double kKurtosis = 5.4;
+
+/// Alpha - ln(ln(1/p))·Beta, with ln(1/p) taken as -ln p so that 1/p is not rounded.
+double ExtremeValQuantile(double alpha, double beta, double p) { return alpha - std::log(-std::log(p)) * beta; }
+
+}  // namespace
+
+ExtremeValRV::ExtremeValRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::Variance,
+             FunctionCode::Kurtosis});
+}
+
+bool ExtremeValRV::Init(double alpha, double beta) {
+  ClearCaches();
+  // A negative Beta turns the CDF into a decreasing function: no distribution.
+  if (!(beta > 0)) {
+    Warn(3, "Trying to initialize ExtremeVal distrib. with Beta <= 0.");
+    return false;
+  }
+  double min = ExtremeValQuantile(alpha, beta, LowerTailProb());
+  double max = ExtremeValQuantile(alpha, beta, UpperTailProb());
+  if (!SupportHasWidth(min, max, "ExtremeVal")) return false;
+  FamilyCode = kExtremeValFamily;
+  Alpha = alpha;
+  Beta = beta;
+  Min = min;
+  Max = max;
+  BuildName("ExtremeVal", {NumberString(alpha), NumberString(beta)});
+  Initialized = true;
+  return true;
+}
+
+long double ExtremeValRV::PDF(double x) {
+  if (x < Min || x > Max) return 0;
+  long double z = (Alpha - static_cast<long double>(x)) / Beta;
+  return std::exp(z - std::exp(z)) / Beta;
+}
+
+double ExtremeValRV::CDF(double x) {
+  if (x <= Min) return 0;
+  if (x >= Max) return 1;
+  return std::exp(-std::exp((Alpha - x) / Beta));
+}
+
+double ExtremeValRV::InverseCDF(double p) {
+  return ClosedFormInverse(p, "ExtremeVal", Min, Max, [this](double q) { return ExtremeValQuantile(Alpha, Beta, q); });
+}
+
+double ExtremeValRV::Mean() { return kEulerGamma * Beta + Alpha; }
+
+double ExtremeValRV::Variance() {
+  double spread = std::numbers::pi * Beta;
+  return spread * spread / 6;
+}
+
+double ExtremeValRV::Kurtosis() { return kKurtosis; }
+
+void ExtremeValRV::ReportParameters(ParameterList& list) {
+  ReportBoundedParameters(list, std::array{Alpha, Beta}, kBounds);
+}
+
+void ExtremeValRV::SetParameters(ParameterList& list) {
+  auto [alpha, beta] = TakeBoundedParameters(list, std::array{Alpha, Beta}, kBounds);
+  Init(alpha, beta);
+}
+
+}  // namespace quorv

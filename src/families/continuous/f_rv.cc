@@ -1,0 +1,120 @@
+#include <cmath>
+#include <string>
+
+#include "families/continuous/beta_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "numeric/incomplete_beta.h"
+#include "numeric/ln_gamma.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kFFamilyCode = 14;
+// The search for Max works within [0, kProvisionalMax]; for F(m, 1) and the
+// t(1) built on it the true far quantile lies beyond, and Max stops there.
+constexpr double kProvisionalMax = 10000;
+// Below one degree of freedom in either place the probability left beyond
+// the provisional Max, or below Min, soon passes the 0.7% of F(m,1).
+constexpr double kSmallestDf = 1;
+
+/// Both degrees of freedom, each right-aligned in 10 characters with 2 decimals.
+std::string BothDf(double dfNumer, double dfDenom) {
+  return Fixed(dfNumer, 10, 2) + " " + Fixed(dfDenom, 10, 2);
+}
+
+}  // namespace
+
+FRV::FRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF});
+}
+
+bool FRV::Init(double numer, double denom) {
+  ClearCaches();
+  if (!(numer > 0 && denom > 0)) {
+    Warn(3, "Non-positive degrees of freedom in F distribution: " + BothDf(numer, denom));
+    return false;
+  }
+  if (numer < kSmallestDf || denom < kSmallestDf || numer > kLargestDf || denom > kLargestDf) {
+    Warn(3, "Degrees of freedom of F distribution outside 1 .. 2000000: " + BothDf(numer, denom));
+    return false;
+  }
+  dfNumer = numer;
+  dfDenom = denom;
+  Numer = numer;
+  LnNumer = std::log(Numer);
+  Denom = denom;
+  LnDenom = std::log(Denom);
+  BetaPart.Init(numer / 2, denom / 2);
+  // The x-free terms of ln PDF, summed in the order the density sums them.
+  LnDensityConstant = static_cast<long double>(LnGamma(static_cast<double>((Numer + Denom) / 2))) -
+                      LnGamma(static_cast<double>(Numer / 2)) - LnGamma(static_cast<double>(Denom / 2)) +
+                      (Numer / 2) * LnNumer + (Denom / 2) * LnDenom;
+  CdfShapeTerm = BetaShapeTerm(denom / 2, numer / 2);
+  FamilyCode = kFFamilyCode;
+  // Max is the far quantile found within the provisional range; Min is the
+  // framework's lower bound of a positive family, since a search from 0 with
+  // that range's coarse tolerance stops far above the 1e-8 quantile.
+  Min = 0;
+  Max = kProvisionalMax;
+  Max = GenericRV::InverseCDF(UpperTailProb());
+  Min = LowerTailProb();
+  BuildName("F", {NumberString(numer), NumberString(denom)});
+  Initialized = true;
+  return true;
+}
+
+long double FRV::PDF(double x) {
+  // No density at or below 0, and none left at infinity (where the two
+  // logarithms would cancel to NaN).
+  if (!(x > 0) || std::isinf(x)) return 0;
+  const long double m = Numer;
+  const long double n = Denom;
+  return std::exp(LnDensityConstant + ((m - 2) / 2) * std::log(static_cast<long double>(x)) -
+                  ((m + n) / 2) * std::log(m * x + n));
+}
+
+double FRV::CDF(double x) {
+  if (!(x > 0)) return 0;  // no probability at or below 0 (and no ln 0 to take)
+  return 1 - BETAI(dfDenom / 2, dfNumer / 2, dfDenom / (dfDenom + dfNumer * x), CdfShapeTerm);
+}
+
+double FRV::Random() {
+  for (;;) {
+    double x = BetaPart.Random();
+    // A beta deviate that rounds to 1 leaves no 1 - X to divide by; it is drawn again.
+    if (x < 1) return dfDenom * x / dfNumer / (1 - x);
+  }
+}
+
+// The closed forms where the moments exist: integrating the density loses its
+// peak once both degrees of freedom are large (the mean of F(200000,200000)
+// came out near 0) and drifts by percents well before that. Where they do
+// not exist, the moments of the distribution cut at Max, numerically.
+double FRV::Mean() {
+  if (dfDenom <= 2) return GenericRV::Mean();
+  return dfDenom / (dfDenom - 2);
+}
+
+double FRV::Variance() {
+  if (dfDenom <= 4) return GenericRV::Variance();
+  double n = dfDenom;
+  return 2 * n * n * (dfNumer + n - 2) / (dfNumer * (n - 2) * (n - 2) * (n - 4));
+}
+
+void FRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, dfNumer, 1);
+  if (NextIsFree(list)) AddParameterAbove(list, dfDenom, 1);
+}
+
+void FRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  // Whole numbers, ties to even; Init refuses what rounds below 1 or beyond its range.
+  double numer = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : dfNumer;
+  double denom = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : dfDenom;
+  Init(numer, denom);
+}
+
+}  // namespace quorv

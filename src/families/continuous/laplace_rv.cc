@@ -1,0 +1,81 @@
+#include <cmath>
+
+#include "families/continuous/closed_forms.h"
+#include "families/continuous/location_scale_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "language/family_table.h"
+
+namespace quorv {
+namespace {
+
+constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
+constexpr double kRelSkewness = 0;
+constexpr double kKurtosis = 6;
+
+// L - a·S·ln(1 - a·(2p - 1)) with a the side of the median, written as
+// ln(2p) below it and ln(2(1 - p)) above: the same value, but 2p - 1 would
+// round a small p away (1 + (2p - 1) is 0 for p below about 1e-17).
+double LaplaceQuantile(double location, double scale, double p) {
+  if (p > 0.5) return location - scale * std::log(2 * (1 - p));
+  return location + scale * std::log(2 * p);
+}
+
+}  // namespace
+
+LaplaceRV::LaplaceRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::Mean,
+             FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
+}
+
+bool LaplaceRV::Init(double location, double scale) {
+  ClearCaches();
+  if (!(scale > 0)) {
+    Warn(3, "Trying to initialize Laplace distrib. with negative/zero scale.");
+    return false;
+  }
+  double min = LaplaceQuantile(location, scale, 1 - UpperTailProb());
+  double max = LaplaceQuantile(location, scale, UpperTailProb());
+  if (!SupportHasWidth(min, max, "Laplace")) return false;
+  FamilyCode = kLaplaceFamily;
+  Location = location;
+  Scale = scale;
+  HalfRate = 0.5 / scale;
+  Min = min;
+  Max = max;
+  BuildName("Laplace", {NumberString(location), NumberString(scale)});
+  Initialized = true;
+  return true;
+}
+
+long double LaplaceRV::PDF(double x) {
+  return HalfRate * std::exp(-std::fabs(static_cast<long double>(x) - Location) / Scale);
+}
+
+double LaplaceRV::CDF(double x) {
+  double z = (x - Location) / Scale;
+  if (z > 0) return 1 - std::exp(-z) / 2;
+  return std::exp(z) / 2;
+}
+
+double LaplaceRV::InverseCDF(double p) {
+  return ClosedFormInverse(p, "Laplace", Min, Max, [this](double q) { return LaplaceQuantile(Location, Scale, q); });
+}
+
+double LaplaceRV::Mean() { return Location; }
+double LaplaceRV::Variance() { return 2 * Scale * Scale; }
+double LaplaceRV::RelSkewness() { return kRelSkewness; }
+double LaplaceRV::Kurtosis() { return kKurtosis; }
+
+void LaplaceRV::ReportParameters(ParameterList& list) {
+  ReportBoundedParameters(list, std::array{Location, Scale}, kBounds);
+}
+
+void LaplaceRV::SetParameters(ParameterList& list) {
+  auto [location, scale] = TakeBoundedParameters(list, std::array{Location, Scale}, kBounds);
+  Init(location, scale);
+}
+
+}  // namespace quorv

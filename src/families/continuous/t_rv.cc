@@ -1,0 +1,97 @@
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "families/continuous/beta_family.h"
+#include "families/continuous/gamma_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "framework/uniform_rv.h"
+#include "numeric/ln_gamma.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t ktFamilyCode = 15;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+tRV::tRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Random});
+}
+
+bool tRV::Init(int16_t degrees) {
+  ClearCaches();
+  if (degrees < 1) {
+    Warn(3, "Tried to initialize t distrib. with non-positive degrees of freedom.");
+    return false;
+  }
+  df = degrees;
+  dfReal = degrees;
+  FPart.Init(1, dfReal);
+  LnDensityConstant = static_cast<long double>(LnGamma((1 + dfReal) / 2)) - LnGamma(dfReal / 2);
+  DensityDivisor = std::sqrt(std::numbers::pi_v<long double> * dfReal);
+  FamilyCode = ktFamilyCode;
+  // t squared is F(1, df): the far quantile of |t| is the root of F's.
+  Max = std::sqrt(FPart.Max);
+  Min = -Max;
+  BuildName("t", {IntegerString(degrees)});
+  Initialized = true;
+  return true;
+}
+
+long double tRV::PDF(double x) {
+  const long double scaledSquare = static_cast<long double>(x) * x / dfReal + 1;
+  return std::exp(LnDensityConstant - std::log(scaledSquare) * (1 + dfReal) / 2) / DensityDivisor;
+}
+
+double tRV::CDF(double x) {
+  double s = FPart.CDF(x * x);  // P(|t| <= |x|)
+  return x >= 0 ? 0.5 + s / 2 : 0.5 - s / 2;
+}
+
+double tRV::Random() {
+  double f = FPart.Random();
+  double u = StdUniform().Random();
+  return u <= 0.5 ? -std::sqrt(f) : std::sqrt(f);
+}
+
+double tRV::Mean() { return 0; }
+
+double tRV::Variance() {
+  if (df <= 2) {
+    Warn(5, "t variance does not exist for df <= 2.");
+    return kInfinity;
+  }
+  return dfReal / (dfReal - 2);
+}
+
+double tRV::RelSkewness() { return 0; }
+
+double tRV::Kurtosis() {
+  if (df <= 4) {
+    Warn(5, "t kurtosis does not exist for df <= 4.");
+    return kInfinity;
+  }
+  return 6 / (dfReal - 4) + 3;
+}
+
+void tRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, df, 1);
+}
+
+void tRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double dfValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : df;
+  int16_t degrees = 0;
+  if (!RoundedCount(dfValue, "Tried to initialize t distrib. with df > 32767.", degrees)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Init(degrees);
+}
+
+}  // namespace quorv
