@@ -5,9 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kCorpus = fs::path(DUXEL_SOURCE_DIR) / "tests" / "fuzz" / "corpus";
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 /// The files of one target's corpus, in name order.
 std::vector<fs::path> CorpusOf(const std::string& target) {
@@ -49,7 +40,7 @@ TEST(FuzzCorpusTest, EveryCaseRunsThroughItsTarget) {
     EXPECT_FALSE(files.empty()) << t.folder;
     for (const fs::path& file : files) {
       SCOPED_TRACE(file.string());
-      const std::string bytes = Slurp(file);
+      const std::string bytes = FileBytes(file);
       t.run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     }
   }
@@ -61,7 +52,7 @@ TEST(FuzzCorpusTest, TheSpecificationCorpusNamesEveryFamily) {
   std::set<std::string> named;
   for (const fs::path& file : CorpusOf("specification")) {
     if (!file.stem().string().starts_with("family_")) continue;
-    std::string text = Slurp(file);
+    std::string text = FileBytes(file);
     quorv::ParsedCommand command;
     ASSERT_TRUE(quorv::ParseCommand(text, command)) << file;
     EXPECT_EQ("family_" + command.Name, file.stem().string());

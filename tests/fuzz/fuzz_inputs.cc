@@ -91,13 +91,6 @@ std::string WriteScratchFile(const std::string& name, const uint8_t* data, size_
   return path;
 }
 
-std::string SeedText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 /// Stops the fuzzer with a report: an invariant of the code does not hold.
 [[noreturn]] void Broken(const char* what) {
   std::fprintf(stderr, "fuzz invariant broken: %s\n", what);
@@ -105,6 +98,13 @@ std::string SeedText(const std::string& path) {
 }
 
 }  // namespace
+
+std::string FileBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
 
 void BuildFromText(const uint8_t* data, size_t size) {
   QuietRun run;
@@ -138,8 +138,8 @@ void LoadSeedFileBytes(const uint8_t* data, size_t size) {
       })) {
     Broken("a loaded state cannot be saved and loaded again");
   }
-  const std::string first = SeedText(again);
-  if (!run.Ran([&] { quorv::SaveGeneratorState(reloaded, again); }) || SeedText(again) != first) {
+  const std::string first = FileBytes(again);
+  if (!run.Ran([&] { quorv::SaveGeneratorState(reloaded, again); }) || FileBytes(again) != first) {
     Broken("a saved state does not load to itself");
   }
   for (int i = 0; i < 200; ++i) {

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 namespace duxel::fuzz {
 
@@ -16,5 +18,8 @@ void ReadControlFileBytes(const uint8_t* data, size_t size);
 /// LoadGeneratorState on the bytes as the content of a seed file; a state
 /// that loads must save and load again to the same state.
 void LoadSeedFileBytes(const uint8_t* data, size_t size);
+
+/// The bytes of a file, as the targets and the corpus replay read them.
+std::string FileBytes(const std::filesystem::path& path);
 
 }  // namespace duxel::fuzz
