@@ -1,12 +1,16 @@
 #include "platform/file_replace.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -104,14 +108,40 @@ TEST_F(FileReplaceTest, InPlaceRewriteCutsTheOldTail) {
   EXPECT_EQ(InodeOf("seed"), before);
 }
 
+/// Runs `body` without the superuser's right to write anywhere: in a child
+/// process as "nobody" when this one is the superuser (which CI often is),
+/// else here. Returns the body's result; -1 when no such child could run.
+int WithoutPrivilege(const std::string& ownedFile, const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr || ::chown(ownedFile.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child < 0) return -1;
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(99);
+    ::_exit(body());
+  }
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 99) return -1;
+  return WEXITSTATUS(status);
+}
+
 TEST_F(FileReplaceTest, AFolderThatRefusesNewFilesIsWrittenInPlace) {
-  if (::geteuid() == 0) GTEST_SKIP() << "the superuser may create files in any folder";
   Write("seed", "old\n");
   const ino_t before = InodeOf("seed");
-  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
-  EXPECT_FALSE(ReplaceFileContent(PathOf("seed"), "new state\n").has_value());
+  fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                            fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  const std::string path = PathOf("seed");
+  const int result = WithoutPrivilege(path, [&] {
+    bool folderRefused = false;
+    if (ReplaceAtomically(path, "unused\n", folderRefused) || !folderRefused) return 2;  // the folder let it in
+    return ReplaceFileContent(path, "new state\n") ? 1 : 0;
+  });
+  if (result < 0) GTEST_SKIP() << "no unprivileged user to run as";
+  EXPECT_EQ(result, 0);
   EXPECT_EQ(Read("seed"), "new state\n");
   EXPECT_EQ(InodeOf("seed"), before);
+  EXPECT_EQ(Names(), std::set<std::string>{"seed"});
 }
 
 TEST_F(FileReplaceTest, AFailureNamesTheFileAndLeavesNothingBehind) {
