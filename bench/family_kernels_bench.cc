@@ -20,6 +20,9 @@ const char* const kFamilies[] = {
     "Beta(2,3)",      "F(5,10)",        "t(10)",
     "Weibull(2,1.5,-1)", "ExpoNo(0.5,0.8)", "Laplace(1,2)",  "Logistic(0,-1)",
     "Cauchy(5,2)",     "Rayleigh(2)",      "ExtremeVal(1,2)", "Cosine",
+    "Convolution(Normal(0,1),Exponential(1))", "ConvolutionIID(3,Uniform(0,1))",
+    "Order(2,Exponential(1),Exponential(2),Exponential(3))", "OrderIID(5,9,Gamma(2,1))",
+    "OrdExp(2,5,1)", "OrdBinary(3,4,Normal(0,1),3,Exponential(1))",
 };
 
 /// Probabilities spread over (0, 1) so that probes rarely repeat.

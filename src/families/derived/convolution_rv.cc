@@ -1,0 +1,243 @@
+#include <algorithm>
+#include <cmath>
+
+#include "families/derived/convolution_family.h"
+#include "framework/messages.h"
+#include "framework/quorv_state.h"
+#include "numeric/romberg.h"
+#include "platform/run_end.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kConvolutionFamilyCode = 47;
+// The distribution's integral is taken over this many equal panels, each by
+// Romberg to its share of the tolerance: on a panel the integrand is smooth
+// enough for the earliest levels to converge, where one integral over the
+// whole overlap needs several more refinements.
+constexpr int kDistributionPanels = 4;
+constexpr size_t kMaxNameLength = 255;
+
+/// The second basis as an integrand reads it: its tabulated form where the
+/// object holds one, else the basis itself; the argument is clamped into the
+/// basis's [Min, Max] first, so an end point that rounds just outside the
+/// support reads the value at the end instead of 0.
+struct SecondReader {
+  GenericRV& Basis;
+  const TabulatedBasis& Table;
+
+  double Clamped(double y) const { return std::clamp(y, Basis.Min, Basis.Max); }
+  double CDF(double y) const {
+    double c = Clamped(y);
+    return Table.Empty() ? Basis.CDF(c) : Table.CDF(c);
+  }
+  long double PDF(double y) const {
+    double c = Clamped(y);
+    return Table.Empty() ? Basis.PDF(c) : Table.PDF(c);
+  }
+};
+
+/// First.PDF(t) * Second.PDF(X - t): its integral over t is the density at X.
+class DensityIntegrand : public FuncObj {
+ public:
+  DensityIntegrand(GenericRV& first, SecondReader second, double x) : first_(first), second_(second), x_(x) {}
+  double Eval(double t) override { return static_cast<double>(first_.PDF(t) * second_.PDF(x_ - t)); }
+
+ private:
+  GenericRV& first_;
+  SecondReader second_;
+  double x_;
+};
+
+/// First.PDF(t) * Second.CDF(X - t): its integral over t is P(First + Second <= X)
+/// for the t at which Second may still fall below X - t.
+class DistributionIntegrand : public FuncObj {
+ public:
+  DistributionIntegrand(GenericRV& first, SecondReader second, double x) : first_(first), second_(second), x_(x) {}
+  double Eval(double t) override { return static_cast<double>(first_.PDF(t) * second_.CDF(x_ - t)); }
+
+ private:
+  GenericRV& first_;
+  SecondReader second_;
+  double x_;
+};
+
+/// Romberg over [a, b] with the library's tolerances; warns (level 6) with
+/// `message` when it does not converge and keeps the estimate.
+/// With `shares` > 1 the absolute tolerance is split among that many parts.
+long double Integrate(double a, double b, FuncObj& integrand, const char* message, int shares = 1) {
+  const NumericalConstants& k = Quorv().Constants;
+  long double result = 0;
+  if (!Romberg(a, b, static_cast<double>(k.IntegrationAbsTolerance) / shares,
+               static_cast<double>(k.IntegrationRelTolerance), result, integrand)) {
+    Warn(6, message);
+  }
+  return result;
+}
+
+/// A basis's display name with a leading "Convolution(" and its closing ")"
+/// taken off, so that a chain shows all its bases at one level.
+std::string Flattened(const std::string& name, const std::string& familyText) {
+  std::string prefix = familyText + "(";
+  if (name.size() > prefix.size() && name.compare(0, prefix.size(), prefix) == 0) {
+    return name.substr(prefix.size(), name.size() - prefix.size() - 1);
+  }
+  return name;
+}
+
+[[noreturn]] void StopMixedConvolution() {
+  WriteMessageLine("Quorv cannot yet compute PDFs for mixed convolutions.");
+  EndRun(0);
+}
+
+}  // namespace
+
+ConvolutionRV::ConvolutionRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Random, FunctionCode::Mean, FunctionCode::Variance});
+}
+
+void ConvolutionRV::AttachBases(std::unique_ptr<GenericRV> first, std::unique_ptr<GenericRV> second) {
+  First = std::move(first);
+  Second = std::move(second);
+}
+
+bool ConvolutionRV::BothContinuous() const {
+  return First->Continuous == kContinuous && Second->Continuous == kContinuous;
+}
+
+bool ConvolutionRV::BothDiscrete() const { return First->Continuous == kDiscrete && Second->Continuous == kDiscrete; }
+
+bool ConvolutionRV::Init() {
+  ClearCaches();
+  if (!First || !Second || !First->Initialized || !Second->Initialized) {
+    Warn(9, "Tried to initialize convolution distrib. before its basis distribs.");
+    EndRun(1);
+  }
+  // Everything is built aside first, so a refusal leaves the object as it was.
+  DiscreteSums sums;
+  TabulatedBasis table;
+  uint8_t kind = BothDiscrete() ? kDiscrete : kContinuous;  // a mixed basis counts as not discrete
+  if (kind == kDiscrete) {
+    std::string problem;
+    if (!BuildDiscreteSums(*First, *Second, sums, problem)) {
+      Warn(3, problem);
+      return false;
+    }
+  } else if (BothContinuous() && dynamic_cast<ConvolutionRV*>(Second.get()) != nullptr) {
+    table.Build(*Second, kChainTableIntervals);
+  }
+  Continuous = kind;
+  Sums = std::move(sums);
+  SecondTable = std::move(table);
+  NValues = kind == kDiscrete ? static_cast<int32_t>(Sums.Values.size()) : 0;
+  SetNative(FunctionCode::InverseCDF, kind == kDiscrete);
+  std::string name = FamilyText + "(" + Flattened(First->Name, FamilyText) + "," +
+                     Flattened(Second->Name, FamilyText) + ")";
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  Name = name;
+  FamilyCode = kConvolutionFamilyCode;
+  Min = First->Min + Second->Min;
+  Max = First->Max + Second->Max;
+  Initialized = true;
+  return true;
+}
+
+size_t ConvolutionRV::NearestIndex(double x) const {
+  const std::vector<double>& v = Sums.Values;
+  size_t above = static_cast<size_t>(std::lower_bound(v.begin(), v.end(), x) - v.begin());
+  if (above == 0) return 0;
+  if (above == v.size()) return v.size() - 1;
+  return x - v[above - 1] <= v[above] - x ? above - 1 : above;  // ties go to the lower value
+}
+
+bool ConvolutionRV::LegalValue(double x) {
+  if (Continuous != kDiscrete) return GenericRV::LegalValue(x);
+  return Sums.Values[NearestIndex(x)] == x;
+}
+
+double ConvolutionRV::NearestLegal(double x) {
+  if (Continuous != kDiscrete) return GenericRV::NearestLegal(x);
+  return Sums.Values[NearestIndex(x)];
+}
+
+double ConvolutionRV::IthValue(int32_t i) {
+  if (Continuous != kDiscrete) return GenericRV::IthValue(i);
+  // The walks of the discrete defaults may ask past the last value: they see it again.
+  size_t index = static_cast<size_t>(std::clamp<int32_t>(i, 1, NValues) - 1);
+  return Sums.Values[index];
+}
+
+long double ConvolutionRV::PDF(double x) {
+  if (x < Min || x > Max) return 0;
+  if (Continuous == kDiscrete) {
+    size_t i = NearestIndex(x);
+    return Sums.Values[i] == x ? Sums.Probabilities[i] : 0;
+  }
+  if (!BothContinuous()) StopMixedConvolution();
+  double lo = std::max(x - Second->Max, First->Min);
+  double hi = std::min(x - Second->Min, First->Max);
+  if (!(lo < hi)) return 0;
+  DensityIntegrand integrand(*First, SecondReader{*Second, SecondTable}, x);
+  return Integrate(lo, hi, integrand, "ConvolutionRV.PDF: Integral did not converge.");
+}
+
+double ConvolutionRV::CDF(double x) {
+  if (Continuous == kDiscrete) {
+    const std::vector<double>& v = Sums.Values;
+    size_t count = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), x) - v.begin());
+    return count == 0 ? 0 : static_cast<double>(Sums.Cumulative[count - 1]);
+  }
+  if (!BothContinuous()) StopMixedConvolution();
+  if (x <= Min) return 0;
+  if (x >= Max) return 1;
+  // Where t < x - Second.Max the second basis lies below x - t for sure: that
+  // part is First.CDF there; the rest is the integral over the overlap.
+  double lo = std::max(x - Second->Max, First->Min);
+  double hi = std::min(x - Second->Min, First->Max);
+  long double below = lo > First->Min ? First->CDF(lo) : 0;
+  long double overlap = 0;
+  if (lo < hi) {
+    DistributionIntegrand integrand(*First, SecondReader{*Second, SecondTable}, x);
+    double width = (hi - lo) / kDistributionPanels;
+    for (int k = 0; k < kDistributionPanels; ++k) {
+      double a = lo + k * width;
+      double b = k == kDistributionPanels - 1 ? hi : lo + (k + 1) * width;
+      overlap += Integrate(a, b, integrand, "ConvolutionRV.CDF: Integral did not converge.", kDistributionPanels);
+    }
+  }
+  return std::clamp(static_cast<double>(below + overlap), 0.0, 1.0);
+}
+
+double ConvolutionRV::InverseCDF(double p) {
+  if (Continuous != kDiscrete) return GenericRV::InverseCDF(p);
+  // The first value whose running probability reaches p, as the walk over
+  // the values finds it; the last value when none does.
+  const std::vector<long double>& c = Sums.Cumulative;
+  size_t i = static_cast<size_t>(std::lower_bound(c.begin(), c.end(), static_cast<long double>(p)) - c.begin());
+  return Sums.Values[std::min(i, c.size() - 1)];
+}
+
+double ConvolutionRV::MGF(double theta) { return First->MGF(theta) * Second->MGF(theta); }
+double ConvolutionRV::Mean() { return First->Mean() + Second->Mean(); }
+double ConvolutionRV::Variance() { return First->Variance() + Second->Variance(); }
+
+double ConvolutionRV::Random() {
+  double first = First->Random();  // First is drawn first
+  double sum = first + Second->Random();
+  // A sum of two table values may round beside the merged value it stands for.
+  return Continuous == kDiscrete ? NearestLegal(sum) : sum;
+}
+
+void ConvolutionRV::ReportParameters(ParameterList& list) {
+  First->ReportParameters(list);
+  Second->ReportParameters(list);
+}
+
+void ConvolutionRV::SetParameters(ParameterList& list) {
+  First->SetParameters(list);
+  Second->SetParameters(list);
+  Init();
+}
+
+}  // namespace quorv
