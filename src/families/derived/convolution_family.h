@@ -14,10 +14,12 @@ namespace quorv {
 /// and read back by cubic Hermite interpolation of the CDF (the density at the
 /// nodes as its slopes). An outer convolution reads its inner one from here,
 /// so that a chain costs one integral a level instead of one nested in another.
+class ConvolutionRV;
+
 class TabulatedBasis {
  public:
-  /// Evaluates the basis at `intervals` + 1 nodes over [Min, Max].
-  void Build(GenericRV& basis, int intervals);
+  /// Evaluates the inner convolution at `intervals` + 1 nodes over its [Min, Max].
+  void Build(ConvolutionRV& inner, int intervals);
   bool Empty() const { return cdf_.empty(); }
   /// The interpolated CDF, 0 below the support and 1 above it.
   double CDF(double x) const;
@@ -70,6 +72,10 @@ class ConvolutionRV : public GenericRV {
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
+  /// CDF and PDF integrated on finer panels, for the nodes of an outer table.
+  double TableCDF(double x);
+  long double TablePDF(double x);
+
   std::string FamilyText = "Convolution";
   std::unique_ptr<GenericRV> First;
   std::unique_ptr<GenericRV> Second;
@@ -86,6 +92,9 @@ class ConvolutionRV : public GenericRV {
   bool BothDiscrete() const;
   /// The index (0-based) of the table value nearest x, ties to the lower.
   size_t NearestIndex(double x) const;
+  /// CDF and PDF with the integrals over `panels` panels of the overlap.
+  double DistributionOver(double x, int panels);
+  long double DensityOver(double x, int panels);
 };
 
 /// The table of sums of two discrete bases; false (and a message to warn

@@ -11,11 +11,17 @@ namespace quorv {
 namespace {
 
 constexpr uint8_t kConvolutionFamilyCode = 47;
-// The distribution's integral is taken over this many equal panels, each by
-// Romberg to its share of the tolerance: on a panel the integrand is smooth
-// enough for the earliest levels to converge, where one integral over the
-// whole overlap needs several more refinements.
-constexpr int kDistributionPanels = 4;
+// Both integrals are taken over this many equal panels of the overlap, each
+// by Romberg to its share of the absolute tolerance. Over the whole overlap
+// at once the five coarsest trapezoid sums can agree by chance: for
+// Normal(0,1) + Exponential(1) the CDF at 0.75 then stops after 17 points
+// 8.6e-5 off and the density at 0.75 2.7e-7 off. On a quarter of the
+// overlap the first levels already resolve the integrand.
+constexpr int kPanels = 4;
+// The nodes of a chain's table are integrated on finer panels still, so that
+// a chance agreement of coarse sums at one node does not stay in the table
+// for every later evaluation.
+constexpr int kTablePanels = 16;
 constexpr size_t kMaxNameLength = 255;
 
 /// The second basis as an integrand reads it: its tabulated form where the
@@ -62,17 +68,26 @@ class DistributionIntegrand : public FuncObj {
   double x_;
 };
 
-/// Romberg over [a, b] with the library's tolerances; warns (level 6) with
-/// `message` when it does not converge and keeps the estimate.
-/// With `shares` > 1 the absolute tolerance is split among that many parts.
-long double Integrate(double a, double b, FuncObj& integrand, const char* message, int shares = 1) {
+/// The integral over [lo, hi] by Romberg on `panels` equal panels with the
+/// library's tolerances (the absolute one shared among the panels); warns
+/// (level 6) with `message` once when a panel does not converge, and keeps
+/// the estimate.
+long double PanelIntegral(double lo, double hi, FuncObj& integrand, const char* message, int panels) {
   const NumericalConstants& k = Quorv().Constants;
-  long double result = 0;
-  if (!Romberg(a, b, static_cast<double>(k.IntegrationAbsTolerance) / shares,
-               static_cast<double>(k.IntegrationRelTolerance), result, integrand)) {
-    Warn(6, message);
+  const double absTolerance = static_cast<double>(k.IntegrationAbsTolerance) / panels;
+  const double relTolerance = static_cast<double>(k.IntegrationRelTolerance);
+  const double width = (hi - lo) / panels;
+  long double sum = 0;
+  bool converged = true;
+  for (int i = 0; i < panels; ++i) {
+    double a = lo + i * width;
+    double b = i == panels - 1 ? hi : lo + (i + 1) * width;
+    long double part = 0;
+    converged = Romberg(a, b, absTolerance, relTolerance, part, integrand) && converged;
+    sum += part;
   }
-  return result;
+  if (!converged) Warn(6, message);
+  return sum;
 }
 
 /// A basis's display name with a leading "Convolution(" and its closing ")"
@@ -124,8 +139,8 @@ bool ConvolutionRV::Init() {
       Warn(3, problem);
       return false;
     }
-  } else if (BothContinuous() && dynamic_cast<ConvolutionRV*>(Second.get()) != nullptr) {
-    table.Build(*Second, kChainTableIntervals);
+  } else if (auto* inner = dynamic_cast<ConvolutionRV*>(Second.get()); BothContinuous() && inner) {
+    table.Build(*inner, kChainTableIntervals);
   }
   Continuous = kind;
   Sums = std::move(sums);
@@ -168,7 +183,15 @@ double ConvolutionRV::IthValue(int32_t i) {
   return Sums.Values[index];
 }
 
-long double ConvolutionRV::PDF(double x) {
+long double ConvolutionRV::PDF(double x) { return DensityOver(x, kPanels); }
+
+double ConvolutionRV::CDF(double x) { return DistributionOver(x, kPanels); }
+
+double ConvolutionRV::TableCDF(double x) { return DistributionOver(x, kTablePanels); }
+
+long double ConvolutionRV::TablePDF(double x) { return DensityOver(x, kTablePanels); }
+
+long double ConvolutionRV::DensityOver(double x, int panels) {
   if (x < Min || x > Max) return 0;
   if (Continuous == kDiscrete) {
     size_t i = NearestIndex(x);
@@ -179,10 +202,10 @@ long double ConvolutionRV::PDF(double x) {
   double hi = std::min(x - Second->Min, First->Max);
   if (!(lo < hi)) return 0;
   DensityIntegrand integrand(*First, SecondReader{*Second, SecondTable}, x);
-  return Integrate(lo, hi, integrand, "ConvolutionRV.PDF: Integral did not converge.");
+  return PanelIntegral(lo, hi, integrand, "ConvolutionRV.PDF: Integral did not converge.", panels);
 }
 
-double ConvolutionRV::CDF(double x) {
+double ConvolutionRV::DistributionOver(double x, int panels) {
   if (Continuous == kDiscrete) {
     const std::vector<double>& v = Sums.Values;
     size_t count = static_cast<size_t>(std::upper_bound(v.begin(), v.end(), x) - v.begin());
@@ -199,12 +222,7 @@ double ConvolutionRV::CDF(double x) {
   long double overlap = 0;
   if (lo < hi) {
     DistributionIntegrand integrand(*First, SecondReader{*Second, SecondTable}, x);
-    double width = (hi - lo) / kDistributionPanels;
-    for (int k = 0; k < kDistributionPanels; ++k) {
-      double a = lo + k * width;
-      double b = k == kDistributionPanels - 1 ? hi : lo + (k + 1) * width;
-      overlap += Integrate(a, b, integrand, "ConvolutionRV.CDF: Integral did not converge.", kDistributionPanels);
-    }
+    overlap = PanelIntegral(lo, hi, integrand, "ConvolutionRV.CDF: Integral did not converge.", panels);
   }
   return std::clamp(static_cast<double>(below + overlap), 0.0, 1.0);
 }

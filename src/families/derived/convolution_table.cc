@@ -7,16 +7,16 @@
 
 namespace quorv {
 
-void TabulatedBasis::Build(GenericRV& basis, int intervals) {
-  min_ = basis.Min;
-  max_ = basis.Max;
+void TabulatedBasis::Build(ConvolutionRV& inner, int intervals) {
+  min_ = inner.Min;
+  max_ = inner.Max;
   step_ = (max_ - min_) / intervals;
   cdf_.assign(static_cast<size_t>(intervals) + 1, 0);
   pdf_.assign(static_cast<size_t>(intervals) + 1, 0);
   for (int k = 0; k <= intervals; ++k) {
     double x = k == intervals ? max_ : min_ + k * step_;
-    cdf_[static_cast<size_t>(k)] = basis.CDF(x);
-    pdf_[static_cast<size_t>(k)] = std::max(0.0, static_cast<double>(basis.PDF(x)));
+    cdf_[static_cast<size_t>(k)] = inner.TableCDF(x);
+    pdf_[static_cast<size_t>(k)] = std::max(0.0, static_cast<double>(inner.TablePDF(x)));
   }
 }
 
