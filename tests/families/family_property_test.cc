@@ -6,9 +6,12 @@
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
+#include "families/derived/convolution_family.h"
+#include "families/derived/order_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
+#include "language/builder.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
 #include "support/test_families.h"
@@ -68,6 +71,32 @@ constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .mo
 constexpr PropertyTolerances kFSingularAtZero{
     .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
 
+// Convolutions and order statistics of continuous bases: their CDFs are
+// integrals or sums good to about 1e-7, and the inverse bisects to 1e-7 of a
+// support of up to 30 at densities up to 0.5.
+constexpr PropertyTolerances kDerivedNumerical{.inverse = 2e-6, .density = 2e-6, .moments = 1e-5};
+
+/// An object built from its specification, for the composite families.
+FamilyFactory FromSpecification(const char* spec) {
+  return [spec] { return DistributionFromText(spec); };
+}
+
+/// The convolution of two copies of the discrete test table (values 1, 2, 4, 7).
+std::unique_ptr<GenericRV> MakeDiscreteConvolution() {
+  auto rv = std::make_unique<ConvolutionRV>();
+  rv->AttachBases(MakeDiscreteTableRV(), MakeDiscreteTableRV());
+  rv->Init();
+  return rv;
+}
+
+/// The middle of three draws from the discrete test table.
+std::unique_ptr<GenericRV> MakeDiscreteOrderIID() {
+  auto rv = std::make_unique<OrderIIDRV>();
+  rv->AttachBasis(MakeDiscreteTableRV());
+  rv->Init(2, 3);
+  return rv;
+}
+
 std::vector<FamilyCase> AllFamilies() {
   return {
       {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
@@ -102,6 +131,20 @@ std::vector<FamilyCase> AllFamilies() {
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
+      {"Convolution(Normal(0,1),Normal(0,1))", FromSpecification("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
+      {"Convolution(Exponential(1),Exponential(2))", FromSpecification("Convolution(Exponential(1),Exponential(2))"),
+       kDerivedNumerical},
+      {"Convolution(Normal(0,1),Exponential(1))", FromSpecification("Convolution(Normal(0,1),Exponential(1))"),
+       kDerivedNumerical},
+      {"ConvolutionIID(3,Uniform(0,1))", FromSpecification("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical},
+      {"Convolution(DiscreteTable,DiscreteTable)", MakeDiscreteConvolution, kClosedForm},
+      {"Order(2,Exponential(1),Exponential(2),Exponential(3))",
+       FromSpecification("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical},
+      {"OrderIID(5,9,Gamma(2,1))", FromSpecification("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical},
+      {"OrderIID(2,3,DiscreteTable)", MakeDiscreteOrderIID, kClosedForm},
+      {"OrdExp(2,5,1)", FromSpecification("OrdExp(2,5,1)"), kDerivedNumerical},
+      {"OrdBinary(3,4,Normal(0,1),3,Normal(1,2))", FromSpecification("OrdBinary(3,4,Normal(0,1),3,Normal(1,2))"),
+       kDerivedNumerical},
   };
 }
 
