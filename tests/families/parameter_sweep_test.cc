@@ -1,11 +1,14 @@
 // Every family over a grid of its parameters, across the accepted range and
 // past it: each point is refused at Init or gives a sound object. A family
 // joins by adding one row.
+#include <cstdio>
 #include <memory>
+#include <string>
 #include <span>
 #include <vector>
 
 #include "families/continuous/beta_family.h"
+#include "language/builder.h"
 #include "support/library_test.h"
 #include "support/parameter_sweep.h"
 
@@ -37,6 +40,31 @@ std::unique_ptr<GenericRV> MakeFDirectly(std::span<const double> point) {
   return f;
 }
 
+/// A composite's specification with each "{}" of the pattern replaced, in
+/// order, by one value of the point (17 significant digits), built through
+/// the language.
+SweepFactory Nested(std::string pattern) {
+  return [pattern](std::span<const double> point) {
+    std::string text;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      if (pattern.compare(i, 2, "{}") == 0 && next < point.size()) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.17g", point[next++]);
+        text += value;
+        ++i;
+      } else {
+        text += pattern[i];
+      }
+    }
+    return DistributionFromText(text);
+  };
+}
+
+// Order statistics: indices and sizes from below 1 to past the largest sample.
+const SweepAxis kOrderIndices = Values({-1, 0, 1, 2, 3, 4});
+const SweepAxis kScales = Values({1e-3, 1, 1e3});
+
 std::vector<SweepCase> AllSweeps() {
   return {
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
@@ -63,6 +91,18 @@ std::vector<SweepCase> AllSweeps() {
       {"Rayleigh", {SignedLogAxis(1e-3, 1e3)}, TextFactory("Rayleigh")},
       {"ExtremeVal", {SignedLogAxis(1e-3, 1e3, 1), SignedLogAxis(1e-3, 1e3, 1)}, TextFactory("ExtremeVal")},
       {"Cosine", {}, TextFactory("Cosine")},
+      {"Convolution", {Values({-1e3, 0}), kScales, kScales}, Nested("Convolution(Normal({},{}),Exponential({}))")},
+      {"ConvolutionChain", {kScales, kScales}, Nested("Convolution(Uniform(0,{}),Exponential({}),Normal(0,1))")},
+      {"ConvolutionIID", {Values({-1, 0, 1, 2, 3, 20, 21})}, Nested("ConvolutionIID({},Uniform(0,1))")},
+      {"ConvolutionIIDScale", {Values({2, 5}), Values({1e-3, 1e3})}, Nested("ConvolutionIID({},Normal(0,{}))")},
+      {"Order", {kOrderIndices, kScales}, Nested("Order({},Exponential({}),Exponential(2),Normal(0,1))")},
+      {"OrderIID", {Values({-1, 0, 1, 5, 9, 10, 5000, 5001}), Values({-1, 0, 1, 9, 5000, 5001})},
+       Nested("OrderIID({},{},Gamma(2,1))")},
+      {"OrderIIDScale", {Values({1, 2, 3}), kScales}, Nested("OrderIID({},3,Normal(0,{}))")},
+      {"OrdExp", {Values({-1, 0, 1, 2, 5, 6}), Values({0, 1, 5, 5000}), Values({-1, 0, 1e-3, 1, 1e3})},
+       Nested("OrdExp({},{},{})")},
+      {"OrdBinary", {Values({0, 1, 3, 8, 260, 261}), Values({0, 1, 4, 130, 131}), Values({1, 4, 130})},
+       Nested("OrdBinary({},{},Normal(0,1),{},Exponential(1))")},
   };
 }
 

@@ -12,6 +12,12 @@ namespace quorv {
 namespace {
 
 constexpr uint8_t kOrderIIDFamilyCode = 50;
+// A bisection's answer lies within its tolerance of the bracket's width from
+// the quantile; the next bracket keeps twice that on each side.
+constexpr double kBoundResolutionFactor = 2;
+// Another search of the far quantiles pays when it brackets a tenth or less.
+constexpr double kWorthAnotherPass = 0.1;
+constexpr int kMaxBoundPasses = 5;
 
 }  // namespace
 
@@ -69,12 +75,25 @@ void OrderIIDRV::SetSupport() {
     Max = Values.Value(NValues);
     return;
   }
+  // The far quantiles are searched between the basis's bounds, to 1e-7 of
+  // that width; for a large n the order statistic is far narrower (the least
+  // of 5000 exponentials spans 1/5000 of one), so the search is repeated
+  // within what the last one found until the bracket stops shrinking.
+  const double resolution = kBoundResolutionFactor * static_cast<double>(Quorv().Constants.BisectionTolerance);
   Min = Basis->Min;
   Max = Basis->Max;
-  double lower = GenericRV::InverseCDF(LowerTailProb());
-  double upper = GenericRV::InverseCDF(UpperTailProb());
-  Min = lower;
-  Max = upper;
+  for (int pass = 0; pass < kMaxBoundPasses; ++pass) {
+    double width = Max - Min;
+    double lower = GenericRV::InverseCDF(LowerTailProb());
+    double upper = GenericRV::InverseCDF(UpperTailProb());
+    double slack = width * resolution;
+    bool narrowed = upper - lower + 2 * slack < width * kWorthAnotherPass;
+    Min = narrowed ? std::max(Basis->Min, lower - slack) : lower;
+    Max = narrowed ? std::min(Basis->Max, upper + slack) : upper;
+    if (!narrowed) return;
+  }
+  Min = GenericRV::InverseCDF(LowerTailProb());
+  Max = GenericRV::InverseCDF(UpperTailProb());
 }
 
 bool OrderIIDRV::LegalValue(double x) {

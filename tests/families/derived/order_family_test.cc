@@ -184,9 +184,24 @@ TEST_F(OrderFamilyTest, OrderIIDHalfRuleAndSupport) {
   EXPECT_TRUE(As<OrderIIDRV>(second).Half.UpperHalf);
   EXPECT_EQ(As<OrderIIDRV>(second).Half.CountLo, 2);
   EXPECT_EQ(second->Name, "OrderIID(2,3,Uniform(0,1))");
-  // Min and Max are the order statistic's own far quantiles.
-  EXPECT_NEAR(second->CDF(second->Min), 1e-8, 1e-9);
-  EXPECT_NEAR(second->CDF(second->Max), 1 - 1e-8, 1e-9);
+}
+
+// Min and Max are the order statistic's own far quantiles, also where it is
+// far narrower than its basis: a search to 1e-7 of the basis's width alone
+// would leave up to 5e-4 of probability between the greatest of 5000
+// uniforms' Max and its quantile (the density there is 5000). Within the
+// object's own width the bisection leaves at most about 1e-6.
+TEST_F(OrderFamilyTest, OrderIIDBoundsAreItsOwnFarQuantiles) {
+  for (const char* spec : {"OrderIID(2,3,Uniform(0,1))", "OrderIID(5000,5000,Uniform(0,1))",
+                           "OrderIID(2500,5000,Normal(0,1))"}) {
+    std::unique_ptr<GenericRV> rv = Built(spec);
+    EXPECT_NEAR(rv->CDF(rv->Min), 1e-8, 2e-6) << spec;
+    EXPECT_NEAR(rv->CDF(rv->Max), 1 - 1e-8, 2e-6) << spec;
+  }
+  // The least of 5000 exponentials cut at 1e-8 starts with 5000 times that
+  // probability at Min; its Max is still its own quantile.
+  std::unique_ptr<GenericRV> least = Built("OrderIID(1,5000,Exponential(1))");
+  EXPECT_NEAR(least->CDF(least->Max), 1 - 1e-8, 2e-6);
 }
 
 // A refused Init leaves what the object had, its kind and values among them.
