@@ -11,6 +11,8 @@
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
+#include "families/continuous/test_statistic_family.h"
+#include "families/discrete/discrete_family.h"
 #include "families/derived/convolution_family.h"
 #include "families/derived/order_family.h"
 #include "framework/exponential_rv.h"
@@ -19,6 +21,7 @@
 #include "framework/quorv_state.h"
 #include "framework/uniform_rv.h"
 #include "language/family_table.h"
+#include "language/probability_file.h"
 
 namespace quorv {
 namespace {
@@ -145,6 +148,13 @@ std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
   return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildConstant(const ParsedCommand& c) { return Made<ConstantRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildPoisson(const ParsedCommand& c) { return Made<PoissonRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildBinomial(const ParsedCommand& c) {
+  return Made<BinomialRV>(Rounded<int32_t>(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildBins(const ParsedCommand& c) { return BinsFromFile(Argument(c, 1).Text); }
+std::unique_ptr<GenericRV> BuildVals(const ParsedCommand& c) { return ValsFromFile(Argument(c, 1).Text); }
 std::unique_ptr<GenericRV> BuildBeta(const ParsedCommand& c) { return Made<BetaRV>(Value(c, 1), Value(c, 2)); }
 std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
   return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
@@ -162,6 +172,12 @@ std::unique_ptr<GenericRV> BuildExtremeVal(const ParsedCommand& c) {
   return Made<ExtremeValRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildCosine(const ParsedCommand&) { return Made<CosineRV>(); }
+std::unique_ptr<GenericRV> BuildGeary(const ParsedCommand& c) { return Made<GearyRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildLilliefors(const ParsedCommand& c) { return Made<LillieforsRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
+  return Made<StudRngRV>(Rounded<int16_t>(c, 1), Rounded<int16_t>(c, 2));
+}
+std::unique_ptr<GenericRV> BuildrPearson(const ParsedCommand& c) { return Made<rPearsonRV>(Rounded<int16_t>(c, 1)); }
 
 // The convolutions and order statistics.
 /// Argument i rounded to 16 bits for a composite's Init; false (after the
@@ -284,21 +300,22 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kBetaFamily] = {nullptr, BuildBeta};
   r[kFFamily] = {CheckF, BuildF, 0, {32, 32}};
   r[ktFamily] = {Checkt, Buildt, 0, {16}};
-  r[kGearyFamily] = {CheckGeary, nullptr, 0, {16}};
-  r[kLillieforsFamily] = {CheckLilliefors, nullptr, 0, {16}};
+  r[kGearyFamily] = {CheckGeary, BuildGeary, 0, {16}};
+  r[kLillieforsFamily] = {CheckLilliefors, BuildLilliefors, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
-  r[kStudRngFamily] = {nullptr, nullptr, 0, {16, 16}};
-  r[krPearsonFamily] = {CheckrPearson, nullptr, 0, {16}};
+  r[kConstantFamily] = {nullptr, BuildConstant};
+  r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
+  r[krPearsonFamily] = {CheckrPearson, BuildrPearson, 0, {16}};
   r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
   r[kZfromPFamily] = {CheckZfromP, nullptr, 0, {16}};
   r[kYNdPrimeFamily] = {CheckYNdPrime, nullptr, 0, {16, 0, 16}};
   r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
   r[kAPrimeFamily] = {CheckAPrime, nullptr, 0, {16, 0, 16}};
   r[kAPrimeSymFamily] = {CheckAPrimeSym, nullptr, 0, {16}};
-  r[kPoissonFamily] = {CheckPoisson, nullptr};
-  r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
-  r[kBinsFamily] = {CheckBins, nullptr};
-  r[kValsFamily] = {CheckVals, nullptr};
+  r[kPoissonFamily] = {CheckPoisson, BuildPoisson};
+  r[kBinomialFamily] = {CheckBinomial, BuildBinomial, 0, {32}};
+  r[kBinsFamily] = {CheckBins, BuildBins};
+  r[kValsFamily] = {CheckVals, BuildVals};
   r[kExpoNoFamily] = {nullptr, BuildExpoNo};
   r[kLaplaceFamily] = {nullptr, BuildLaplace};
   r[kLogisticFamily] = {nullptr, BuildLogistic};

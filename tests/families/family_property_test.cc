@@ -6,6 +6,8 @@
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
+#include "families/continuous/test_statistic_family.h"
+#include "families/discrete/discrete_family.h"
 #include "families/derived/convolution_family.h"
 #include "families/derived/order_family.h"
 #include "framework/exponential_rv.h"
@@ -14,6 +16,7 @@
 #include "language/builder.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
+#include "support/probability_files.h"
 #include "support/test_families.h"
 
 namespace quorv::testing {
@@ -50,6 +53,16 @@ constexpr PropertyTolerances kSharpSpike{.moments = 1e-3};
 // The Cauchy variance is infinite: there is no numerical moment to compare
 // with, and an infinite tolerance is the one that admits it.
 constexpr PropertyTolerances kNoMoments{.moments = std::numeric_limits<double>::infinity()};
+// Geary's quantile goes through the normal one (see kNormal). With a sample of
+// 1 the approximation leaves Phi(-0.7979 / 0.2123) = 8.6e-5 below Min = 0.
+constexpr PropertyTolerances kGeary = kNormal;
+constexpr PropertyTolerances kGearyOfOne{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5, .supportEnds = 1e-4};
+// AS 190 stops a sum where its terms fall below its cut-offs (3e-5 a node,
+// 1e-4 a row); as q grows, terms pass the cut-off and the CDF rises in small
+// steps that the numerical density, a difference over 1e-8, misses. The
+// density's integral then falls short of the CDF's rise by up to 2e-4 over a
+// stretch, and the moments summed from it by about 2e-3 standard deviations.
+constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 3e-3};
 
 // Beta(0.5,0.5) has an infinite density at both ends. The bounds at 1e-8 and
 // 1 - 1e-8 leave (2/pi) asin(1e-4), about 6.4e-5, beyond each; the
@@ -97,6 +110,18 @@ std::unique_ptr<GenericRV> MakeDiscreteOrderIID() {
   return rv;
 }
 
+// The normal approximation of a Binomial spreads each count over a unit
+// interval, which adds 1/12 to the variance (Sheppard): 1/300 of NPQ = 25.
+constexpr PropertyTolerances kBinomialNormalApprox{.moments = 4e-3};
+// The Poisson approximation has variance NP where the Binomial has NPQ:
+// Q = 0.999 apart.
+constexpr PropertyTolerances kBinomialPoissonApprox{.moments = 2e-3};
+
+/// A factory for the object a probability file of `family` builds.
+FamilyFactory FromFile(std::string family, std::string content) {
+  return [=] { return FromProbabilityFile(family, content); };
+}
+
 std::vector<FamilyCase> AllFamilies() {
   return {
       {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
@@ -128,9 +153,28 @@ std::vector<FamilyCase> AllFamilies() {
       {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
       {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
       {"Cosine", Family<CosineRV>(), kNumericalInverse},
+      {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
+      {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
+      // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
+      {"StudRng(10,4)", Family<StudRngRV>(int16_t{10}, int16_t{4}), kStudRng},
+      {"rPearson(10)", Family<rPearsonRV>(int16_t{10}), kNumericalInverse},
+      {"rPearson(100)", Family<rPearsonRV>(int16_t{100}), kNumericalInverse},
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
+      {"Constant(2)", Family<ConstantRV>(2.0), kClosedForm},
+      {"Constant(-0.1)", Family<ConstantRV>(-0.1), kClosedForm},
+      {"Poisson(1)", Family<PoissonRV>(1.0), kClosedForm},
+      {"Poisson(4.5)", Family<PoissonRV>(4.5), kClosedForm},
+      {"Poisson(100)", Family<PoissonRV>(100.0), kClosedForm},
+      {"Binomial(10,0.3)", Family<BinomialRV>(10, 0.3), kClosedForm},
+      {"Binomial(100,0.5)", Family<BinomialRV>(100, 0.5), kBinomialNormalApprox},
+      {"Binomial(1000,0.001)", Family<BinomialRV>(1000, 0.001), kBinomialPoissonApprox},
+      {"Binomial(1000,0.999)", Family<BinomialRV>(1000, 0.999), kBinomialPoissonApprox},
+      {"Bins(0,10,5)", FromFile("Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
+      {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm},
+      {"Vals(1,3,8.5)", FromFile("Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.25}, {3.0000000001, 0.05}})),
+       kClosedForm},
       {"Convolution(Normal(0,1),Normal(0,1))", FromSpecification("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
       {"Convolution(Exponential(1),Exponential(2))", FromSpecification("Convolution(Exponential(1),Exponential(2))"),
        kDerivedNumerical},

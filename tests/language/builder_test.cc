@@ -224,32 +224,41 @@ TEST_F(BuilderTest, BuildsTheAvailableFamiliesWithTheirArguments) {
 // Rounding goes to the even neighbour, so a half below the 16-bit minimum
 // still fits while a half above the maximum does not.
 TEST_F(BuilderTest, RoundedArgumentsMustFitTheirIntegerRange) {
-  const std::string notAvailable = "   Distribution family StudRng is not available in this version.\n";
   const std::string outOf16 =
       SyntaxReport("Parameter value out of range for a 16-bit integer.", "StudRng(df,NSamples)");
   const std::string outOf32 = SyntaxReport("Parameter value out of range for a 32-bit integer.", "Binomial(N,P)");
   struct Case {
     std::string text;
-    std::string report;  // what precedes the closing warning
+    std::string report;  // what precedes the closing warning, or all that a built object's Init wrote
+    bool built = false;  // the values fit: the object is made
   };
   const std::vector<Case> cases = {
-      {"StudRng(32767,3)", notAvailable},
-      {"StudRng(32767.4,3)", notAvailable},
+      {"StudRng(32767,3)", "", true},
+      {"StudRng(32767.4,3)", "", true},
       {"StudRng(32767.5,3)", outOf16},
-      {"StudRng(-32768.5,3)", notAvailable},  // ties to even: -32768
+      // ties to even: -32768, which fits and which the family then refuses
+      {"StudRng(-32768.5,3)", Warning("Cannot initialize studentized range with df, nsamples = -32768, 3"), true},
       {"StudRng(-32769,3)", outOf16},
       {"StudRng(3,32768)", outOf16},
       {"Binomial(2147483647.5,0.5)", outOf32},
-      {"Binomial(2147483646.5,0.5)", "   Distribution family Binomial is not available in this version.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::unique_ptr<GenericRV> rv;
     std::string errors = CapturedStderr([&] { rv = DistributionFromText(c.text); });
+    if (c.built) {
+      EXPECT_NE(rv, nullptr);
+      EXPECT_EQ(errors, c.report);
+      continue;
+    }
     EXPECT_EQ(rv, nullptr);
     std::string family = c.text.substr(0, c.text.find('('));
     EXPECT_EQ(errors, c.report + Warning("Could not initialize distribution: " + family));
   }
+  // Ties to even: 2147483646, which fits.
+  std::unique_ptr<GenericRV> rv = DistributionFromText("Binomial(2147483646.5,0.5)");
+  ASSERT_TRUE(rv && rv->Initialized);
+  EXPECT_EQ(rv->Name, "Binomial(2147483646,0.5)");
 }
 
 TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {

@@ -1,0 +1,61 @@
+#include <cmath>
+
+#include "families/continuous/test_statistic_family.h"
+#include "framework/messages.h"
+#include "framework/normal_rv.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kGearyFamilyCode = 16;
+// Geary's ratio of normal samples: its mean sqrt(2/pi) and its standard
+// deviation times sqrt(n), to the four digits of the approximation.
+constexpr double kGearyMean = 0.7979;
+constexpr double kGearyScaledSD = 0.2123;
+
+}  // namespace
+
+GearyRV::GearyRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::CDF, FunctionCode::InverseCDF});
+}
+
+bool GearyRV::Init(int16_t sampleSize) {
+  ClearCaches();
+  if (sampleSize <= 0) {
+    Warn(3, "Tried to initialize Geary distribution with sample size < 1.");
+    return false;
+  }
+  FamilyCode = kGearyFamilyCode;
+  SampleSize = sampleSize;
+  RootN = std::sqrt(static_cast<double>(sampleSize));
+  // The ratio is never negative; the approximation's own tail below 0 is
+  // negligible from SampleSize 2 on (8.6e-5 at SampleSize 1).
+  Min = 0;
+  Max = GearyRV::InverseCDF(UpperTailProb());
+  BuildName("Geary", {IntegerString(sampleSize)});
+  Initialized = true;
+  return true;
+}
+
+double GearyRV::CDF(double x) { return StdNormal().CDF((x - kGearyMean) * RootN / kGearyScaledSD); }
+
+double GearyRV::InverseCDF(double p) { return kGearyScaledSD * StdNormal().InverseCDF(p) / RootN + kGearyMean; }
+
+void GearyRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, 1);
+}
+
+void GearyRV::SetParameters(ParameterList& list) {
+  int16_t sampleSize = 0;
+  const char* tooBig = "Tried to initialize Geary distribution with sample size > 32767.";
+  if (!TakeSampleSize(list, SampleSize, 1, tooBig, sampleSize)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Init(sampleSize);
+}
+
+}  // namespace quorv

@@ -1,0 +1,74 @@
+#include <cmath>
+
+#include "families/continuous/test_statistic_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "numeric/power_of.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kLillieforsFamilyCode = 17;
+constexpr int16_t kSmallestSampleSize = 5;
+
+// Dallal and Wilkinson, The American Statistician 40 (1986): an analytic
+// approximation to the upper-tail probability of the Lilliefors statistic.
+constexpr int16_t kLargestFittedSize = 100;  // larger samples are scaled to this size
+constexpr double kSizeScalePower = 0.49;
+constexpr double kSizeShift = 2.78019;
+constexpr double kQuadratic = -7.01256;
+constexpr double kLinear = 2.99587;
+constexpr double kConstant = -0.122119;
+constexpr double kRootTerm = 0.974598;
+constexpr double kReciprocalTerm = 1.67997;
+constexpr double kLargestFittedP = 0.1;  // the fit holds for p up to here; above it, 1
+
+}  // namespace
+
+LillieforsRV::LillieforsRV() {
+  Continuous = kContinuous;
+  SetNative(FunctionCode::CDF);
+}
+
+bool LillieforsRV::Init(int16_t sampleSize) {
+  ClearCaches();
+  if (sampleSize < kSmallestSampleSize) {
+    Warn(3, "Tried to initialize Lilliefors distribution with SampleSize < 5.");
+    return false;
+  }
+  FamilyCode = kLillieforsFamilyCode;
+  SampleSize = sampleSize;
+  Min = 0;
+  Max = 1;
+  BuildName("Lilliefors", {IntegerString(sampleSize)});
+  Initialized = true;
+  return true;
+}
+
+double LillieforsRV::CDF(double x) {
+  double n = SampleSize;
+  if (SampleSize > kLargestFittedSize) {
+    x *= static_cast<double>(PowerOf(n / kLargestFittedSize, kSizeScalePower));
+    n = kLargestFittedSize;
+  }
+  double shifted = n + kSizeShift;
+  double p = std::exp(kQuadratic * x * x * shifted + kLinear * x * std::sqrt(shifted) + kConstant +
+                      kRootTerm / std::sqrt(n) + kReciprocalTerm / n);
+  return p <= kLargestFittedP ? p : 1;
+}
+
+void LillieforsRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, 1);
+}
+
+void LillieforsRV::SetParameters(ParameterList& list) {
+  int16_t sampleSize = 0;
+  const char* tooBig = "Tried to initialize Lilliefors distribution with SampleSize > 32767.";
+  if (!TakeSampleSize(list, SampleSize, 1, tooBig, sampleSize)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Init(sampleSize);
+}
+
+}  // namespace quorv

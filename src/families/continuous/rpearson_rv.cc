@@ -1,0 +1,66 @@
+#include <cmath>
+
+#include "families/continuous/test_statistic_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t krPearsonFamilyCode = 21;
+constexpr int16_t kSmallestSampleSize = 3;
+
+}  // namespace
+
+rPearsonRV::rPearsonRV() {
+  Continuous = kContinuous;
+  SetNative({FunctionCode::CDF, FunctionCode::InverseCDF});
+}
+
+bool rPearsonRV::Init(int16_t sampleSize) {
+  ClearCaches();
+  if (sampleSize < kSmallestSampleSize) {
+    Warn(3, "Tried to initialize r distrib. with sample size < 3.");
+    return false;
+  }
+  SampleSize = sampleSize;
+  dfT = static_cast<int16_t>(sampleSize - 2);
+  tPart.Init(dfT);
+  FamilyCode = krPearsonFamilyCode;
+  Min = rPearsonRV::InverseCDF(1 - UpperTailProb());
+  Max = -Min;
+  BuildName("rPearson", {IntegerString(sampleSize)});
+  Initialized = true;
+  return true;
+}
+
+double rPearsonRV::CDF(double r) {
+  // |r| = 1 is the end of the support, where t is infinite.
+  if (r <= -1) return 0;
+  if (r >= 1) return 1;
+  return tPart.CDF(r * std::sqrt(dfT / (1 - r * r)));
+}
+
+double rPearsonRV::InverseCDF(double p) {
+  double t = tPart.InverseCDF(p);
+  double scaledSquare = t * t / dfT;
+  double g = scaledSquare / (scaledSquare + 1);  // r^2
+  return t < 0 ? -std::sqrt(g) : std::sqrt(g);
+}
+
+void rPearsonRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, kSmallestSampleSize);
+}
+
+void rPearsonRV::SetParameters(ParameterList& list) {
+  int16_t sampleSize = 0;
+  const char* tooBig = "Tried to initialize r distrib. with sample size > 32767.";
+  if (!TakeSampleSize(list, SampleSize, kSmallestSampleSize, tooBig, sampleSize)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Init(sampleSize);
+}
+
+}  // namespace quorv

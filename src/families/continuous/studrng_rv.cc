@@ -1,0 +1,118 @@
+#include <algorithm>
+#include <limits>
+#include <string>
+
+#include "families/continuous/gamma_family.h"
+#include "families/continuous/studentized_range.h"
+#include "families/continuous/test_statistic_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kStudRngFamilyCode = 20;
+constexpr int16_t kSmallestNSamples = 2;
+/// The range searched for the upper bound, and the point whose probability
+/// scales every other one.
+constexpr double kProvisionalMax = 1000;
+
+double Infinite() { return std::numeric_limits<double>::infinity(); }
+
+}  // namespace
+
+StudRngRV::StudRngRV() {
+  Continuous = kContinuous;
+  SetNative(FunctionCode::CDF);
+}
+
+bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
+  ClearCaches();
+  if (degrees < 1 || nSamples < kSmallestNSamples) {
+    Warn(3, "Cannot initialize studentized range with df, nsamples = " + IntegerString(degrees) + ", " +
+                IntegerString(nSamples));
+    return false;
+  }
+  if (nSamples > kMaxNSamples) {
+    Warn(3, "Cannot initialize studentized range with nsamples = " + IntegerString(nSamples) +
+                ": its probabilities hold for 2 to " + IntegerString(kMaxNSamples) + " samples.");
+    return false;
+  }
+  FamilyCode = kStudRngFamilyCode;
+  df = degrees;
+  NSamples = nSamples;
+  Min = 0;
+  Max = kProvisionalMax;
+  // The algorithm's sum levels off below 1 (about 0.9997 for df 5 and 3
+  // samples): scaled by its value at the top of the range, the CDF reaches 1
+  // there, and the search below finds the 0.99999999 quantile inside the
+  // range instead of running into its end.
+  Plateau = StudentizedRangeProbability(kProvisionalMax, degrees, nSamples);
+  Max = GenericRV::InverseCDF(UpperTailProb());
+  BuildName("StudRng", {IntegerString(degrees), IntegerString(nSamples)});
+  Initialized = true;
+  return true;
+}
+
+double StudRngRV::CDF(double q) {
+  if (q <= Min) return 0;
+  if (q >= Max) return 1;
+  return std::min(1.0, StudentizedRangeProbability(q, df, NSamples) / Plateau);
+}
+
+bool StudRngRV::MomentDiverges(int power) const { return power > 0 && power >= df; }
+
+double StudRngRV::RawMoment(int power) {
+  if (MomentDiverges(power)) {
+    Warn(5, "StudRng raw moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
+    return Infinite();
+  }
+  return GenericRV::RawMoment(power);
+}
+
+double StudRngRV::CenMoment(int power) {
+  // About an infinite mean (df = 1) the generic integrand would be NaN.
+  if (MomentDiverges(power)) {
+    Warn(5, "StudRng central moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
+    return Infinite();
+  }
+  return GenericRV::CenMoment(power);
+}
+
+double StudRngRV::MMMSD() {
+  if (MomentDiverges(1)) {
+    Warn(5, "StudRng MMMSD does not exist for df = " + IntegerString(df) + ".");
+    return 0;
+  }
+  return GenericRV::MMMSD();
+}
+
+double StudRngRV::Variance() {
+  if (MomentDiverges(2)) {
+    Warn(5, "StudRng variance does not exist for df = " + IntegerString(df) + ".");
+    return Infinite();
+  }
+  return GenericRV::Variance();
+}
+
+void StudRngRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, df, 1);
+  if (NextIsFree(list)) AddParameterAbove(list, NSamples, kSmallestNSamples);
+}
+
+void StudRngRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  double dfValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : df;
+  double nValue = NextIsFree(list) ? TakeParameterAbove(list, kSmallestNSamples) : NSamples;
+  int16_t degrees = 0;
+  int16_t nSamples = 0;
+  const char* tooBig = "Cannot initialize studentized range with df or nsamples > 32767.";
+  if (!RoundedCount(dfValue, tooBig, degrees) || !RoundedCount(nValue, tooBig, nSamples)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Init(degrees, nSamples);
+}
+
+}  // namespace quorv
