@@ -22,6 +22,9 @@ constexpr int kPanels = 4;
 // a chance agreement of coarse sums at one node does not stay in the table
 // for every later evaluation.
 constexpr int kTablePanels = 16;
+// How far the integral of the CDF may move between neighbouring points as
+// Romberg's level of convergence changes: ten times its tolerance.
+constexpr double kIntegrationNoise = 1e-6;
 constexpr size_t kMaxNameLength = 255;
 
 /// The second basis as an integrand reads it: its tabulated form where the
@@ -152,6 +155,16 @@ bool ConvolutionRV::Init() {
   if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
   Name = name;
   FamilyCode = kConvolutionFamilyCode;
+  // The CDF is F1(lo) plus an integral of f1 times F2: it strays from monotone
+  // by at most the bases' own bounds and the integration's (its tolerance
+  // with a margin of ten).
+  const MonotoneNoise& noise1 = First->CDFNoise;
+  const MonotoneNoise& noise2 = Second->CDFNoise;
+  CDFNoise = noise1.Unknown() || noise2.Unknown()
+                 ? kUnknownNoise
+                 : MonotoneNoise{kIntegrationNoise + noise1.Absolute + noise1.Relative / 2 + noise2.Absolute +
+                                     noise2.Relative / 2,
+                                 0};
   Min = First->Min + Second->Min;
   Max = First->Max + Second->Max;
   Initialized = true;

@@ -84,6 +84,12 @@ bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
   powers1S_.assign(static_cast<size_t>(n1) + 1, 0);
   powers2F_.assign(static_cast<size_t>(n2) + 1, 0);
   powers2S_.assign(static_cast<size_t>(n2) + 1, 0);
+  // The pooled sum moves by at most n1 (n2) for a unit move of F1 (F2).
+  GenericRV* first[] = {Basis1.get()};
+  GenericRV* second[] = {Basis2.get()};
+  MonotoneNoise noise1 = ComposedNoise(first, n1);
+  MonotoneNoise noise2 = ComposedNoise(second, n2);
+  CDFNoise = noise1.Unknown() || noise2.Unknown() ? kUnknownNoise : MonotoneNoise{noise1.Absolute + noise2.Absolute, 0};
   BuildName("OrdBinary", {IntegerString(i), IntegerString(n1), Basis1->Name, IntegerString(n2), Basis2->Name});
   FamilyCode = kOrdBinaryFamilyCode;
 

@@ -183,6 +183,12 @@ class OrdBinaryRV : public GenericRV {
 /// C(130, 65) is about 9.5e37, C(131, 65) about 1.9e38.
 inline constexpr int16_t kMaxOrdBinarySize = 130;
 
+/// How far a CDF formed from the bases' CDFs may stray from monotone: each
+/// basis's bound (at its widest, s = 1/2) times `sensitivity`, the most the
+/// result moves for a unit move of that basis's CDF, summed over the bases;
+/// unknown when a basis's is.
+MonotoneNoise ComposedNoise(std::span<GenericRV* const> bases, double sensitivity);
+
 /// A count taken back from a parameter list: rounded (ties to even) and held
 /// to 0..32767, so that Init sees it and refuses what it does not take.
 int16_t SampleCountFrom(double value);

@@ -57,6 +57,9 @@ bool OrderIIDRV::Init(int16_t i, int16_t n) {
   sample_.assign(static_cast<size_t>(n), 0);
   BuildName("OrderIID", {IntegerString(i), IntegerString(n), Basis->Name});
   FamilyCode = kOrderIIDFamilyCode;
+  // The binomial sum's slope in F, the beta(i, n - i + 1) density, stays below n.
+  GenericRV* bases[] = {Basis};
+  CDFNoise = ComposedNoise(bases, n);
   SetSupport();
   Initialized = true;
   return true;

@@ -69,6 +69,8 @@ bool OrderRV::Init(int16_t i, int16_t n) {
     maxes.push_back(basis->Max);
     raw.push_back(basis.get());
   }
+  // P(at least i of n) moves by at most the move of any one basis's CDF.
+  CDFNoise = ComposedNoise(raw, 1);
   Values = OrderValues{};
   NValues = 0;
   if (Continuous == kDiscrete) {

@@ -16,6 +16,15 @@ bool Merges(double lower, double value) {
 
 }  // namespace
 
+MonotoneNoise ComposedNoise(std::span<GenericRV* const> bases, double sensitivity) {
+  double absolute = 0;
+  for (const GenericRV* basis : bases) {
+    if (basis->CDFNoise.Unknown()) return kUnknownNoise;
+    absolute += sensitivity * (basis->CDFNoise.Absolute + basis->CDFNoise.Relative / 2);
+  }
+  return {absolute, 0};
+}
+
 int16_t SampleCountFrom(double value) {
   if (std::isnan(value)) return 0;
   return static_cast<int16_t>(std::clamp(std::nearbyint(value), 0.0, 32767.0));
