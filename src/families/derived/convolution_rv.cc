@@ -46,26 +46,23 @@ struct SecondReader {
   }
 };
 
-/// First.PDF(t) * Second.PDF(X - t): its integral over t is the density at X.
-class DensityIntegrand : public FuncObj {
+/// What an integrand takes of the second basis at X - t.
+enum class SecondPart { Density, Distribution };
+
+/// First.PDF(t) times Second.PDF(X - t) (its integral over t is the density
+/// at X) or times Second.CDF(X - t) (the part of P(First + Second <= X) from
+/// the t at which Second may still fall below X - t).
+class ConvolutionIntegrand : public FuncObj {
  public:
-  DensityIntegrand(GenericRV& first, SecondReader second, double x) : first_(first), second_(second), x_(x) {}
-  double Eval(double t) override { return static_cast<double>(first_.PDF(t) * second_.PDF(x_ - t)); }
+  ConvolutionIntegrand(SecondPart part, GenericRV& first, SecondReader second, double x)
+      : part_(part), first_(first), second_(second), x_(x) {}
+  double Eval(double t) override {
+    long double s = part_ == SecondPart::Density ? second_.PDF(x_ - t) : second_.CDF(x_ - t);
+    return static_cast<double>(first_.PDF(t) * s);
+  }
 
  private:
-  GenericRV& first_;
-  SecondReader second_;
-  double x_;
-};
-
-/// First.PDF(t) * Second.CDF(X - t): its integral over t is P(First + Second <= X)
-/// for the t at which Second may still fall below X - t.
-class DistributionIntegrand : public FuncObj {
- public:
-  DistributionIntegrand(GenericRV& first, SecondReader second, double x) : first_(first), second_(second), x_(x) {}
-  double Eval(double t) override { return static_cast<double>(first_.PDF(t) * second_.CDF(x_ - t)); }
-
- private:
+  SecondPart part_;
   GenericRV& first_;
   SecondReader second_;
   double x_;
@@ -214,7 +211,7 @@ long double ConvolutionRV::DensityOver(double x, int panels) {
   double lo = std::max(x - Second->Max, First->Min);
   double hi = std::min(x - Second->Min, First->Max);
   if (!(lo < hi)) return 0;
-  DensityIntegrand integrand(*First, SecondReader{*Second, SecondTable}, x);
+  ConvolutionIntegrand integrand(SecondPart::Density, *First, SecondReader{*Second, SecondTable}, x);
   return PanelIntegral(lo, hi, integrand, "ConvolutionRV.PDF: Integral did not converge.", panels);
 }
 
@@ -234,7 +231,7 @@ double ConvolutionRV::DistributionOver(double x, int panels) {
   long double below = lo > First->Min ? First->CDF(lo) : 0;
   long double overlap = 0;
   if (lo < hi) {
-    DistributionIntegrand integrand(*First, SecondReader{*Second, SecondTable}, x);
+    ConvolutionIntegrand integrand(SecondPart::Distribution, *First, SecondReader{*Second, SecondTable}, x);
     overlap = PanelIntegral(lo, hi, integrand, "ConvolutionRV.CDF: Integral did not converge.", panels);
   }
   return std::clamp(static_cast<double>(below + overlap), 0.0, 1.0);
