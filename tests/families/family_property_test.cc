@@ -189,6 +189,13 @@ std::vector<FamilyCase> AllFamilies() {
       {"OrdExp(2,5,1)", FromSpecification("OrdExp(2,5,1)"), kDerivedNumerical},
       {"OrdBinary(3,4,Normal(0,1),3,Normal(1,2))", FromSpecification("OrdBinary(3,4,Normal(0,1),3,Normal(1,2))"),
        kDerivedNumerical},
+      {"Convolution(Binomial(5,0.3),Poisson(2))", FromSpecification("Convolution(Binomial(5,0.3),Poisson(2))"),
+       kClosedForm},
+      {"OrderIID(1,5,Binomial(50,0.8))", FromSpecification("OrderIID(1,5,Binomial(50,0.8))"), kClosedForm},
+      {"Order(2,Poisson(3),Binomial(10,0.5),Constant(4))",
+       FromSpecification("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm},
+      {"OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))", FromSpecification("OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))"),
+       kClosedForm},
   };
 }
 

@@ -198,6 +198,16 @@ std::vector<SweepCase> AllSweeps() {
        Nested("OrdExp({},{},{})")},
       {"OrdBinary", {Values({0, 1, 3, 8, 260, 261}), Values({0, 1, 4, 130, 131}), Values({1, 4, 130})},
        Nested("OrdBinary({},{},Normal(0,1),{},Exponential(1))")},
+      {"ConvolutionDiscrete", {Values({1, 10, 1000}), Values({0.1, 10, 1000})}, Nested("Convolution(Binomial({},0.3),Poisson({}))"),
+       1e-6, true},
+      {"ConvolutionIIDConstant", {Values({2, 20}), Values({-1e3, 0, 0.1})}, Nested("ConvolutionIID({},Constant({}))"), 1e-6,
+       true},
+      {"OrderIIDDiscrete", {Values({0, 1, 3, 5, 6}), Values({5, 100})}, Nested("OrderIID({},{},Binomial(50,0.8))"), 1e-6,
+       true},
+      {"OrderDiscrete", {Values({0, 1, 2, 3, 4})}, Nested("Order({},Poisson(3),Binomial(10,0.5),Constant(4))"), 1e-6,
+       true},
+      {"OrdBinaryDiscrete", {Values({1, 3, 5, 6}), Values({1, 3})},
+       Nested("OrdBinary({},{},Binomial(10,0.5),2,Poisson(3))"), 1e-6, true},
   };
 }
 

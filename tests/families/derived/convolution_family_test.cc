@@ -287,6 +287,20 @@ TEST_F(ConvolutionFamilyTest, DiscreteTableAnswersAsTheWalksOverTheValues) {
   for (double x = 0; x <= 16; x += 0.25) EXPECT_EQ(rv->CDF(x), rv->GenericRV::CDF(x)) << x;
 }
 
+// scipy: sum over j of binom.pmf(j, 5, 0.3) * poisson.pmf(4 - j, 2), and the
+// same with poisson.cdf for the CDF.
+TEST_F(ConvolutionFamilyTest, BinomialPlusPoisson) {
+  std::unique_ptr<GenericRV> rv = Built("Convolution(Binomial(5,0.3),Poisson(2))");
+  EXPECT_EQ(rv->Continuous, kDiscrete);
+  EXPECT_NEAR(static_cast<double>(rv->PDF(4)), 0.20335434547372333, 1e-14);
+  EXPECT_NEAR(rv->CDF(4), 0.7343549605456751, 1e-14);
+  EXPECT_DOUBLE_EQ(rv->Mean(), 3.5);
+  std::unique_ptr<GenericRV> constant = Built("ConvolutionIID(3,Constant(2))");
+  EXPECT_EQ(constant->NValues, 1);
+  EXPECT_EQ(constant->InverseCDF(0.5), 6);
+  EXPECT_EQ(constant->Random(), 6);
+}
+
 TEST_F(ConvolutionFamilyTest, DiscreteBasesWithoutValuesOrTooManyPairsAreRefused) {
   std::vector<double> values(1001);
   std::vector<double> probabilities(1001, 1.0 / 1001);

@@ -259,6 +259,21 @@ TEST_F(OrderFamilyTest, DiscreteBasesGiveTheUnionOfTheirValues) {
   EXPECT_NEAR(total, 1, 1e-15);
 }
 
+// The least of five Binomial(50,0.8), whose values start at 22: the first
+// value takes all the probability below it (4e-8 here), so the moments sum
+// everything and nothing ends the run (scipy: with F = 1 - binom.sf(k)^5,
+// P(22) = F(22) and P(k) = F(k) - F(k - 1) above it).
+TEST_F(OrderFamilyTest, DiscreteOrderStatisticKeepsAllItsProbability) {
+  std::unique_ptr<GenericRV> rv = Built("OrderIID(1,5,Binomial(50,0.8))");
+  EXPECT_EQ(rv->Continuous, kDiscrete);
+  EXPECT_EQ(rv->Min, 22);
+  EXPECT_NEAR(rv->Mean(), 36.6487135047289, 1e-11);
+  EXPECT_NEAR(rv->Variance(), 4.242288912085087, 1e-10);
+  long double total = 0;
+  for (int k = 1; k <= rv->NValues; ++k) total += rv->PDF(rv->IthValue(k));
+  EXPECT_NEAR(static_cast<double>(total), 1, 1e-15);
+}
+
 // A sharer of a basis does not release it.
 TEST_F(OrderFamilyTest, SharedBasisOutlivesItsSharers) {
   std::unique_ptr<GenericRV> basis = Built("Exponential(1)");
