@@ -109,6 +109,7 @@ TEST_F(ConvolutionFamilyTest, UninitialisedBasisEndsTheRun) {
 // Exponential(1) + Exponential(2) has CDF 1 - 2e^-x + e^-2x and density
 // 2(e^-x - e^-2x); three Exponential(1) are Gamma(3) (scipy gamma.cdf and
 // gamma.pdf(x, 3)). The bases' cuts at 1e-8 and Romberg's 1e-7 bound the error.
+// Each point lives in its own integrand, so a nested convolution is re-entrant.
 TEST_F(ConvolutionFamilyTest, MatchesClosedForms) {
   struct Case {
     const char* spec;
@@ -137,6 +138,12 @@ TEST_F(ConvolutionFamilyTest, MatchesClosedForms) {
       EXPECT_NEAR(static_cast<double>(rv->PDF(c.x)), c.pdf, 2e-7) << c.spec << " PDF(" << c.x << ")";
     }
   }
+  // A convolution as the first basis: its integrals run inside the outer
+  // one's integrand, and the error of its density (up to about 7e-7) is
+  // integrated again (scipy norm.cdf and norm.pdf of N(0, 3) at 1).
+  std::unique_ptr<GenericRV> nested = Built("Convolution(Convolution(Normal(0,1),Normal(0,1)),Normal(0,1))");
+  EXPECT_NEAR(nested->CDF(1), 0.7181485691746134, 1e-6);
+  EXPECT_NEAR(static_cast<double>(nested->PDF(1)), 0.19496965572274116, 1e-6);
 }
 
 // Normal(0,1) + Exponential(1) is the ex-Gaussian (scipy exponnorm(K=1)). A
