@@ -53,6 +53,7 @@ class OrderValues {
 class OrderRV : public GenericRV {
  public:
   OrderRV();
+  ~OrderRV() override;
 
   /// Hands the bases to the object before Init; they are owned.
   void AttachBases(std::vector<std::unique_ptr<GenericRV>> bases);
@@ -144,6 +145,7 @@ class OrdExpRV : public OrderIIDRV {
 class OrdBinaryRV : public GenericRV {
  public:
   OrdBinaryRV();
+  ~OrdBinaryRV() override;
 
   void AttachBases(std::unique_ptr<GenericRV> basis1, std::unique_ptr<GenericRV> basis2);
 
