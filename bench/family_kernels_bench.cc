@@ -25,6 +25,8 @@ const char* const kFamilies[] = {
     "Geary(25)",      "Lilliefors(20)", "StudRng(10,4)",  "rPearson(10)",
     "Weibull(2,1.5,-1)", "ExpoNo(0.5,0.8)", "Laplace(1,2)",  "Logistic(0,-1)",
     "Cauchy(5,2)",     "Rayleigh(2)",      "ExtremeVal(1,2)", "Cosine",
+    "ExpSum(1,2)",     "ExpSumT(1,2,0.5)", "ExGaussian(0,1,1)", "ExGaussian(0,1,10)",
+    "ExGaussRat(0,1,0.5)", "Triangular(0,2)", "TriangularG(0,0.3,1)",
     "Convolution(Normal(0,1),Exponential(1))", "ConvolutionIID(3,Uniform(0,1))",
     "Order(2,Exponential(1),Exponential(2),Exponential(3))", "OrderIID(5,9,Gamma(2,1))",
     "OrdExp(2,5,1)", "OrdBinary(3,4,Normal(0,1),3,Exponential(1))",

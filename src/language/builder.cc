@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "families/continuous/beta_family.h"
+#include "families/continuous/exponential_sum_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
+#include "families/continuous/triangular_family.h"
 #include "families/discrete/discrete_family.h"
 #include "families/derived/convolution_family.h"
 #include "families/derived/order_family.h"
@@ -140,8 +142,24 @@ std::string CheckVals(const ParsedCommand& c) { return Unless(c.NArgs == 1, "Ill
 
 // The construction of the families available now.
 std::unique_ptr<GenericRV> BuildUniform(const ParsedCommand& c) { return Made<UniformRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildTriangular(const ParsedCommand& c) {
+  return Made<TriangularRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildTriangularG(const ParsedCommand& c) {
+  return Made<TriangularGRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
 std::unique_ptr<GenericRV> BuildExponential(const ParsedCommand& c) { return Made<ExponentialRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildExpSum(const ParsedCommand& c) { return Made<ExpSumRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildExpSumT(const ParsedCommand& c) {
+  return Made<ExpSumTRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
 std::unique_ptr<GenericRV> BuildNormal(const ParsedCommand& c) { return Made<NormalRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildExGaussian(const ParsedCommand& c) {
+  return Made<ExGaussianRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildExGaussRat(const ParsedCommand& c) {
+  return Made<ExGaussRatRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
 std::unique_ptr<GenericRV> BuildGamma(const ParsedCommand& c) { return Made<GammaRV>(Rounded<int16_t>(c, 1), Value(c, 2)); }
 std::unique_ptr<GenericRV> BuildRNGamma(const ParsedCommand& c) { return Made<RNGammaRV>(Value(c, 1), Value(c, 2)); }
 std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
@@ -292,8 +310,14 @@ std::unique_ptr<GenericRV> BuildOrdBinary(const ParsedCommand& c) {
 constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   std::array<ConstructionRule, kFamilyCount> r{};
   r[kUniformFamily] = {nullptr, BuildUniform};
+  r[kTriangularFamily] = {nullptr, BuildTriangular};
+  r[kTriangularGFamily] = {nullptr, BuildTriangularG};
   r[kExponentialFamily] = {nullptr, BuildExponential};
+  r[kExpSumFamily] = {nullptr, BuildExpSum};
+  r[kExpSumTFamily] = {nullptr, BuildExpSumT};
   r[kNormalFamily] = {nullptr, BuildNormal};
+  r[kExGaussianFamily] = {nullptr, BuildExGaussian};
+  r[kExGaussRatFamily] = {nullptr, BuildExGaussRat};
   r[kGammaFamily] = {CheckGamma, BuildGamma, 0, {16}};
   r[kRNGammaFamily] = {nullptr, BuildRNGamma};
   r[kLogNormalFamily] = {nullptr, BuildLogNormal};

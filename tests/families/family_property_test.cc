@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "families/continuous/beta_family.h"
+#include "families/continuous/exponential_sum_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
+#include "families/continuous/triangular_family.h"
 #include "families/discrete/discrete_family.h"
 #include "families/derived/convolution_family.h"
 #include "families/derived/order_family.h"
@@ -126,10 +128,23 @@ std::vector<FamilyCase> AllFamilies() {
   return {
       {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
       {"Uniform(-1.5,2)", Family<UniformRV>(-1.5, 2.0), kClosedForm},
+      {"Triangular(0,2)", Family<TriangularRV>(0.0, 2.0), kClosedForm},
+      {"Triangular(-1.5,2)", Family<TriangularRV>(-1.5, 2.0), kClosedForm},
+      {"TriangularG(0,0.3,1)", Family<TriangularGRV>(0.0, 0.3, 1.0), kNumericalInverse},
+      {"TriangularG(0,0,1)", Family<TriangularGRV>(0.0, 0.0, 1.0), kNumericalInverse},
       {"Exponential(1)", Family<ExponentialRV>(1.0), kClosedForm},
       {"Exponential(2.5)", Family<ExponentialRV>(2.5), kClosedForm},
+      {"ExpSum(1,2)", Family<ExpSumRV>(1.0, 2.0), kNumericalInverse},
+      {"ExpSum(0.5,0.5)", Family<ExpSumRV>(0.5, 0.5), kNumericalInverse},
+      {"ExpSumT(1,2,0.5)", Family<ExpSumTRV>(1.0, 2.0, 0.5), kNumericalInverse},
+      {"ExpSumT(2,1,3)", Family<ExpSumTRV>(2.0, 1.0, 3.0), kNumericalInverse},
       {"Normal(0,1)", Family<NormalRV>(0.0, 1.0), kNormal},
       {"Normal(100,15)", Family<NormalRV>(100.0, 15.0), kNormal},
+      {"ExGaussian(0,1,1)", Family<ExGaussianRV>(0.0, 1.0, 1.0), kNumericalInverse},
+      {"ExGaussian(0,1,10)", Family<ExGaussianRV>(0.0, 1.0, 10.0), kNumericalInverse},
+      {"ExGaussian(1,0,2)", Family<ExGaussianRV>(1.0, 0.0, 2.0), kNumericalInverse},
+      {"ExGaussRat(0,1,0.5)", Family<ExGaussRatRV>(0.0, 1.0, 0.5), kNumericalInverse},
+      {"ExGaussRat(3,2,0)", Family<ExGaussRatRV>(3.0, 2.0, 0.0), kNumericalInverse},
       {"Gamma(2,1)", Family<GammaRV>(int16_t{2}, 1.0), kNumericalInverse},
       {"RNGamma(2.5,1)", Family<RNGammaRV>(2.5, 1.0), kNumericalInverse},
       {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},

@@ -97,6 +97,10 @@ std::unique_ptr<GenericRV> MakeFDirectly(std::span<const double> point) {
   return f;
 }
 
+const SweepAxis kExpSumRates = Values({-1, 0, 1e-200, 1e-3, 1, 1.000000000001, 1e3, 3e8, 1e10});
+// Ranges from 1e-300 (whose variance underflows) to 2e200 (whose variance overflows).
+const SweepAxis kTriangleEnds = Values({-1e200, -1e150, -1e3, -1, -1e-300, 0, 1e-3, 1, 1e3, 1e150, 1e200});
+
 /// A composite's specification with each "{}" of the pattern replaced, in
 /// order, by one value of the point (17 significant digits), built through
 /// the language.
@@ -125,8 +129,27 @@ const SweepAxis kScales = Values({1e-3, 1, 1e3});
 std::vector<SweepCase> AllSweeps() {
   return {
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
+      {"Triangular", {kTriangleEnds, kTriangleEnds}, TextFactory("Triangular")},
+      {"TriangularG", {Values({-1e3, -1, 0, 0.5, 1, 1e3}), Values({-1e3, -1, 0, 0.5, 1, 1e3}),
+                       Values({-1e3, -1, 0, 0.5, 1, 1e3})},
+       TextFactory("TriangularG")},
       {"Exponential", {SignedLogAxis(1e-3, 1e3)}, TextFactory("Exponential")},
+      // Rates 1e-12 apart, equal above 1.34e8 (where the nudge of 1e-8 is lost),
+      // so small that the moments overflow and so large that nothing is left above 1e-8.
+      {"ExpSum", {kExpSumRates, kExpSumRates}, TextFactory("ExpSum")},
+      {"ExpSumT",
+       {Values({-1, 0, 1e-3, 1, 1e3, 3e8, 1e10}), Values({-1, 0, 1e-3, 1, 1e3, 3e8}), Values({-1, 0, 1e-12, 1e-3, 1, 1e6})},
+       TextFactory("ExpSumT")},
       {"Normal", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Normal"), kNormalQuantile},
+      // Sigma·Rate from 1e-6 to 1e6: from an exponential blurred a little to a
+      // normal shifted a little; Sigma = 0 (Ratio = 0), and rates so small that
+      // the bounds overflow.
+      {"ExGaussian",
+       {Values({-100, 0, 1e6}), Values({-1, 0, 1e-3, 1, 1e3}), Values({-1, 0, 1e-310, 1e-3, 0.5, 10, 1e3})},
+       TextFactory("ExGaussian")},
+      {"ExGaussRat",
+       {Values({-100, 0, 1e6}), Values({-1, 0, 1e-3, 1, 1e3}), Values({-1, 0, 1e-300, 1e-3, 0.5, 2, 1e3, 1e300})},
+       TextFactory("ExGaussRat")},
       {"Gamma", {Values({-1, 0, 1, 2, 5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("Gamma")},
       {"RNGamma", {Values({-1, 0, 0.1, 0.5, 1, 2.5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("RNGamma")},
       {"ChiSquare", {Values({-1, 0, 1, 2, 4, 30, 300})}, TextFactory("ChiSquare")},
