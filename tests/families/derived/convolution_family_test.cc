@@ -68,8 +68,9 @@ TEST_F(ConvolutionFamilyTest, ChainsShowTheirBasesAtOneLevel) {
     EXPECT_EQ(rv->FamilyCode, 47) << c.spec;
   }
   // The chain is First + (the convolution of the rest).
-  auto* chain = dynamic_cast<ConvolutionRV*>(Built("ConvolutionIID(3,Exponential(1))").get());
-  ASSERT_NE(chain, nullptr);
+  std::unique_ptr<GenericRV> chain = Built("ConvolutionIID(3,Exponential(1))");
+  auto& outer = dynamic_cast<ConvolutionRV&>(*chain);
+  EXPECT_EQ(outer.Second->Name, "Convolution(Exponential(1),Exponential(1))");
 }
 
 TEST_F(ConvolutionFamilyTest, RefusedArgumentListsNameTheRule) {
@@ -235,8 +236,8 @@ TEST_F(ConvolutionFamilyTest, ChainTableHoldsTheInnerConvolution) {
     EXPECT_LT(worstPdf, 1e-6) << c.spec;
   }
   // A pair of closed-form bases reads them directly.
-  auto& pair = dynamic_cast<ConvolutionRV&>(*Built("Convolution(Normal(0,1),Normal(0,1))"));
-  EXPECT_TRUE(pair.SecondTable.Empty());
+  std::unique_ptr<GenericRV> pair = Built("Convolution(Normal(0,1),Normal(0,1))");
+  EXPECT_TRUE(dynamic_cast<ConvolutionRV&>(*pair).SecondTable.Empty());
 }
 
 TEST_F(ConvolutionFamilyTest, RandomIsTheSumOfTheBasesDrawsFirstFirst) {
