@@ -86,15 +86,39 @@ constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .mo
 constexpr PropertyTolerances kFSingularAtZero{
     .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
 
+/// A factory for a composite family, built from its specification text.
+FamilyFactory FromText(const char* spec) {
+  return [spec] { return DistributionFromText(spec); };
+}
+
+/// A composite over a basis read from a probability file: the '@' of
+/// `pattern` becomes family(file), the file holding `content`.
+FamilyFactory FromTextWithFile(std::string pattern, std::string family, std::string content) {
+  return [=] {
+    ScratchFile file(content);
+    std::string spec = pattern;
+    spec.replace(spec.find('@'), 1, family + "(" + file.Name() + ")");
+    return DistributionFromText(spec);
+  };
+}
+
+// The derived families inherit their basis's accuracy: kNormal over a normal
+// basis, kNumericalInverse over one whose inverse bisects.
+//
+// The mixture's inverse bisects over the union of the supports, 27 wide: 1e-7
+// of that times the largest density 0.31 is 8e-7 in probability.
+constexpr PropertyTolerances kMixtureInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
+// Truncation divides the basis's probabilities by the mass kept: the normal
+// quantile's 2e-4 (kNormal) over the 0.68 of [-1, 1].
+constexpr PropertyTolerances kTruncatedNormal{.inverse = 3e-4, .density = 1e-6, .moments = 1e-5};
+// The density jumps at 1 and 2; the check's midpoint sum over [0.6, 2.4] in
+// cells of 4.5e-4 misses up to half a cell at height 0.5 at each jump.
+constexpr PropertyTolerances kDensityWithJumps{.inverse = 2e-6, .density = 3e-4, .moments = 1e-5};
+
 // Convolutions and order statistics of continuous bases: their CDFs are
 // integrals or sums good to about 1e-7, and the inverse bisects to 1e-7 of a
 // support of up to 30 at densities up to 0.5.
 constexpr PropertyTolerances kDerivedNumerical{.inverse = 2e-6, .density = 2e-6, .moments = 1e-5};
-
-/// An object built from its specification, for the composite families.
-FamilyFactory FromSpecification(const char* spec) {
-  return [spec] { return DistributionFromText(spec); };
-}
 
 /// The convolution of two copies of the discrete test table (values 1, 2, 4, 7).
 std::unique_ptr<GenericRV> MakeDiscreteConvolution() {
@@ -168,6 +192,46 @@ std::vector<FamilyCase> AllFamilies() {
       {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
       {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
       {"Cosine", Family<CosineRV>(), kNumericalInverse},
+      {"LinearTrans(Normal(0,1),2,3)", FromText("LinearTrans(Normal(0,1),2,3)"), kNormal},
+      {"LinearTrans(Gamma(2,1),-1.5,4)", FromText("LinearTrans(Gamma(2,1),-1.5,4)"), kNumericalInverse},
+      {"InverseTrans(Uniform(1,3))", FromText("InverseTrans(Uniform(1,3))"), kClosedForm},
+      {"InverseTrans(LinearTrans(Gamma(4,1),1,0.5))", FromText("InverseTrans(LinearTrans(Gamma(4,1),1,0.5))"),
+       kNumericalInverse},
+      {"ExpTrans(Normal(0,0.5))", FromText("ExpTrans(Normal(0,0.5))"), kLogNormal},
+      {"ExpTrans(Uniform(0,1))", FromText("ExpTrans(Uniform(0,1))"), kClosedForm},
+      {"LnTrans(Gamma(4,1))", FromText("LnTrans(Gamma(4,1))"), kNumericalInverse},
+      {"PowerTrans(Uniform(0,1),2)", FromText("PowerTrans(Uniform(0,1),2)"), kClosedForm},
+      {"PowerTrans(Gamma(2,1),0.5)", FromText("PowerTrans(Gamma(2,1),0.5)"), kNumericalInverse},
+      {"Truncated(Normal(0,1),-1,1)", FromText("Truncated(Normal(0,1),-1,1)"), kTruncatedNormal},
+      {"Truncated(Exponential(1),1,3)", FromText("Truncated(Exponential(1),1,3)"), kClosedForm},
+      {"Truncated(Gamma(2,1),1,3)", FromText("Truncated(Gamma(2,1),1,3)"), kNumericalInverse},
+      {"TruncatedP(Beta(2,3),0.1,0.95)", FromText("TruncatedP(Beta(2,3),0.1,0.95)"), kNumericalInverse},
+      {"Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", FromText("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))"), kMixtureInverse},
+      {"Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", FromText("Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))"),
+       kDensityWithJumps},
+      {"Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)",
+       FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse},
+      {"LinearTrans(ExpTrans(Uniform(0,1)),2,1)", FromText("LinearTrans(ExpTrans(Uniform(0,1)),2,1)"), kClosedForm},
+      // Over discrete bases.
+      {"LinearTrans(Binomial(10,0.3),-2,1)", FromText("LinearTrans(Binomial(10,0.3),-2,1)"), kClosedForm},
+      {"LinearTrans(Poisson(4.5),0.1,0.5)", FromText("LinearTrans(Poisson(4.5),0.1,0.5)"), kClosedForm},
+      {"InverseTrans(LinearTrans(Poisson(4.5),1,1))", FromText("InverseTrans(LinearTrans(Poisson(4.5),1,1))"),
+       kClosedForm},
+      {"ExpTrans(Binomial(10,0.3))", FromText("ExpTrans(Binomial(10,0.3))"), kClosedForm},
+      {"LnTrans(LinearTrans(Poisson(4.5),1,1))", FromText("LnTrans(LinearTrans(Poisson(4.5),1,1))"), kClosedForm},
+      {"PowerTrans(Poisson(4.5),2)", FromText("PowerTrans(Poisson(4.5),2)"), kClosedForm},
+      {"PowerTrans(Constant(2),3)", FromText("PowerTrans(Constant(2),3)"), kClosedForm},
+      {"Truncated(Poisson(4.5),2,8)", FromText("Truncated(Poisson(4.5),2,8)"), kClosedForm},
+      {"TruncatedP(Binomial(10,0.3),0.1,0.9)", FromText("TruncatedP(Binomial(10,0.3),0.1,0.9)"), kClosedForm},
+      {"Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))", FromText("Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))"),
+       kClosedForm},
+      {"Mixture(0.5,Constant(2.5),0.5,Poisson(1))", FromText("Mixture(0.5,Constant(2.5),0.5,Poisson(1))"), kClosedForm},
+      {"Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)",
+       FromText("Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)"), kClosedForm},
+      {"LinearTrans(Bins(0,10,5),-1,10)",
+       FromTextWithFile("LinearTrans(@,-1,10)", "Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
+      {"Truncated(Vals(1,3,8.5),2,9)",
+       FromTextWithFile("Truncated(@,2,9)", "Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.3}})), kClosedForm},
       {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
       {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
       // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
@@ -190,26 +254,26 @@ std::vector<FamilyCase> AllFamilies() {
       {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm},
       {"Vals(1,3,8.5)", FromFile("Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.25}, {3.0000000001, 0.05}})),
        kClosedForm},
-      {"Convolution(Normal(0,1),Normal(0,1))", FromSpecification("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
-      {"Convolution(Exponential(1),Exponential(2))", FromSpecification("Convolution(Exponential(1),Exponential(2))"),
+      {"Convolution(Normal(0,1),Normal(0,1))", FromText("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
+      {"Convolution(Exponential(1),Exponential(2))", FromText("Convolution(Exponential(1),Exponential(2))"),
        kDerivedNumerical},
-      {"Convolution(Normal(0,1),Exponential(1))", FromSpecification("Convolution(Normal(0,1),Exponential(1))"),
+      {"Convolution(Normal(0,1),Exponential(1))", FromText("Convolution(Normal(0,1),Exponential(1))"),
        kDerivedNumerical},
-      {"ConvolutionIID(3,Uniform(0,1))", FromSpecification("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical},
+      {"ConvolutionIID(3,Uniform(0,1))", FromText("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical},
       {"Convolution(DiscreteTable,DiscreteTable)", MakeDiscreteConvolution, kClosedForm},
       {"Order(2,Exponential(1),Exponential(2),Exponential(3))",
-       FromSpecification("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical},
-      {"OrderIID(5,9,Gamma(2,1))", FromSpecification("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical},
+       FromText("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical},
+      {"OrderIID(5,9,Gamma(2,1))", FromText("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical},
       {"OrderIID(2,3,DiscreteTable)", MakeDiscreteOrderIID, kClosedForm},
-      {"OrdExp(2,5,1)", FromSpecification("OrdExp(2,5,1)"), kDerivedNumerical},
-      {"OrdBinary(3,4,Normal(0,1),3,Normal(1,2))", FromSpecification("OrdBinary(3,4,Normal(0,1),3,Normal(1,2))"),
+      {"OrdExp(2,5,1)", FromText("OrdExp(2,5,1)"), kDerivedNumerical},
+      {"OrdBinary(3,4,Normal(0,1),3,Normal(1,2))", FromText("OrdBinary(3,4,Normal(0,1),3,Normal(1,2))"),
        kDerivedNumerical},
-      {"Convolution(Binomial(5,0.3),Poisson(2))", FromSpecification("Convolution(Binomial(5,0.3),Poisson(2))"),
+      {"Convolution(Binomial(5,0.3),Poisson(2))", FromText("Convolution(Binomial(5,0.3),Poisson(2))"),
        kClosedForm},
-      {"OrderIID(1,5,Binomial(50,0.8))", FromSpecification("OrderIID(1,5,Binomial(50,0.8))"), kClosedForm},
+      {"OrderIID(1,5,Binomial(50,0.8))", FromText("OrderIID(1,5,Binomial(50,0.8))"), kClosedForm},
       {"Order(2,Poisson(3),Binomial(10,0.5),Constant(4))",
-       FromSpecification("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm},
-      {"OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))", FromSpecification("OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))"),
+       FromText("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm},
+      {"OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))", FromText("OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))"),
        kClosedForm},
   };
 }
