@@ -6,25 +6,13 @@
 #include <string>
 
 #include "support/cli_runner.h"
+#include "support/run_mode_lines.h"
 
 namespace duxel {
 namespace {
 
 using testing::CliSandbox;
 using ::testing::StartsWith;
-
-struct Mode {
-  const char* lines;
-  const char* reportStartsWith;
-};
-
-const Mode kModes[] = {
-    {"GEN\n0.5 200\n", "! Summary of random numbers generated:"},
-    {"COM\n0.5 20\n", "Normal method: NormalRho, ResultRho, ApproxSteps = "},
-    {"LIM\n20\n", "Maximum correlation, ApproxSteps = "},
-    {"SEA\n0.3 20 0.01\n", "Maximum correlation, ApproxSteps = "},
-    {"SGE\n0.3 20 0.01 200\n", "Maximum correlation, ApproxSteps = "},
-};
 
 const char* const kSpecifications[] = {
     "Convolution(Normal(0,1),Exponential(1))",
@@ -38,7 +26,7 @@ const char* const kSpecifications[] = {
 
 TEST(ConvolutionOrderFamiliesTest, EveryModeRunsWithThemAsX) {
   for (const char* spec : kSpecifications) {
-    for (const Mode& mode : kModes) {
+    for (const testing::ModeLines& mode : testing::kEveryRunMode) {
       SCOPED_TRACE(std::string(spec) + " " + mode.lines);
       CliSandbox box;
       box.Write("run.In", std::string(spec) + "\nNormal(0,1)\nNOR\n" + mode.lines);
