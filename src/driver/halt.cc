@@ -2,20 +2,27 @@
 
 #include <iostream>
 
+#include "platform/printable_text.h"
 #include "platform/run_end.h"
 
 namespace duxel {
+namespace {
+
+void WriteHaltingLine(const std::string& reason) {
+  std::cout.flush();
+  std::cerr << "Halting because: " << quorv::PrintableText(reason) << '\n';
+}
+
+}  // namespace
 
 void HaltWithUsage(const std::string& reason) {
-  std::cout.flush();
-  std::cerr << "Halting because: " << reason << '\n';
+  WriteHaltingLine(reason);
   std::cerr << "Invoke with:  Duxel  RootFileName\n";
   quorv::EndRun(1);
 }
 
 void HaltRun(const std::string& reason) {
-  std::cout.flush();
-  std::cerr << "Halting because: " << reason << '\n';
+  WriteHaltingLine(reason);
   quorv::EndRun(1);
 }
 

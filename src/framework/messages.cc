@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "framework/quorv_state.h"
+#include "platform/printable_text.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -15,12 +16,12 @@ void Warn(uint8_t level, const std::string& message) {
 
 void WriteMessageLine(const std::string& text) {
   std::cout.flush();
-  std::cerr << Quorv().MessageIndent << text << '\n';
+  std::cerr << Quorv().MessageIndent << PrintableText(text) << '\n';
 }
 
 void WriteDiagnosticLine(const std::string& text) {
   std::cout.flush();
-  std::cerr << text << '\n';
+  std::cerr << PrintableText(text) << '\n';
 }
 
 void HaltBecause(const std::string& message) {

@@ -512,6 +512,24 @@ bool CompositeArgumentsPass(int familyIndex, const ParsedCommand& c, const Const
   return problem.empty();
 }
 
+/// How deeply the parentheses of a specification nest.
+int NestingDepth(const std::string& text) {
+  int depth = 0;
+  int deepest = 0;
+  for (char c : text) {
+    if (c == '(') deepest = std::max(deepest, ++depth);
+    else if (c == ')') --depth;
+  }
+  return deepest;
+}
+
+/// Each level of a specification is one level of the builder's recursion
+/// (and of the objects' calls into their bases), so a depth far beyond any
+/// real use is refused before it can exhaust the stack.
+constexpr int kMaxNestingDepth = 100;
+
+bool NestedTooDeeply(const std::string& text) { return NestingDepth(text) > kMaxNestingDepth; }
+
 std::unique_ptr<GenericRV> Failed() {
   Quorv().LastWarning = 2;
   return nullptr;
@@ -534,6 +552,7 @@ std::unique_ptr<GenericRV> DistributionFromParsedCommand(int familyIndex, const 
 }
 
 std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {
+  if (NestedTooDeeply(text)) return nullptr;
   std::string rest = text;
   ParsedCommand command;
   if (!ParseCommand(rest, command)) return nullptr;
@@ -545,6 +564,11 @@ std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {
 std::unique_ptr<GenericRV> ConvolutionFromText(const std::string& text) { return BasisFromText(text); }
 
 std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
+  if (NestedTooDeeply(text)) {
+    Warn(11, "Could not parse a specification nested more than " + std::to_string(kMaxNestingDepth) +
+                 " levels deep.");
+    return nullptr;
+  }
   std::string rest = text;
   ParsedCommand command;
   if (!ParseCommand(rest, command)) {

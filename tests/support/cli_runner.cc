@@ -98,10 +98,14 @@ void CliSandbox::CopyFromSource(const std::string& sourcePath, const std::string
 
 CliResult CliSandbox::Run(const std::vector<std::string>& args, const std::string& input,
                           const std::map<std::string, std::string>& env) const {
+  return RunWithOutputTo(root_ / "stdout.txt", args, input, env);
+}
+
+CliResult CliSandbox::RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                                      const std::string& input, const std::map<std::string, std::string>& env) const {
   std::vector<std::string> argv{binary_};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> childEnv = ChildEnvironment(env);
-  const std::filesystem::path outPath = root_ / "stdout.txt";
   const std::filesystem::path errPath = root_ / "stderr.txt";
 
   // The whole input goes into the pipe before the fork, while this process
@@ -125,7 +129,8 @@ CliResult CliSandbox::Run(const std::vector<std::string>& args, const std::strin
   }
   CliResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = Slurp(outPath);
+  // A device such as /dev/full has no content of its own to read back.
+  if (std::filesystem::is_regular_file(outPath)) result.out = Slurp(outPath);
   result.err = Slurp(errPath);
   return result;
 }

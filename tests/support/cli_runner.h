@@ -43,6 +43,10 @@ class CliSandbox {
   /// QUORV, plus `env`.
   CliResult Run(const std::vector<std::string>& args, const std::string& input = "",
                 const std::map<std::string, std::string>& env = {}) const;
+  /// The same with standard output going to `outPath` (such as /dev/full);
+  /// `out` of the result is what that file then holds (empty for a device).
+  CliResult RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                            const std::string& input = "", const std::map<std::string, std::string>& env = {}) const;
 
  private:
   std::string binary_;
