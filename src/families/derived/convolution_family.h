@@ -81,7 +81,9 @@ class ConvolutionRV : public GenericRV {
   std::unique_ptr<GenericRV> First;
   std::unique_ptr<GenericRV> Second;
 
-  /// The inner convolution of a continuous chain, tabulated at Init (empty otherwise).
+  /// A basis that is itself a convolution, tabulated at Init when both bases
+  /// are continuous (empty otherwise).
+  TabulatedBasis FirstTable;
   TabulatedBasis SecondTable;
   /// The values of a discrete convolution (empty otherwise).
   DiscreteSums Sums;

@@ -27,11 +27,11 @@ constexpr int kTablePanels = 16;
 constexpr double kIntegrationNoise = 1e-6;
 constexpr size_t kMaxNameLength = 255;
 
-/// The second basis as an integrand reads it: its tabulated form where the
-/// object holds one, else the basis itself; the argument is clamped into the
-/// basis's [Min, Max] first, so an end point that rounds just outside the
-/// support reads the value at the end instead of 0.
-struct SecondReader {
+/// A basis as an integrand reads it: its tabulated form where the object
+/// holds one, else the basis itself; the argument is clamped into the basis's
+/// [Min, Max] first, so an end point that rounds just outside the support (the
+/// second basis's X - t) reads the value at the end instead of 0.
+struct BasisReader {
   GenericRV& Basis;
   const TabulatedBasis& Table;
 
@@ -54,7 +54,7 @@ enum class SecondPart { Density, Distribution };
 /// the t at which Second may still fall below X - t).
 class ConvolutionIntegrand : public FuncObj {
  public:
-  ConvolutionIntegrand(SecondPart part, GenericRV& first, SecondReader second, double x)
+  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x)
       : part_(part), first_(first), second_(second), x_(x) {}
   double Eval(double t) override {
     long double s = part_ == SecondPart::Density ? second_.PDF(x_ - t) : second_.CDF(x_ - t);
@@ -63,8 +63,8 @@ class ConvolutionIntegrand : public FuncObj {
 
  private:
   SecondPart part_;
-  GenericRV& first_;
-  SecondReader second_;
+  BasisReader first_;
+  BasisReader second_;
   double x_;
 };
 
@@ -138,7 +138,8 @@ bool ConvolutionRV::Init() {
   }
   // Everything is built aside first, so a refusal leaves the object as it was.
   DiscreteSums sums;
-  TabulatedBasis table;
+  TabulatedBasis firstTable;
+  TabulatedBasis secondTable;
   uint8_t kind = BothDiscrete() ? kDiscrete : kContinuous;  // a mixed basis counts as not discrete
   if (kind == kDiscrete) {
     std::string problem;
@@ -146,12 +147,17 @@ bool ConvolutionRV::Init() {
       Warn(3, problem);
       return false;
     }
-  } else if (auto* inner = dynamic_cast<ConvolutionRV*>(Second.get()); BothContinuous() && inner) {
-    table.Build(*inner, kChainTableIntervals);
+  } else if (BothContinuous()) {
+    // A basis that is itself a convolution is read from a table: a chain
+    // Convolution(B1,...,BK) nests to the right, one written as the first
+    // basis to the left.
+    if (auto* inner = dynamic_cast<ConvolutionRV*>(First.get())) firstTable.Build(*inner, kChainTableIntervals);
+    if (auto* inner = dynamic_cast<ConvolutionRV*>(Second.get())) secondTable.Build(*inner, kChainTableIntervals);
   }
   Continuous = kind;
   Sums = std::move(sums);
-  SecondTable = std::move(table);
+  FirstTable = std::move(firstTable);
+  SecondTable = std::move(secondTable);
   NValues = kind == kDiscrete ? static_cast<int32_t>(Sums.Values.size()) : 0;
   SetNative(FunctionCode::InverseCDF, kind == kDiscrete);
   std::string name = FamilyText + "(" + Flattened(First->Name, FamilyText) + "," +
@@ -218,7 +224,8 @@ long double ConvolutionRV::DensityOver(double x, int panels) {
   double lo = std::max(x - Second->Max, First->Min);
   double hi = std::min(x - Second->Min, First->Max);
   if (!(lo < hi)) return 0;
-  ConvolutionIntegrand integrand(SecondPart::Density, *First, SecondReader{*Second, SecondTable}, x);
+  ConvolutionIntegrand integrand(SecondPart::Density, BasisReader{*First, FirstTable},
+                                 BasisReader{*Second, SecondTable}, x);
   return PanelIntegral(lo, hi, integrand, "ConvolutionRV.PDF: Integral did not converge.", panels);
 }
 
@@ -235,10 +242,11 @@ double ConvolutionRV::DistributionOver(double x, int panels) {
   // part is First.CDF there; the rest is the integral over the overlap.
   double lo = std::max(x - Second->Max, First->Min);
   double hi = std::min(x - Second->Min, First->Max);
-  long double below = lo > First->Min ? First->CDF(lo) : 0;
+  BasisReader first{*First, FirstTable};
+  long double below = lo > First->Min ? first.CDF(lo) : 0;
   long double overlap = 0;
   if (lo < hi) {
-    ConvolutionIntegrand integrand(SecondPart::Distribution, *First, SecondReader{*Second, SecondTable}, x);
+    ConvolutionIntegrand integrand(SecondPart::Distribution, first, BasisReader{*Second, SecondTable}, x);
     overlap = PanelIntegral(lo, hi, integrand, "ConvolutionRV.CDF: Integral did not converge.", panels);
   }
   return std::clamp(static_cast<double>(below + overlap), 0.0, 1.0);

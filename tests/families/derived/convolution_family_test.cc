@@ -139,12 +139,19 @@ TEST_F(ConvolutionFamilyTest, MatchesClosedForms) {
       EXPECT_NEAR(static_cast<double>(rv->PDF(c.x)), c.pdf, 2e-7) << c.spec << " PDF(" << c.x << ")";
     }
   }
-  // A convolution as the first basis: its integrals run inside the outer
-  // one's integrand, and the error of its density (up to about 7e-7) is
-  // integrated again (scipy norm.cdf and norm.pdf of N(0, 3) at 1).
+  // A convolution as the first basis (scipy norm.cdf and norm.pdf of N(0, 3)
+  // at 1): the error of its density (up to about 1e-6) is integrated again.
   std::unique_ptr<GenericRV> nested = Built("Convolution(Convolution(Normal(0,1),Normal(0,1)),Normal(0,1))");
   EXPECT_NEAR(nested->CDF(1), 0.7181485691746134, 1e-6);
   EXPECT_NEAR(static_cast<double>(nested->PDF(1)), 0.19496965572274116, 1e-6);
+  // Nested to the left the first basis is read from its table, so each level
+  // costs one integral: four normals (scipy norm.cdf(1, scale=2)).
+  auto& left = dynamic_cast<ConvolutionRV&>(*nested);
+  EXPECT_FALSE(left.FirstTable.Empty());
+  EXPECT_TRUE(left.SecondTable.Empty());
+  std::unique_ptr<GenericRV> four =
+      Built("Convolution(Convolution(Convolution(Normal(0,1),Normal(0,1)),Normal(0,1)),Normal(0,1))");
+  EXPECT_NEAR(four->CDF(1), 0.6914624612740131, 1e-6);
 }
 
 // Normal(0,1) + Exponential(1) is the ex-Gaussian (scipy exponnorm(K=1)). A

@@ -32,7 +32,8 @@ TEST_F(ConvolutionOrderInverseTest, InverseCdfIsTheBisectionsDouble) {
   const char* const specs[] = {
       "Convolution(Normal(0,1),Exponential(1))",  "Convolution(Normal(0,1),Normal(0,1))",
       "Convolution(Exponential(1),Exponential(2))", "ConvolutionIID(3,Uniform(0,1))",
-      "Convolution(Uniform(0,2),Exponential(3),Normal(1,0.5))", "Order(2,Exponential(1),Exponential(2),Exponential(3))",
+      "Convolution(Uniform(0,2),Exponential(3),Normal(1,0.5))",
+      "Convolution(Convolution(Normal(0,1),Exponential(1)),Uniform(0,1))", "Order(2,Exponential(1),Exponential(2),Exponential(3))",
       "Order(1,Normal(0,1),Uniform(-1,1))",       "OrderIID(5,9,Gamma(2,1))",
       "OrderIID(2500,5000,Uniform(0,1))",         "OrderIID(1,20,Normal(0,1))",
       "OrdExp(2,5,1)",                            "OrdBinary(3,4,Normal(0,1),3,Exponential(1))",
