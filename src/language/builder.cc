@@ -19,6 +19,7 @@
 #include "families/derived/transformed_family.h"
 #include "families/derived/truncated_rv.h"
 #include "families/detection/detection_family.h"
+#include "families/detection/pgm_rv.h"
 #include "families/discrete/discrete_family.h"
 #include "families/derived/convolution_family.h"
 #include "families/derived/order_family.h"
@@ -383,6 +384,13 @@ std::unique_ptr<GenericRV> BuildOrder(const ParsedCommand& c) {
   return rv;
 }
 
+std::unique_ptr<GenericRV> BuildPGM(const ParsedCommand& c) {
+  int16_t crit = 0;
+  int16_t nGrains = 0;
+  if (!Rounded16(kPGMFamily, c, 1, crit) || !Rounded16(kPGMFamily, c, 2, nGrains)) return nullptr;
+  return Made<PGMRV>(crit, nGrains, Value(c, 3), Value(c, 4), Value(c, 5));
+}
+
 std::unique_ptr<GenericRV> BuildOrderIID(const ParsedCommand& c) {
   int16_t i = 0;
   int16_t n = 0;
@@ -486,7 +494,7 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kOrderIIDFamily] = {nullptr, BuildOrderIID, 3};
   r[kOrdExpFamily] = {nullptr, BuildOrdExp, 3};
   r[kOrdBinaryFamily] = {nullptr, BuildOrdBinary, 5};
-  r[kPGMFamily] = {CheckPGM, nullptr};
+  r[kPGMFamily] = {CheckPGM, BuildPGM};
   return r;
 }
 

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "families/continuous/exponential_sum_family.h"
+#include "families/derived/order_family.h"
+#include "families/detection/pgm_rv.h"
+#include "families/detection/detection_family.h"
+#include "families/discrete/discrete_family.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kPGMFamilyCode = 53;
+// The grain counts cut off at either end hold less than this probability each.
+constexpr long double kTailThreshold = 0.0001L;
+// The largest sample OrderIID takes.
+constexpr int32_t kMaxGrainsInAComponent = 5000;
+
+constexpr const char* kIllegalParameters = "Tried to initialize PGM with illegal parms.";
+
+}  // namespace
+
+PGMRV::PGMRV() {
+  TailThreshold = static_cast<double>(kTailThreshold);
+  Continuous = kContinuous;
+}
+
+PGMRV::~PGMRV() {
+  // The components lean on GrainTime: they go before it does.
+  ReleaseComponents();
+}
+
+bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, double dur) {
+  ClearCaches();
+  if (crit < 1 || crit > nGrains || !(rate1 > 0) || !(rate2 > 0) || !(dur > 0) || !std::isfinite(rate1) ||
+      !std::isfinite(rate2) || !std::isfinite(dur)) {
+    Warn(3, kIllegalParameters);
+    return false;
+  }
+  // Objects of their own until the parameters are accepted, so that a
+  // refused Init keeps what the object had.
+  auto respExponential = std::make_unique<ExponentialRV>();
+  auto grainTime = std::make_unique<ExpSumTRV>();
+  if (!respExponential->Init(rate1) || !grainTime->Init(rate1, rate2, dur)) {
+    Warn(3, kIllegalParameters);
+    return false;
+  }
+  double prResp = respExponential->CDF(dur);
+  BinomialRV responding;
+  if (!responding.Init(nGrains, prResp)) {
+    Warn(3, kIllegalParameters);
+    return false;
+  }
+  // The cuts run over the binomial's central range only: beyond it lies
+  // less than 1e-8.
+  auto first = std::max<int32_t>(crit, static_cast<int32_t>(std::nearbyint(responding.Min)));
+  auto last = static_cast<int32_t>(std::nearbyint(responding.Max));
+  int32_t kLo = first;
+  for (long double tail = 0; kLo <= last; ++kLo) {
+    tail += responding.PDF(kLo);
+    if (tail >= kTailThreshold) break;
+  }
+  int32_t kHi = last;
+  for (long double tail = 0; kHi >= first; --kHi) {
+    tail += responding.PDF(kHi);
+    if (tail >= kTailThreshold) break;
+  }
+  if (kHi < kLo) {
+    Warn(3, "Tried to initialize PGM with too small probability of response.");
+    kLo = crit;
+    kHi = nGrains;
+  }
+  int32_t count = kHi - kLo + 1;
+  if (count > MixtureRV::kMaxComponents) {
+    Warn(3, "Binomial basis of PGM requires too many distributions in mixture.");
+    return false;
+  }
+  if (kHi > kMaxGrainsInAComponent) {
+    Warn(3, "Tried to initialize PGM with more responding grains than an order statistic takes.");
+    return false;
+  }
+  std::vector<double> weights;
+  long double captured = 0;
+  for (int32_t k = kLo; k <= kHi; ++k) {
+    long double p = responding.PDF(k);
+    weights.push_back(static_cast<double>(p));
+    captured += p;
+  }
+  if (!(captured > 0)) {
+    Warn(3, "Tried to initialize PGM with too small probability of response.");
+    return false;
+  }
+
+  ReleaseComponents();
+  RespExponential = std::move(respExponential);
+  GrainTime = std::move(grainTime);
+  for (int32_t j = 0; j < count; ++j) {
+    auto component = std::make_unique<OrderIIDRV>();
+    component->ShareBasis(*GrainTime);
+    component->Init(crit, static_cast<int16_t>(kLo + j));
+    AddComponent(static_cast<double>(weights[static_cast<size_t>(j)] / captured), std::move(component));
+  }
+  if (!MixtureRV::Init()) return false;
+
+  Crit = crit;
+  NGrains = nGrains;
+  KLo = static_cast<int16_t>(kLo);
+  KHi = static_cast<int16_t>(kHi);
+  Rate1 = rate1;
+  Rate2 = rate2;
+  Dur = dur;
+  PrResp = prResp;
+  CapturedMass = static_cast<double>(captured);
+  FamilyCode = kPGMFamilyCode;
+  Continuous = kContinuous;
+  Min = 0;
+  Max = dur + StdExponential().Max / rate2;
+  Min = InverseCDF(LowerTailProb());
+  Max = InverseCDF(UpperTailProb());
+  BuildName("PGM", {IntegerString(crit), IntegerString(nGrains), NumberString(rate1), NumberString(rate2),
+                    NumberString(dur)});
+  Name += " -> Pr(Resp)=" + NumberString(CapturedMass);
+  Initialized = true;
+  return true;
+}
+
+double PGMRV::RawMoment(int power) {
+  // The times start at 0, so the integral of the CDF's complement from 0 is
+  // the whole moment.
+  return CDFIntegral(0, Max, power);
+}
+
+void PGMRV::ReportParameters(ParameterList& list) {
+  if (NextIsFree(list)) AddParameterAbove(list, Crit, 1);
+  if (NextIsFree(list)) AddParameterAbove(list, NGrains, Crit);
+  if (NextIsFree(list)) AddParameterAbove(list, Rate1, 0);
+  if (NextIsFree(list)) AddParameterAbove(list, Rate2, 0);
+  if (NextIsFree(list)) AddParameterAbove(list, Dur, 0);
+}
+
+void PGMRV::SetParameters(ParameterList& list) {
+  double crit = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : Crit;
+  double nGrains = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, crit)) : NGrains;
+  double rate1 = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate1;
+  double rate2 = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate2;
+  double dur = NextIsFree(list) ? TakeParameterAbove(list, 0) : Dur;
+  if (!FitsTrialCount(crit) || !FitsTrialCount(nGrains)) {  // checked before the conversion
+    ClearCaches();  // as a refused Init leaves it
+    Warn(3, kIllegalParameters);
+    return;
+  }
+  // Init releases the current components itself once it has accepted the
+  // new parameters, so that a refusal leaves a whole object.
+  Init(static_cast<int16_t>(crit), static_cast<int16_t>(nGrains), rate1, rate2, dur);
+}
+
+}  // namespace quorv
