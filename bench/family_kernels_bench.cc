@@ -44,6 +44,7 @@ const char* const kFamilies[] = {
     "Binomial(100,0.5)",
     "ZfromP(100,0.3,0.5)", "YNdPrime(50,0.8,50,0.2,0.5)", "YNdPrime(300,0.5,300,0.5,0.5)",
     "YNdPrimeSym(20,1,0)", "APrime(150,0.8,150,0.2)", "APrime(1000,0.8,1000,0.2)", "APrimeSym(20,0.8)",
+    "PGM(50,500,1,1,2)",
 };
 
 /// The text of a Bins file of n bins on [0, 1], the probabilities rising and

@@ -19,7 +19,7 @@ using ::testing::StartsWith;
 const char* const kSpecifications[] = {
     "ZfromP(30,0.4,0)",          "YNdPrime(20,0.8,20,0.3,0.5)", "YNdPrime(1000,0.5,1000,0.5,0.5)",
     "YNdPrimeSym(25,1.2,0.5)",   "APrime(20,0.8,20,0.2)",       "APrime(1000,0.8,1000,0.2)",
-    "APrimeSym(14,0.8)",
+    "APrimeSym(14,0.8)",         "PGM(2,10,1,1,2)",
 };
 
 TEST(DetectionFamiliesTest, EveryModeRunsWithADetectionMeasure) {

@@ -149,6 +149,12 @@ constexpr PropertyTolerances kBinomialPoissonApprox{.moments = 2e-3};
 // fraction of a bin (1.1e-3 wide here), 1.4e-4 of the SD.
 constexpr PropertyTolerances kDetectionHistogram{.moments = 5e-4};
 
+// PGM's raw moments are Romberg integrals of its CDF's complement from 0 to
+// the 1 - 1e-8 quantile: its mean is within 1.5e-6 of scipy's for one grain
+// (see its unit test), and the variance, a difference of two such moments,
+// within about 3e-5 of the summed one.
+constexpr PropertyTolerances kPGMMoments{.inverse = 2e-6, .density = 2e-6, .moments = 1e-4};
+
 /// A factory for the object a probability file of `family` builds.
 FamilyFactory FromFile(std::string family, std::string content) {
   return [=] { return FromProbabilityFile(family, content); };
@@ -274,6 +280,8 @@ std::vector<FamilyCase> AllFamilies() {
       {"APrime(1000,0.8,1000,0.2)", Family<APrimeRV>(int16_t{1000}, 0.8, int16_t{1000}, 0.2), kClosedForm},
       {"APrimeSym(14,0.8)", Family<APrimeSymRV>(int16_t{14}, 0.8), kClosedForm},
       {"APrimeSym(27,0.5)", Family<APrimeSymRV>(int16_t{27}, 0.5), kClosedForm},
+      {"PGM(1,1,1,2,1.5)", FromText("PGM(1,1,1,2,1.5)"), kPGMMoments},
+      {"PGM(2,10,1,1,2)", FromText("PGM(2,10,1,1,2)"), kPGMMoments},
       {"Convolution(Normal(0,1),Normal(0,1))", FromText("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
       {"Convolution(Exponential(1),Exponential(2))", FromText("Convolution(Exponential(1),Exponential(2))"),
        kDerivedNumerical},

@@ -293,6 +293,10 @@ std::vector<SweepCase> AllSweeps() {
        TextFactory("APrime"), 1e-6, true},
       {"APrimeSym", {Values({-1, 0, 1, 14, 1000, 32767, 32768}), Values({-0.1, 0, 1e-9, 0.5, 0.8, 1, 1.1})},
        TextFactory("APrimeSym"), 1e-6, true},
+      // Each PGM object holds up to a few dozen order statistics: a small grid.
+      {"PGM",
+       {Values({0, 1, 3}), Values({1, 5, 20}), Values({0, 0.01, 1, 100}), Values({-1, 1, 10}), Values({0, 2})},
+       TextFactory("PGM")},
       {"Convolution", {Values({-1e3, 0}), kScales, kScales}, Nested("Convolution(Normal({},{}),Exponential({}))")},
       {"ConvolutionChain", {kScales, kScales}, Nested("Convolution(Uniform(0,{}),Exponential({}),Normal(0,1))")},
       {"ConvolutionIID", {Values({-1, 0, 1, 2, 3, 20, 21})}, Nested("ConvolutionIID({},Uniform(0,1))")},
