@@ -72,9 +72,6 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
        SyntaxReport("df parameter of ChiSquare distribution must be an integer.", "ChiSquare(df)") +
            Warning(notBuilt + "chi"),
        3},
-      // Families not built yet still get their argument checks first.
-      {"PGM(2,10,1,1,1)",
-       "   Distribution family PGM is not available in this version.\n" + Warning(notBuilt + "PGM"), 3},
       {"Beta(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Beta(A,B)") + Warning(notBuilt + "Beta"), 3},
       {"t(40000)",
@@ -272,13 +269,13 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
 }
 
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
-  std::string text = "PGM(2,10,1,1,1)";
+  std::string text = "PGM(1,2,3,4)";
   ParsedCommand command;
   ASSERT_TRUE(ParseCommand(text, command));
   std::unique_ptr<GenericRV> rv;
   std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kPGMFamily, command); });
   EXPECT_EQ(rv, nullptr);
-  EXPECT_EQ(errors, "   Distribution family PGM is not available in this version.\n");
+  EXPECT_EQ(errors, "   Illegal argument list for PGMDurEff.\n");
   EXPECT_EQ(Quorv().LastWarning, 2);
 
   for (int marker : {0, 54}) {
