@@ -105,6 +105,17 @@ TEST_F(PGMTest, RepeatedInitReplacesTheComponents) {
   EXPECT_NEAR(pgm.CDF(1), 0.5143415027800174, 1e-12);
 }
 
+// The quantile comes from the library's certified search on the mixture's
+// CDF, which must land on the plain bisection's point.
+TEST_F(PGMTest, QuantileIsThePlainBisections) {
+  PGMRV pgm;
+  ASSERT_TRUE(pgm.Init(50, 500, 1, 1, 2));
+  for (int i = 0; i <= 40; ++i) {
+    double p = i / 40.0;
+    EXPECT_EQ(pgm.InverseCDF(p), pgm.BisectionInverse(FunctionCode::CDF, p, pgm.Min, pgm.Max)) << p;
+  }
+}
+
 TEST_F(PGMTest, ParametersTravelThroughTheList) {
   PGMRV pgm;
   ASSERT_TRUE(pgm.Init(2, 10, 1, 1, 2));
