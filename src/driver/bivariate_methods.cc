@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/halt.h"
+#include "driver/progress.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -63,9 +64,11 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
   ClearMomentSums(s);
+  Progress progress("Bands-method grid", "rows", steps);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();
+    progress.Advance();
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);
@@ -152,9 +155,11 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
   MomentSums& s = state.Sums;
   ClearMomentSums(s);
   ValueSpread xs, ys;
+  Progress progress(maximum ? "Maximum-correlation grid" : "Minimum-correlation grid", "points", steps);
   double p = -h / 2;
   for (int32_t k = 1; k <= steps; ++k) {
     quorv::console::PollKeyboard();
+    progress.Advance();
     p += h;
     const double xv = x.InverseCDF(p);
     const double yv = y.InverseCDF(maximum ? p : 1 - p);
@@ -180,9 +185,11 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   MomentSums& sums = state.Sums;
   ClearMomentSums(sums);
   ValueSpread xs, ys;
+  Progress progress("Normal-method grid", "rows", steps);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();
+    progress.Advance();
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);

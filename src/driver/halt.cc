@@ -3,10 +3,12 @@
 #include <iostream>
 
 #include "platform/run_end.h"
+#include "platform/status_line.h"
 
 namespace duxel {
 
 void HaltWithUsage(const std::string& reason) {
+  quorv::console::EraseStatusLine();
   std::cout.flush();
   std::cerr << "Halting because: " << reason << '\n';
   std::cerr << "Invoke with:  Duxel  RootFileName\n";
@@ -14,6 +16,7 @@ void HaltWithUsage(const std::string& reason) {
 }
 
 void HaltRun(const std::string& reason) {
+  quorv::console::EraseStatusLine();
   std::cout.flush();
   std::cerr << "Halting because: " << reason << '\n';
   quorv::EndRun(1);

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "framework/quorv_state.h"
+#include "platform/status_line.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -14,11 +15,13 @@ void Warn(uint8_t level, const std::string& message) {
 }
 
 void WriteMessageLine(const std::string& text) {
+  console::EraseStatusLine();
   std::cout.flush();
   std::cerr << Quorv().MessageIndent << text << '\n';
 }
 
 void WriteDiagnosticLine(const std::string& text) {
+  console::EraseStatusLine();
   std::cout.flush();
   std::cerr << text << '\n';
 }
