@@ -34,5 +34,5 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/QuorvConfigVersion.cmake
 install(FILES ${PROJECT_BINARY_DIR}/QuorvConfig.cmake ${PROJECT_BINARY_DIR}/QuorvConfigVersion.cmake
   DESTINATION ${QUORV_PACKAGE_DIR})
 
-install(TARGETS duxel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS duxel duxel-plot RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})

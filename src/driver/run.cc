@@ -22,9 +22,6 @@
 namespace duxel {
 namespace {
 
-/// The integration tolerances the driver asks of the library's defaults.
-constexpr long double kIntegrationTolerance = 1e-7L;
-
 /// Builds one marginal; one that cannot be built, or whose parameters were
 /// refused, ends the run after the library's warnings.
 std::unique_ptr<quorv::GenericRV> BuildMarginal(const std::string& which, const std::string& spec) {
