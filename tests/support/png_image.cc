@@ -68,7 +68,9 @@ class Inflater {
     for (size_t len = 1; len < 16; ++len) offsets[len] = offsets[len - 1] + h.counts[len - 1];
     h.symbols.assign(lengths.size(), 0);
     for (size_t symbol = 0; symbol < lengths.size(); ++symbol) {
-      if (lengths[symbol] != 0) h.symbols[static_cast<size_t>(offsets[static_cast<size_t>(lengths[symbol])]++)] = static_cast<int>(symbol);
+      if (lengths[symbol] == 0) continue;
+      int& offset = offsets[static_cast<size_t>(lengths[symbol])];
+      h.symbols[static_cast<size_t>(offset++)] = static_cast<int>(symbol);
     }
     return h;
   }
@@ -92,7 +94,8 @@ class Inflater {
       ++pos_;
     }
     if (pos_ + 4 > in_.size()) Fail("data ends early");
-    const size_t length = static_cast<uint8_t>(in_[pos_]) | static_cast<size_t>(static_cast<uint8_t>(in_[pos_ + 1])) << 8;
+    const size_t length =
+        static_cast<uint8_t>(in_[pos_]) | static_cast<size_t>(static_cast<uint8_t>(in_[pos_ + 1])) << 8;
     pos_ += 4;
     if (pos_ + length > in_.size()) Fail("data ends early");
     out_.insert(out_.end(), in_.begin() + static_cast<long>(pos_), in_.begin() + static_cast<long>(pos_ + length));
@@ -104,9 +107,9 @@ class Inflater {
                                                         31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
     static constexpr std::array<int, 29> kLengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
                                                          2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-    static constexpr std::array<int, 30> kDistanceBase = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,
-                                                          33,  49,  65,  97,  129, 193,  257,  385,  513,  769,
-                                                          1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    static constexpr std::array<int, 30> kDistanceBase = {
+        1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+        193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
     static constexpr std::array<int, 30> kDistanceExtra = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
                                                            6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
     for (;;) {
@@ -199,7 +202,11 @@ Image DecodePng(const std::string& bytes) {
     const int filter = line[0];
     for (size_t i = 0; i < stride; ++i) {
       const int a = i >= c ? row[i - c] : 0, b = previous[i], ab = i >= c ? previous[i - c] : 0;
-      const int predictor = filter == 0 ? 0 : filter == 1 ? a : filter == 2 ? b : filter == 3 ? (a + b) / 2 : Paeth(a, b, ab);
+      const int predictor = filter == 0   ? 0
+                            : filter == 1 ? a
+                            : filter == 2 ? b
+                            : filter == 3 ? (a + b) / 2
+                                          : Paeth(a, b, ab);
       if (filter > 4) Fail("bad filter");
       row[i] = static_cast<uint8_t>(line[i + 1] + predictor);
     }

@@ -17,7 +17,9 @@ struct Rgba {
 struct Image {
   int width = 0, height = 0;
   std::vector<Rgba> pixels;
-  const Rgba& At(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+  const Rgba& At(int x, int y) const {
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+  }
 };
 
 /// The picture in the PNG bytes; throws std::runtime_error on anything it does not read.
