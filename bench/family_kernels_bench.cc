@@ -3,6 +3,10 @@
 // mixture and bands generators) and Random.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +25,39 @@ const char* const kFamilies[] = {
     "Geary(25)",      "Lilliefors(20)", "StudRng(10,4)",  "rPearson(10)",
     "Weibull(2,1.5,-1)", "ExpoNo(0.5,0.8)", "Laplace(1,2)",  "Logistic(0,-1)",
     "Cauchy(5,2)",     "Rayleigh(2)",      "ExtremeVal(1,2)", "Cosine",
+    "ExpSum(1,2)",     "ExpSumT(1,2,0.5)", "ExGaussian(0,1,1)", "ExGaussian(0,1,10)",
+    "ExGaussRat(0,1,0.5)", "Triangular(0,2)", "TriangularG(0,0.3,1)",
+    "Constant(2)",    "Poisson(4)",     "Poisson(100)",    "Binomial(10,0.3)",
+    "Binomial(100,0.5)",
+};
+
+/// The text of a Bins file of n bins on [0, 1], the probabilities rising and
+/// falling like a tent.
+std::string TentBins(int n) {
+  std::string text = "0 1 " + std::to_string(n) + "\n";
+  double total = 0;
+  for (int i = 0; i < n; ++i) total += 1 + (i < n / 2 ? i : n - 1 - i);
+  for (int i = 0; i < n; ++i) text += std::to_string((1 + (i < n / 2 ? i : n - 1 - i)) / total) + "\n";
+  return text;
+}
+
+/// The text of a Vals file of n values 0, 1, ..., n - 1 listed backwards, equally likely.
+std::string EvenVals(int n) {
+  std::string text = "0\n" + std::to_string(n) + "\n";
+  for (int i = n - 1; i >= 0; --i) text += std::to_string(i) + " " + std::to_string(1.0 / n) + "\n";
+  return text;
+}
+
+/// A family whose parameter is a probability file: its label and the file's text.
+struct FileRow {
+  const char* family;
+  std::string content;
+  std::string label;
+};
+
+const FileRow kFileFamilies[] = {
+    {"Bins", TentBins(10000), "Bins(10000 bins)"},
+    {"Vals", EvenVals(1000), "Vals(1000 values)"},
 };
 
 /// Probabilities spread over (0, 1) so that probes rarely repeat.
@@ -31,13 +68,26 @@ std::unique_ptr<quorv::GenericRV> Build(const char* spec) {
   return quorv::DistributionFromText(spec);
 }
 
-void InverseCdf(benchmark::State& state, const char* spec) {
+/// The object of a file row, read from a file that exists only meanwhile
+/// (named without blanks or underscores, which the language drops).
+std::unique_ptr<quorv::GenericRV> Build(const FileRow& row) {
+  std::string name = "quorv-bench-" + std::to_string(getpid()) + ".txt";
+  std::ofstream(name) << row.content;
+  std::string spec = std::string(row.family) + "(" + name + ")";
+  auto rv = Build(spec.c_str());
+  std::remove(name.c_str());
+  return rv;
+}
+
+template <class Row>
+void InverseCdf(benchmark::State& state, const Row& spec) {
   auto rv = Build(spec);
   int64_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(rv->InverseCDF(ProbabilityAt(i++)));
 }
 
-void Cdf(benchmark::State& state, const char* spec) {
+template <class Row>
+void Cdf(benchmark::State& state, const Row& spec) {
   auto rv = Build(spec);
   const double lo = rv->Min;
   const double width = rv->Max - rv->Min;
@@ -45,7 +95,8 @@ void Cdf(benchmark::State& state, const char* spec) {
   for (auto _ : state) benchmark::DoNotOptimize(rv->CDF(lo + width * ProbabilityAt(i++)));
 }
 
-void Random(benchmark::State& state, const char* spec) {
+template <class Row>
+void Random(benchmark::State& state, const Row& spec) {
   auto rv = Build(spec);
   for (auto _ : state) benchmark::DoNotOptimize(rv->Random());
 }
@@ -53,9 +104,14 @@ void Random(benchmark::State& state, const char* spec) {
 /// Registers the three kernels for every family row.
 int RegisterAll() {
   for (const char* spec : kFamilies) {
-    benchmark::RegisterBenchmark((std::string("InverseCDF/") + spec).c_str(), InverseCdf, spec);
-    benchmark::RegisterBenchmark((std::string("CDF/") + spec).c_str(), Cdf, spec);
-    benchmark::RegisterBenchmark((std::string("Random/") + spec).c_str(), Random, spec);
+    benchmark::RegisterBenchmark((std::string("InverseCDF/") + spec).c_str(), InverseCdf<const char*>, spec);
+    benchmark::RegisterBenchmark((std::string("CDF/") + spec).c_str(), Cdf<const char*>, spec);
+    benchmark::RegisterBenchmark((std::string("Random/") + spec).c_str(), Random<const char*>, spec);
+  }
+  for (const FileRow& row : kFileFamilies) {
+    benchmark::RegisterBenchmark(("InverseCDF/" + row.label).c_str(), InverseCdf<FileRow>, row);
+    benchmark::RegisterBenchmark(("CDF/" + row.label).c_str(), Cdf<FileRow>, row);
+    benchmark::RegisterBenchmark(("Random/" + row.label).c_str(), Random<FileRow>, row);
   }
   return 0;
 }

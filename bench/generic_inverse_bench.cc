@@ -1,9 +1,15 @@
-// InverseCDF through the generic bisection, on a family that supplies only a
-// CDF and on one that supplies only a density (each probe then integrates).
+// InverseCDF through the generic numerical inverse: the certified search
+// against the plain bisection it reproduces, on a family that supplies only a
+// CDF, on the gamma families, and on one that supplies only a density (each
+// probe then integrates, and the search is the plain bisection). The counter
+// evaluations/call is the number of CDF evaluations a quantile costs.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "framework/generic_rv.h"
 #include "framework/quorv_state.h"
+#include "language/builder.h"
 
 namespace {
 
@@ -14,7 +20,11 @@ class SquareCdfRV : public quorv::GenericRV {
     SetNative(quorv::FunctionCode::CDF);
     Max = 1;
   }
-  double CDF(double x) override { return x <= 0 ? 0 : (x >= 1 ? 1 : x * x); }
+  double CDF(double x) override {
+    ++evaluations;
+    return x <= 0 ? 0 : (x >= 1 ? 1 : x * x);
+  }
+  int64_t evaluations = 0;
 };
 
 /// Density 2x on [0, 1], nothing else native.
@@ -35,8 +45,39 @@ void BM_InverseCdfOfCdfOnly(benchmark::State& state) {
   SquareCdfRV rv;
   int64_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(rv.InverseCDF(ProbabilityAt(i++)));
+  state.counters["evaluations/call"] = static_cast<double>(rv.evaluations) / static_cast<double>(i);
 }
 BENCHMARK(BM_InverseCdfOfCdfOnly);
+
+void BM_BisectionOfCdfOnly(benchmark::State& state) {
+  quorv::ResetQuorvForTests();
+  SquareCdfRV rv;
+  int64_t i = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(rv.BisectionInverse(quorv::FunctionCode::CDF, ProbabilityAt(i++), 0, 1));
+  state.counters["evaluations/call"] = static_cast<double>(rv.evaluations) / static_cast<double>(i);
+}
+BENCHMARK(BM_BisectionOfCdfOnly);
+
+/// The certified search (`certified`) or the plain bisection on a family's own CDF.
+void GammaInverse(benchmark::State& state, const char* spec, bool certified) {
+  quorv::ResetQuorvForTests();
+  std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(spec);
+  const int64_t before = rv->InverseEvaluations();
+  int64_t i = 0;
+  for (auto _ : state) {
+    double p = ProbabilityAt(i++);
+    benchmark::DoNotOptimize(certified ? rv->AnyInverse(quorv::FunctionCode::CDF, p, rv->Min, rv->Max)
+                                       : rv->BisectionInverse(quorv::FunctionCode::CDF, p, rv->Min, rv->Max));
+  }
+  if (certified) {
+    state.counters["evaluations/call"] =
+        static_cast<double>(rv->InverseEvaluations() - before) / static_cast<double>(i);
+  }
+}
+BENCHMARK_CAPTURE(GammaInverse, Gamma_certified, "Gamma(2,1)", true);
+BENCHMARK_CAPTURE(GammaInverse, Gamma_bisection, "Gamma(2,1)", false);
+BENCHMARK_CAPTURE(GammaInverse, RNGamma_certified, "RNGamma(2.5,1)", true);
+BENCHMARK_CAPTURE(GammaInverse, RNGamma_bisection, "RNGamma(2.5,1)", false);
 
 void BM_InverseCdfOfPdfOnly(benchmark::State& state) {
   quorv::ResetQuorvForTests();

@@ -7,6 +7,7 @@
 
 #include "driver/halt.h"
 #include "driver/progress.h"
+#include "driver/sum_frame.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -23,8 +24,8 @@ double ResolvedVariance(double variance, bool varies) { return varies && varianc
 
 /// Ends the run when a grid variance is 0: r is undefined there.
 void RequireGridVariances(const PairStatistics& stats) {
-  for (auto [variance, name] : {std::pair{stats.VarX, "X"}, std::pair{stats.VarY, "Y"}}) {
-    if (variance == 0) {
+  for (auto [spread, name] : {std::pair{stats.SDX, "X"}, std::pair{stats.SDY, "Y"}}) {
+    if (spread == 0) {
       HaltRun(std::string("The ") + name + " distribution has zero variance on the grid, so its correlation is undefined.");
     }
   }
@@ -63,7 +64,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
   quorv::GenericRV& x = *state.M.X;
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
-  ClearMomentSums(s);
+  StartMomentSums(s, state.M);
   Progress progress("Bands-method grid", "rows", steps);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
@@ -90,18 +91,41 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
 
 }  // namespace
 
-void ClearMomentSums(MomentSums& sums) { sums = MomentSums{}; }
+void ClearMomentSums(MomentSums& sums) { sums.Sx = sums.Sxx = sums.Sy = sums.Syy = sums.Sxy = 0; }
+
+void StartMomentSums(MomentSums& sums, const Marginals& marginals) {
+  const SumFrame x = SumFrameFor(*marginals.X);
+  const SumFrame y = SumFrameFor(*marginals.Y);
+  sums = MomentSums{};
+  sums.XShift = x.Shift;
+  sums.XFactor = x.Factor;
+  sums.YShift = y.Shift;
+  sums.YFactor = y.Factor;
+}
 
 PairStatistics ComputePairStatistics(int64_t count, const MomentSums& sums, bool xVaries, bool yVaries) {
   PairStatistics stats;
   if (count < 1) return stats;
+  // The statistics of the values in their frames; r depends on neither shift nor scale.
   const double n = static_cast<double>(count);
-  stats.MeanX = sums.Sx / n;
-  stats.MeanY = sums.Sy / n;
-  stats.VarX = ResolvedVariance((sums.Sxx - n * stats.MeanX * stats.MeanX) / n, xVaries);
-  stats.VarY = ResolvedVariance((sums.Syy - n * stats.MeanY * stats.MeanY) / n, yVaries);
-  stats.CovXY = (sums.Sxy - n * stats.MeanX * stats.MeanY) / n;
-  if (stats.VarX > 0 && stats.VarY > 0) stats.r = stats.CovXY / std::sqrt(stats.VarX * stats.VarY);
+  const double meanX = sums.Sx / n;
+  const double meanY = sums.Sy / n;
+  const double varX = ResolvedVariance((sums.Sxx - n * meanX * meanX) / n, xVaries);
+  const double varY = ResolvedVariance((sums.Syy - n * meanY * meanY) / n, yVaries);
+  const double covXY = (sums.Sxy - n * meanX * meanY) / n;
+  if (varX > 0 && varY > 0) stats.r = covXY / std::sqrt(varX * varY);
+  // Dividing by a power of two is exact; only a variance or covariance beyond
+  // the double range is lost, never a mean or a standard deviation. An
+  // unshifted mean is left as it is (adding 0 would turn -0 into +0).
+  const double fx = sums.XFactor;
+  const double fy = sums.YFactor;
+  stats.MeanX = sums.XShift == 0 ? meanX / fx : meanX / fx + sums.XShift;
+  stats.MeanY = sums.YShift == 0 ? meanY / fy : meanY / fy + sums.YShift;
+  stats.VarX = varX / fx / fx;
+  stats.VarY = varY / fy / fy;
+  stats.CovXY = covXY / fx / fy;
+  stats.SDX = std::sqrt(varX) / fx;
+  stats.SDY = std::sqrt(varY) / fy;
   return stats;
 }
 
@@ -153,7 +177,7 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
   quorv::GenericRV& x = *state.M.X;
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
-  ClearMomentSums(s);
+  StartMomentSums(s, state.M);
   ValueSpread xs, ys;
   Progress progress(maximum ? "Maximum-correlation grid" : "Minimum-correlation grid", "points", steps);
   double p = -h / 2;
@@ -183,7 +207,7 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   quorv::GenericRV& stdNormal = quorv::StdNormal();
   const std::vector<double> zOfGrid = NormalQuantilesOfGrid(steps);
   MomentSums& sums = state.Sums;
-  ClearMomentSums(sums);
+  StartMomentSums(sums, state.M);
   ValueSpread xs, ys;
   Progress progress("Normal-method grid", "rows", steps);
   double p = -h / 2;
@@ -237,7 +261,13 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   const MomentSums s2 = state.Sums;
   const double w1 = bands.w1;
   auto mix = [w1](double first, double second) { return w1 * first + (1 - w1) * second; };
-  state.Sums = {mix(s1.Sx, s2.Sx), mix(s1.Sxx, s2.Sxx), mix(s1.Sy, s2.Sy), mix(s1.Syy, s2.Syy), mix(s1.Sxy, s2.Sxy)};
+  // Both sets carry the same frames: those of the run's marginals.
+  state.Sums = s1;
+  state.Sums.Sx = mix(s1.Sx, s2.Sx);
+  state.Sums.Sxx = mix(s1.Sxx, s2.Sxx);
+  state.Sums.Sy = mix(s1.Sy, s2.Sy);
+  state.Sums.Syy = mix(s1.Syy, s2.Syy);
+  state.Sums.Sxy = mix(s1.Sxy, s2.Sxy);
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
   report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps) << '\n';
   return r;

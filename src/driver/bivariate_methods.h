@@ -9,8 +9,11 @@
 
 namespace duxel {
 
-/// Sets all five sums to 0.
+/// Sets all five sums to 0 (the frames stay).
 void ClearMomentSums(MomentSums& sums);
+
+/// Empty sums in the frames of the two marginals (see sum_frame.h).
+void StartMomentSums(MomentSums& sums, const Marginals& marginals);
 
 /// Whether a run of values held more than one distinct value. Sums alone cannot
 /// tell a constant (whose Sxx - N*Mean^2 keeps rounding residue) from a narrow
@@ -35,7 +38,8 @@ class ValueSpread {
   bool varies_ = false;
 };
 
-/// Means, population variances (divisor count), covariance and r of the sums.
+/// Means, population variances (divisor count), covariance, standard
+/// deviations and r of the sums, in the units of the values.
 /// A variance of x (or y) whose values did not vary, or that the sums give as
 /// not above 0, is 0, and r is then 0 as a placeholder: the caller decides what
 /// an undefined r means.

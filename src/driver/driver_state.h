@@ -41,9 +41,11 @@ struct Marginals {
   bool BothNormal = false;
 };
 
-/// Sums of x, x^2, y, y^2 and x*y.
+/// Sums of x, x^2, y, y^2 and x*y, each value first taken in its marginal's
+/// frame, (v - Shift) * Factor (Shift 0 and Factor 1 in ordinary runs; see sum_frame.h).
 struct MomentSums {
   double Sx = 0, Sxx = 0, Sy = 0, Syy = 0, Sxy = 0;
+  double XShift = 0, XFactor = 1, YShift = 0, YFactor = 1;
 
   /// One pair.
   void AddPair(double x, double y) {
@@ -52,20 +54,26 @@ struct MomentSums {
   }
   /// The x half of a pair; on a grid one x stands for `cells` cells.
   void AddX(double x, double cells = 1) {
+    x = (x - XShift) * XFactor;
     Sx += cells * x;
     Sxx += cells * x * x;
   }
   /// The y half of a pair whose x is counted through AddX.
   void AddY(double x, double y) {
+    x = (x - XShift) * XFactor;
+    y = (y - YShift) * YFactor;
     Sy += y;
     Syy += y * y;
     Sxy += x * y;
   }
 };
 
-/// Statistics of a set of pairs (divisor N).
+/// Statistics of a set of pairs (divisor N). A variance whose value passes the
+/// double range is infinite (or 0) while its standard deviation stays finite:
+/// read the spread from SDX and SDY.
 struct PairStatistics {
   double MeanX = 0, MeanY = 0, VarX = 0, VarY = 0, CovXY = 0, r = 0;
+  double SDX = 0, SDY = 0;
 };
 
 /// The grid sums of each band count 1..100; Sxx = -1 marks an entry not yet computed.

@@ -18,7 +18,7 @@ constexpr int kFitBins = 100;
 
 /// "! r(XY) = " and r as 7:4, or "undefined" when a sample variance is 0.
 std::string CorrelationText(const PairStatistics& stats) {
-  if (stats.VarX == 0 || stats.VarY == 0) return "undefined";
+  if (stats.SDX == 0 || stats.SDY == 0) return "undefined";
   return quorv::Fixed(stats.r, 7, 4);
 }
 
@@ -128,7 +128,7 @@ void PairEmitter::WriteLine(double x, double y) {
 }
 
 void GenerateSample(DriverState& state, std::ostream& data) {
-  ClearMomentSums(state.Sums);
+  StartMomentSums(state.Sums, state.M);
   SetUpFitBins(state.XBins, *state.M.X);
   SetUpFitBins(state.YBins, *state.M.Y);
   PairEmitter emitter(state, data);
@@ -155,9 +155,9 @@ void WriteSummary(const DriverState& state, std::ostream& out) {
   out << "! Summary of random numbers generated:\n";
   out << "! SampleSize = " << quorv::IntegerString(state.Settings.SampleSize) << '\n';
   out << "! X: Mu   = " << NumberString(m.XMu) << "; Sigma = " << NumberString(m.XSigma) << '\n';
-  out << "! X: Mean = " << NumberString(stats.MeanX) << "; SD =    " << NumberString(std::sqrt(stats.VarX)) << '\n';
+  out << "! X: Mean = " << NumberString(stats.MeanX) << "; SD =    " << NumberString(stats.SDX) << '\n';
   out << "! Y: Mu   = " << NumberString(m.YMu) << "; Sigma = " << NumberString(m.YSigma) << '\n';
-  out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(std::sqrt(stats.VarY)) << '\n';
+  out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(stats.SDY) << '\n';
   out << "! r(XY) = " << CorrelationText(stats) << '\n';
   out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
   out << ChiSquareLine('X', state.ChiX) << '\n';

@@ -5,6 +5,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 
 namespace quorv {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 constexpr uint8_t kExponentialFamilyCode = 4;
 constexpr double kRelSkewness = 2;
 constexpr double kKurtosis = 9;
+// Up to this rate the support starts at 1e-8 itself, which cuts Rate * 1e-8 of the mass.
+constexpr double kFastestRateFromTheProbability = 100;
 
 }  // namespace
 
@@ -27,10 +30,20 @@ bool ExponentialRV::Init(double rate) {
     Warn(3, "Trying to initialize Exponential distrib. with negative rate.");
     return false;
   }
+  // The support's far end is 18.4 / 43.67 of the largest draw.
+  if (!std::isfinite(kLargestExponentialDeviate / rate)) {
+    Warn(3, "Trying to initialize Exponential distrib. with its largest draw, 43.67 / Rate, above 1.8e308.");
+    return false;
+  }
+  const double highest = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);
   FamilyCode = kExponentialFamilyCode;
   Rate = rate;
-  Min = LowerTailProb();  // the probability itself, not a quantile
-  Max = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);
+  // The probability itself, not a quantile, while that cuts at most 1e-6 of
+  // the mass. A faster rate puts more of it below 1e-8 (at rate 1e8, 63%), and
+  // a CDF of 0 there would be plainly wrong: its support starts at the
+  // quantile of that probability instead.
+  Min = rate <= kFastestRateFromTheProbability ? LowerTailProb() : -std::log1p(-LowerTailProb()) / rate;
+  Max = highest;
   BuildName("Exponential", {NumberString(rate)});
   Initialized = true;
   return true;
@@ -60,6 +73,7 @@ double ExponentialRV::InverseCDF(double p) {
 
 double ExponentialRV::Mean() { return 1 / Rate; }
 double ExponentialRV::Variance() { return 1 / (Rate * Rate); }
+double ExponentialRV::SD() { return StandardDeviation(Variance(), 1 / Rate); }
 double ExponentialRV::RelSkewness() { return kRelSkewness; }
 double ExponentialRV::Kurtosis() { return kKurtosis; }
 

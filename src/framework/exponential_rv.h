@@ -6,12 +6,18 @@
 
 namespace quorv {
 
-/// Exponential(Rate): Min is LowerTailProb itself, Max the quantile at UpperTailProb.
+/// The largest standard exponential deviate, -ln(2^-63): the smallest nonzero
+/// uniform real is 2^-63.
+constexpr double kLargestExponentialDeviate = 43.67;
+
+/// Exponential(Rate): Min is LowerTailProb itself (the quantile there for a
+/// Rate above 100), Max the quantile at UpperTailProb.
 class ExponentialRV : public GenericRV {
  public:
   ExponentialRV();
 
-  /// Accepts Rate > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts Rate > 0 whose largest draw, 43.67 / Rate, is a double;
+  /// otherwise warns (level 3) and keeps what it had.
   bool Init(double rate);
 
   double Random() override;
@@ -20,6 +26,7 @@ class ExponentialRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;

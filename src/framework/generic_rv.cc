@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "framework/exact_inverse.h"
 #include "framework/messages.h"
 #include "platform/run_end.h"
 
@@ -63,6 +64,7 @@ void GenericRV::ClearCaches() {
   IntegralCache.Clear();
   MuIntegralCache.Clear();
   CDFIntegralCache.Clear();
+  if (exactInverse_) exactInverse_->Forget();
 }
 
 void GenericRV::BuildName(const std::string& family, std::initializer_list<std::string> parameters) {

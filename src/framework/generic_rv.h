@@ -5,14 +5,18 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 
 #include "framework/function_code.h"
 #include "framework/memo_cache.h"
+#include "framework/monotone_noise.h"
 #include "framework/parameter_list.h"
 
 namespace quorv {
+
+class ExactInverse;
 
 /// Kinds of distribution, the value of GenericRV::Continuous.
 inline constexpr uint8_t kDiscrete = 0;
@@ -79,9 +83,15 @@ class GenericRV {
   virtual double CDFError(std::span<const double> pairs);
   virtual double UserError(std::span<const double> data);
 
-  /// Bisection for the point in [lo, hi] at which the operation `code`
-  /// reaches `target` (continuous objects only).
+  /// The point in [lo, hi] at which the operation `code` reaches `target`
+  /// (continuous objects only): the result of BisectionInverse, found with
+  /// fewer evaluations where the operation's noise is known (CDFNoise,
+  /// InverseCDFNoise).
   double AnyInverse(FunctionCode code, double target, double lo, double hi);
+
+  /// The plain bisection that defines AnyInverse's result: every midpoint
+  /// it visits is evaluated (continuous objects only).
+  double BisectionInverse(FunctionCode code, double target, double lo, double hi);
 
   /// Empties the three memo caches; the first step of every Init.
   void ClearCaches();
@@ -107,10 +117,31 @@ class GenericRV {
   MemoCache MuIntegralCache;
   MemoCache CDFIntegralCache;
 
+  // How far the computed CDF and InverseCDF may stray from non-decreasing
+  // functions (MonotoneNoise); AnyInverse answers midpoints from the values
+  // it has with these margins. A native CDF gets the bound of the library's
+  // special functions; a family whose CDF is noisier (a numerical integral or
+  // sum, a difference of CDFs divided by a small probability) states a wider
+  // bound in its constructor or Init, or kUnknownNoise for the plain
+  // bisection. A native InverseCDF is bisected plainly unless its family
+  // states a bound; the numerical defaults' own CDF (an integral of the
+  // density) always is.
+  MonotoneNoise CDFNoise = kSpecialFunctionCdfNoise;
+  MonotoneNoise InverseCDFNoise = kUnknownNoise;
+
+  /// Evaluations the exact inverse has spent on this object (for tests and benchmarks).
+  int64_t InverseEvaluations() const;
+
  protected:
   /// Sets Name to Family(p1,p2,...) with each parameter already formatted,
   /// cut to 255 characters.
   void BuildName(const std::string& family, std::initializer_list<std::string> parameters);
+
+ private:
+  /// The noise of the operation AnyInverse inverts; unknown for a default.
+  MonotoneNoise NoiseOf(FunctionCode code) const;
+
+  std::unique_ptr<ExactInverse> exactInverse_;  // made on the first certified search
 };
 
 }  // namespace quorv

@@ -6,11 +6,16 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 
 namespace quorv {
 namespace {
 
 constexpr uint8_t kNormalFamilyCode = 7;
+// Mu + Sigma z is rounded to the spacing of doubles near Mu, 2.2e-16 |Mu|; a
+// Sigma below 1e-12 |Mu| leaves the quantiles fewer steps than the
+// approximation's own error of 4.5e-4 Sigma can tell apart.
+constexpr double kNarrowestRelativeSigma = 1e-12;
 
 // Hill, Algorithm AS 66, Applied Statistics 22 (1973): the normal integral.
 constexpr double kAs66Cutoff = 7.0;  // beyond this the tail is taken as 0
@@ -85,12 +90,24 @@ bool NormalRV::Init(double mu, double sigma) {
     Warn(3, "Trying to initialize Normal distrib. with negative/zero standard deviation.");
     return false;
   }
+  // Below the smallest normal double the deviation keeps too few bits to scale a quantile.
+  if (!(sigma >= DBL_MIN && sigma >= kNarrowestRelativeSigma * std::fabs(mu))) {
+    Warn(3, "Trying to initialize Normal distrib. with Sigma below 1e-12 * |Mu| or 2.2e-308.");
+    return false;
+  }
+  // The support ends come from this family's own approximation, not a derived one.
+  // The draws stay within 13.3 standard deviations, the support's ends within 5.6.
+  if (!(std::fabs(mu) + kLargestNormalDeviate * sigma <= DBL_MAX)) {
+    Warn(3, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");
+    return false;
+  }
+  const double lowest = mu + sigma * StandardNormalQuantile(1 - UpperTailProb());
+  const double highest = mu + sigma * StandardNormalQuantile(UpperTailProb());
   FamilyCode = kNormalFamilyCode;
   Mu = mu;
   Sigma = sigma;
-  // The support ends come from this family's own approximation, not a derived one.
-  Min = NormalRV::InverseCDF(1 - UpperTailProb());
-  Max = NormalRV::InverseCDF(UpperTailProb());
+  Min = lowest;
+  Max = highest;
   BuildName("Normal", {NumberString(mu), NumberString(sigma)});
   Initialized = true;
   return true;
@@ -165,6 +182,7 @@ double NormalRV::CenMoment(int power) {
 
 double NormalRV::Mean() { return Mu; }
 double NormalRV::Variance() { return Sigma * Sigma; }
+double NormalRV::SD() { return StandardDeviation(Variance(), Sigma); }
 double NormalRV::RelSkewness() { return 0; }
 double NormalRV::Kurtosis() { return 3; }
 

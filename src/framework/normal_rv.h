@@ -22,6 +22,7 @@ class NormalRV : public GenericRV {
   double CenMoment(int power) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -33,6 +34,10 @@ class NormalRV : public GenericRV {
 
 /// Upper-tail probability Q(v) = P(Z > v) of the standard normal for v >= 0.
 double StandardNormalUpperTail(double v);
+
+/// The largest |z| the polar method can give: S is at least 2^-126, so
+/// |V2| sqrt(-2 ln S / S) stays below sqrt(252 ln 2) = 13.2.
+constexpr double kLargestNormalDeviate = 13.3;
 
 /// The standard normal quantile z with P(Z <= z) = p, for p in (0, 1).
 double StandardNormalQuantile(double p);

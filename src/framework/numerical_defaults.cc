@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "framework/exact_inverse.h"
 #include "framework/generic_rv.h"
 #include "framework/integrands.h"
 #include "framework/messages.h"
@@ -29,6 +30,11 @@ long double Integrate(double a, double b, FuncObj& integrand, const char* messag
                            static_cast<double>(Constants().IntegrationRelTolerance), result, integrand);
   if (!converged) Warn(6, message);
   return result;
+}
+
+/// The width at which AnyInverse's halving stops: BisectionTolerance of the bracket.
+double HalvingTolerance(double lo, double hi) {
+  return (hi - lo) * static_cast<double>(Constants().BisectionTolerance);
 }
 
 void WarnMixed(const char* operation) {
@@ -175,24 +181,28 @@ double GenericRV::AnyInverse(FunctionCode code, double target, double lo, double
     Warn(12, "DAnyInverse not defined.");
     EndRun(0);
   }
+  MonotoneNoise noise = NoiseOf(code);
+  if (noise.Unknown()) return BisectionInverse(code, target, lo, hi);
+  if (!exactInverse_) exactInverse_ = std::make_unique<ExactInverse>();
+  return exactInverse_->Find(*this, code, target, lo, hi, HalvingTolerance(lo, hi), noise);
+}
+
+double GenericRV::BisectionInverse(FunctionCode code, double target, double lo, double hi) {
   FunctionArgs args{};
   args[0] = 1;
-  double tol = (hi - lo) * static_cast<double>(Constants().BisectionTolerance);
-  double mid = (lo + hi) / 2;
-  while (std::fabs(hi - lo) > tol) {
+  return HalveBracket(lo, hi, HalvingTolerance(lo, hi), [&](double mid) {
     args[1] = mid;
-    double v = ComputeFunction(code, args);
-    if (v >= target) {
-      hi = mid;
-    } else {
-      lo = mid;
-    }
-    mid = (lo + hi) / 2;
-    // A bracket narrower than the spacing of doubles cannot shrink further.
-    if (mid == lo || mid == hi) break;
-  }
-  return mid;
+    return ComputeFunction(code, args) >= target;
+  });
 }
+
+MonotoneNoise GenericRV::NoiseOf(FunctionCode code) const {
+  if (code == FunctionCode::CDF && IsNative(FunctionCode::CDF)) return CDFNoise;
+  if (code == FunctionCode::InverseCDF && IsNative(FunctionCode::InverseCDF)) return InverseCDFNoise;
+  return kUnknownNoise;
+}
+
+int64_t GenericRV::InverseEvaluations() const { return exactInverse_ ? exactInverse_->Evaluations() : 0; }
 
 long double GenericRV::IntegralXToNxPDF(double lower, double upper, int power) {
   if (!(lower < upper)) return 0;

@@ -6,15 +6,19 @@
 #include <limits>
 
 #include "families/continuous/beta_family.h"
+#include "families/continuous/exponential_sum_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
+#include "families/continuous/triangular_family.h"
+#include "families/discrete/discrete_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
 #include "framework/quorv_state.h"
 #include "framework/uniform_rv.h"
 #include "language/family_table.h"
+#include "language/probability_file.h"
 
 namespace quorv {
 namespace {
@@ -133,14 +137,37 @@ std::string CheckVals(const ParsedCommand& c) { return Unless(c.NArgs == 1, "Ill
 
 // The construction of the families available now.
 std::unique_ptr<GenericRV> BuildUniform(const ParsedCommand& c) { return Made<UniformRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildTriangular(const ParsedCommand& c) {
+  return Made<TriangularRV>(Value(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildTriangularG(const ParsedCommand& c) {
+  return Made<TriangularGRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
 std::unique_ptr<GenericRV> BuildExponential(const ParsedCommand& c) { return Made<ExponentialRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildExpSum(const ParsedCommand& c) { return Made<ExpSumRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildExpSumT(const ParsedCommand& c) {
+  return Made<ExpSumTRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
 std::unique_ptr<GenericRV> BuildNormal(const ParsedCommand& c) { return Made<NormalRV>(Value(c, 1), Value(c, 2)); }
+std::unique_ptr<GenericRV> BuildExGaussian(const ParsedCommand& c) {
+  return Made<ExGaussianRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildExGaussRat(const ParsedCommand& c) {
+  return Made<ExGaussRatRV>(Value(c, 1), Value(c, 2), Value(c, 3));
+}
 std::unique_ptr<GenericRV> BuildGamma(const ParsedCommand& c) { return Made<GammaRV>(Rounded<int16_t>(c, 1), Value(c, 2)); }
 std::unique_ptr<GenericRV> BuildRNGamma(const ParsedCommand& c) { return Made<RNGammaRV>(Value(c, 1), Value(c, 2)); }
 std::unique_ptr<GenericRV> BuildLogNormal(const ParsedCommand& c) {
   return Made<LogNormalRV>(Value(c, 1), Value(c, 2));
 }
 std::unique_ptr<GenericRV> BuildChiSquare(const ParsedCommand& c) { return Made<ChiSquareRV>(Rounded<int16_t>(c, 1)); }
+std::unique_ptr<GenericRV> BuildConstant(const ParsedCommand& c) { return Made<ConstantRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildPoisson(const ParsedCommand& c) { return Made<PoissonRV>(Value(c, 1)); }
+std::unique_ptr<GenericRV> BuildBinomial(const ParsedCommand& c) {
+  return Made<BinomialRV>(Rounded<int32_t>(c, 1), Value(c, 2));
+}
+std::unique_ptr<GenericRV> BuildBins(const ParsedCommand& c) { return BinsFromFile(Argument(c, 1).Text); }
+std::unique_ptr<GenericRV> BuildVals(const ParsedCommand& c) { return ValsFromFile(Argument(c, 1).Text); }
 std::unique_ptr<GenericRV> BuildBeta(const ParsedCommand& c) { return Made<BetaRV>(Value(c, 1), Value(c, 2)); }
 std::unique_ptr<GenericRV> BuildF(const ParsedCommand& c) {
   return Made<FRV>(static_cast<double>(Rounded<int32_t>(c, 1)), static_cast<double>(Rounded<int32_t>(c, 2)));
@@ -170,8 +197,14 @@ std::unique_ptr<GenericRV> BuildrPearson(const ParsedCommand& c) { return Made<r
 constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   std::array<ConstructionRule, kFamilyCount> r{};
   r[kUniformFamily] = {nullptr, BuildUniform};
+  r[kTriangularFamily] = {nullptr, BuildTriangular};
+  r[kTriangularGFamily] = {nullptr, BuildTriangularG};
   r[kExponentialFamily] = {nullptr, BuildExponential};
+  r[kExpSumFamily] = {nullptr, BuildExpSum};
+  r[kExpSumTFamily] = {nullptr, BuildExpSumT};
   r[kNormalFamily] = {nullptr, BuildNormal};
+  r[kExGaussianFamily] = {nullptr, BuildExGaussian};
+  r[kExGaussRatFamily] = {nullptr, BuildExGaussRat};
   r[kGammaFamily] = {CheckGamma, BuildGamma, 0, {16}};
   r[kRNGammaFamily] = {nullptr, BuildRNGamma};
   r[kLogNormalFamily] = {nullptr, BuildLogNormal};
@@ -181,6 +214,7 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kGearyFamily] = {CheckGeary, BuildGeary, 0, {16}};
   r[kLillieforsFamily] = {CheckLilliefors, BuildLilliefors, 0, {16}};
   r[kChiSquareFamily] = {CheckChiSquare, BuildChiSquare, 0, {16}};
+  r[kConstantFamily] = {nullptr, BuildConstant};
   r[kStudRngFamily] = {nullptr, BuildStudRng, 0, {16, 16}};
   r[krPearsonFamily] = {CheckrPearson, BuildrPearson, 0, {16}};
   r[kWeibullFamily] = {CheckWeibull, BuildWeibull};
@@ -189,10 +223,10 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kYNdPrimeSymFamily] = {CheckYNdPrimeSym, nullptr, 0, {16}};
   r[kAPrimeFamily] = {CheckAPrime, nullptr, 0, {16, 0, 16}};
   r[kAPrimeSymFamily] = {CheckAPrimeSym, nullptr, 0, {16}};
-  r[kPoissonFamily] = {CheckPoisson, nullptr};
-  r[kBinomialFamily] = {CheckBinomial, nullptr, 0, {32}};
-  r[kBinsFamily] = {CheckBins, nullptr};
-  r[kValsFamily] = {CheckVals, nullptr};
+  r[kPoissonFamily] = {CheckPoisson, BuildPoisson};
+  r[kBinomialFamily] = {CheckBinomial, BuildBinomial, 0, {32}};
+  r[kBinsFamily] = {CheckBins, BuildBins};
+  r[kValsFamily] = {CheckVals, BuildVals};
   r[kExpoNoFamily] = {nullptr, BuildExpoNo};
   r[kLaplaceFamily] = {nullptr, BuildLaplace};
   r[kLogisticFamily] = {nullptr, BuildLogistic};

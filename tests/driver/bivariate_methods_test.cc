@@ -36,6 +36,24 @@ class PointRV : public quorv::UniformRV {
   double InverseCDF(double) override { return 0.1; }
 };
 
+/// A structure and the RhoController it is evaluated at.
+struct StructureCase {
+  BivariateStructure structure;
+  double controller;
+};
+const StructureCase kEachStructure[] = {
+    {BivariateStructure::NOR, 0.5}, {BivariateStructure::MIX, -0.5}, {BivariateStructure::BAN, 3.5}};
+
+/// The grid correlation of `state` at `controller`; the evaluation must not end the run.
+double GridCorrelationOf(DriverState& state, double controller) {
+  state.Settings.RhoController = controller;
+  std::ostringstream report;
+  std::string err;
+  double r = 0;
+  EXPECT_EQ(ExitCodeOf([&] { r = EvaluateStructure(state, report); }, &err), -1) << err;
+  return r;
+}
+
 TEST_F(BivariateMethodsTest, PairStatisticsOfHandCheckedSums) {
   // Pairs (1,2), (2,4), (3,3): means 2 and 3, variances 2/3, covariance 1/3, r = 1/2.
   MomentSums sums{6, 14, 9, 29, 19};
@@ -94,6 +112,72 @@ TEST_F(BivariateMethodsTest, NarrowMarginalKeepsItsVariance) {
     ASSERT_EQ(ExitCodeOf([&] { r = EvaluateStructure(narrow, report); }, &err), -1) << err;
     EXPECT_NEAR(r, EvaluateStructure(standard, report), 1e-3) << static_cast<int>(c.structure);
   }
+}
+
+TEST_F(BivariateMethodsTest, ScalesWhoseSquaresLeaveTheDoubleRangeGiveTheStandardCorrelation) {
+  // Normal(0, 2^k) has exactly 2^k times the quantiles of Normal(0, 1), so
+  // every structure must give the very same r, although for |k| near 512 and
+  // beyond the plain squares overflow or underflow (r was 0, or the run halted
+  // with a zero variance). Powers of two keep the comparison exact.
+  for (int exponent : {-600, -565, 512, 600, 1000}) {
+    for (const StructureCase& c : kEachStructure) {
+      SCOPED_TRACE(::testing::Message() << "2^" << exponent << " structure " << static_cast<int>(c.structure));
+      DriverState scaled = MakeState(Normal(0, std::ldexp(1.0, exponent)), Exponential(1), c.structure, 30);
+      DriverState standard = MakeState(Normal(0, 1), Exponential(1), c.structure, 30);
+      EXPECT_EQ(GridCorrelationOf(scaled, c.controller), GridCorrelationOf(standard, c.controller));
+      EXPECT_EQ(scaled.Stats.SDX, std::ldexp(standard.Stats.SDX, exponent));
+      EXPECT_EQ(scaled.Stats.MeanY, standard.Stats.MeanY);
+    }
+  }
+}
+
+TEST_F(BivariateMethodsTest, ScalesNearTheEndsOfTheRangeReachTheirCorrelation) {
+  // Two normal marginals under NOR on the grid give about NormalRho, whatever
+  // their scales: 1e154 and 1e155 square past the largest double, 1e-170 below the smallest.
+  for (double sigma : {1e154, 1e155, 1e-170, 1e300}) {
+    SCOPED_TRACE(sigma);
+    DriverState state = MakeState(Normal(0, sigma), Normal(0, 1), BivariateStructure::NOR, 40);
+    EXPECT_NEAR(GridCorrelationOf(state, 0.5), 0.5, 2e-3);
+    std::ostringstream report;
+    EXPECT_NEAR(CorrelationLimit(state, true, report), 1, 1e-12);
+  }
+}
+
+TEST_F(BivariateMethodsTest, SpreadsFarBelowTheLocationKeepTheirCorrelation) {
+  // Normal(1e8, 10) has a variance 1e-14 of its mean square, and Sxx - N*Mean^2
+  // in plain sums lost about 1% of it; Uniform(1e9, 1e9 + 1) lost all of it
+  // (the run halted with a zero variance). Shifted by the midpoints of their
+  // ranges, the values keep their spread, and r is what Normal(0,1) and
+  // Uniform(0,1) give, up to the quantisation of mu + 10 z (1.5e-8 at 1e8).
+  for (double mu : {1e8, -1e8, 1e12}) {
+    for (const StructureCase& c : kEachStructure) {
+      SCOPED_TRACE(::testing::Message() << mu << " structure " << static_cast<int>(c.structure));
+      DriverState narrow = MakeState(Normal(mu, 10), Uniform(1e9, 1e9 + 1), c.structure, 30);
+      DriverState standard = MakeState(Normal(0, 1), Uniform(0, 1), c.structure, 30);
+      EXPECT_NEAR(GridCorrelationOf(narrow, c.controller), GridCorrelationOf(standard, c.controller), 1e-6);
+      EXPECT_NEAR(narrow.Stats.SDX, 10 * standard.Stats.SDX, 1e-5);
+      EXPECT_NEAR(narrow.Stats.MeanY, 1e9 + standard.Stats.MeanY, 1e-6);
+    }
+  }
+}
+
+TEST_F(BivariateMethodsTest, PairStatisticsComeBackInTheUnitsOfTheValues) {
+  // The pairs of PairStatisticsOfHandCheckedSums, summed at 2^-600 and 2^700:
+  // means and SDs unscale exactly; the variance of x (2/3 * 2^1200) is past
+  // the double range and reads as infinite while its SD stays finite.
+  MomentSums sums;
+  sums.XFactor = std::ldexp(1.0, -600);
+  sums.YFactor = std::ldexp(1.0, 700);
+  for (auto [x, y] : {std::pair{1.0, 2.0}, std::pair{2.0, 4.0}, std::pair{3.0, 3.0}}) {
+    sums.AddPair(std::ldexp(x, 600), std::ldexp(y, -700));
+  }
+  PairStatistics s = ComputePairStatistics(3, sums);
+  EXPECT_EQ(s.MeanX, std::ldexp(2.0, 600));
+  EXPECT_EQ(s.MeanY, std::ldexp(3.0, -700));
+  EXPECT_EQ(s.SDX, std::ldexp(std::sqrt(2.0 / 3), 600));
+  EXPECT_EQ(s.SDY, std::ldexp(std::sqrt(2.0 / 3), -700));
+  EXPECT_TRUE(std::isinf(s.VarX));
+  EXPECT_DOUBLE_EQ(s.r, 0.5);
 }
 
 TEST_F(BivariateMethodsTest, LimitsOfTwoUniformsAreOneAndMinusOne) {

@@ -4,14 +4,18 @@
 #include <vector>
 
 #include "families/continuous/beta_family.h"
+#include "families/continuous/exponential_sum_family.h"
 #include "families/continuous/gamma_family.h"
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
+#include "families/continuous/triangular_family.h"
+#include "families/discrete/discrete_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
+#include "support/probability_files.h"
 #include "support/test_families.h"
 
 namespace quorv::testing {
@@ -79,14 +83,39 @@ constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .mo
 constexpr PropertyTolerances kFSingularAtZero{
     .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
 
+// The normal approximation of a Binomial spreads each count over a unit
+// interval, which adds 1/12 to the variance (Sheppard): 1/300 of NPQ = 25.
+constexpr PropertyTolerances kBinomialNormalApprox{.moments = 4e-3};
+// The Poisson approximation has variance NP where the Binomial has NPQ:
+// Q = 0.999 apart.
+constexpr PropertyTolerances kBinomialPoissonApprox{.moments = 2e-3};
+
+/// A factory for the object a probability file of `family` builds.
+FamilyFactory FromFile(std::string family, std::string content) {
+  return [=] { return FromProbabilityFile(family, content); };
+}
+
 std::vector<FamilyCase> AllFamilies() {
   return {
       {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
       {"Uniform(-1.5,2)", Family<UniformRV>(-1.5, 2.0), kClosedForm},
+      {"Triangular(0,2)", Family<TriangularRV>(0.0, 2.0), kClosedForm},
+      {"Triangular(-1.5,2)", Family<TriangularRV>(-1.5, 2.0), kClosedForm},
+      {"TriangularG(0,0.3,1)", Family<TriangularGRV>(0.0, 0.3, 1.0), kNumericalInverse},
+      {"TriangularG(0,0,1)", Family<TriangularGRV>(0.0, 0.0, 1.0), kNumericalInverse},
       {"Exponential(1)", Family<ExponentialRV>(1.0), kClosedForm},
       {"Exponential(2.5)", Family<ExponentialRV>(2.5), kClosedForm},
+      {"ExpSum(1,2)", Family<ExpSumRV>(1.0, 2.0), kNumericalInverse},
+      {"ExpSum(0.5,0.5)", Family<ExpSumRV>(0.5, 0.5), kNumericalInverse},
+      {"ExpSumT(1,2,0.5)", Family<ExpSumTRV>(1.0, 2.0, 0.5), kNumericalInverse},
+      {"ExpSumT(2,1,3)", Family<ExpSumTRV>(2.0, 1.0, 3.0), kNumericalInverse},
       {"Normal(0,1)", Family<NormalRV>(0.0, 1.0), kNormal},
       {"Normal(100,15)", Family<NormalRV>(100.0, 15.0), kNormal},
+      {"ExGaussian(0,1,1)", Family<ExGaussianRV>(0.0, 1.0, 1.0), kNumericalInverse},
+      {"ExGaussian(0,1,10)", Family<ExGaussianRV>(0.0, 1.0, 10.0), kNumericalInverse},
+      {"ExGaussian(1,0,2)", Family<ExGaussianRV>(1.0, 0.0, 2.0), kNumericalInverse},
+      {"ExGaussRat(0,1,0.5)", Family<ExGaussRatRV>(0.0, 1.0, 0.5), kNumericalInverse},
+      {"ExGaussRat(3,2,0)", Family<ExGaussRatRV>(3.0, 2.0, 0.0), kNumericalInverse},
       {"Gamma(2,1)", Family<GammaRV>(int16_t{2}, 1.0), kNumericalInverse},
       {"RNGamma(2.5,1)", Family<RNGammaRV>(2.5, 1.0), kNumericalInverse},
       {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},
@@ -119,6 +148,19 @@ std::vector<FamilyCase> AllFamilies() {
       {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
       {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
       {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
+      {"Constant(2)", Family<ConstantRV>(2.0), kClosedForm},
+      {"Constant(-0.1)", Family<ConstantRV>(-0.1), kClosedForm},
+      {"Poisson(1)", Family<PoissonRV>(1.0), kClosedForm},
+      {"Poisson(4.5)", Family<PoissonRV>(4.5), kClosedForm},
+      {"Poisson(100)", Family<PoissonRV>(100.0), kClosedForm},
+      {"Binomial(10,0.3)", Family<BinomialRV>(10, 0.3), kClosedForm},
+      {"Binomial(100,0.5)", Family<BinomialRV>(100, 0.5), kBinomialNormalApprox},
+      {"Binomial(1000,0.001)", Family<BinomialRV>(1000, 0.001), kBinomialPoissonApprox},
+      {"Binomial(1000,0.999)", Family<BinomialRV>(1000, 0.999), kBinomialPoissonApprox},
+      {"Bins(0,10,5)", FromFile("Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
+      {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm},
+      {"Vals(1,3,8.5)", FromFile("Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.25}, {3.0000000001, 0.05}})),
+       kClosedForm},
   };
 }
 

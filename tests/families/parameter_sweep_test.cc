@@ -1,13 +1,17 @@
 // Every family over a grid of its parameters, across the accepted range and
 // past it: each point is refused at Init or gives a sound object. A family
 // joins by adding one row.
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "families/continuous/beta_family.h"
 #include "support/library_test.h"
 #include "support/parameter_sweep.h"
+#include "support/probability_files.h"
 
 namespace quorv::testing {
 namespace {
@@ -25,6 +29,49 @@ constexpr double krPearsonCappedT = 4e-3;
 // cut at +-100, it ends within 1e-5 of the root, which moves rPearson(6) by
 // up to 5e-6 in r and 3.8e-6 in probability.
 constexpr double krPearsonQuantile = 5e-6;
+
+// Values near the ends of the double range and across it, with both signs.
+const SweepAxis kExtremeSigned = Values({-1.7e308, -1e308, -1e200, -1e154, -1, -1e-170, -1e-300, 0, 1e-300, 1e-170, 1,
+                                         1e154, 1e200, 1e308, 1.7e308});
+// Positive scales and rates from the smallest subnormal to the largest double.
+const SweepAxis kExtremeScales = Values({4.9e-324, 1e-310, 1e-300, 1e-170, 1e-20, 1e-8, 1, 1e3, 1e5, 1e6, 1e8, 1e20,
+                                         1e154, 1e155, 1e300, 1.7e308});
+
+/// Uniform(a, a + |a| w): ranges narrow beside their location.
+SweepFactory NarrowUniform() {
+  return [](std::span<const double> point) {
+    const double a = point[0];
+    const double b = a + std::fabs(a) * point[1];
+    return TextFactory("Uniform")(std::vector<double>{a, b});
+  };
+}
+
+// The narrowest uniform accepted, 1e-12 of its location wide, has its
+// quantiles on the spacing of doubles there: 2.2e-4 of its range.
+constexpr double kSpacingAtNarrowestUniform = 2.5e-4;
+
+/// Bins from a file: (Min, Max, NBins) with equal probabilities; a count
+/// below 1 is stated as such, over one probability line.
+SweepFactory BinsFiles() {
+  return [](std::span<const double> point) {
+    int count = static_cast<int>(point[2]);
+    size_t lines = static_cast<size_t>(std::max(count, 1));
+    std::vector<double> probabilities(lines, 1.0 / static_cast<double>(lines));
+    return FromProbabilityFile("Bins", BinsFileText(point[0], point[1], probabilities, count));
+  };
+}
+
+/// Vals from a file: (NValues, Scale): values Scale * (i mod 7 - 3) / 3 in
+/// that order, so that they repeat and need sorting, equally likely.
+SweepFactory ValsFiles() {
+  return [](std::span<const double> point) {
+    int count = static_cast<int>(point[0]);
+    int lines = std::max(count, 1);
+    std::vector<std::pair<double, double>> entries;
+    for (int i = 0; i < lines; ++i) entries.emplace_back(point[1] * (i % 7 - 3) / 3, 1.0 / lines);
+    return FromProbabilityFile("Vals", ValsFileText(entries, count));
+  };
+}
 
 // Shapes from below the smallest accepted (1e-10) to above the largest (1e6).
 const SweepAxis kBetaShapes = Values({-1, 0, 1e-11, 1e-10, 1e-4, 0.1, 0.5, 1, 2, 10, 1e3, 1e5, 1e6, 2e6});
@@ -47,15 +94,68 @@ std::unique_ptr<GenericRV> MakeFDirectly(std::span<const double> point) {
   return f;
 }
 
+const SweepAxis kExpSumRates = Values({-1, 0, 1e-200, 1e-3, 1, 1.000000000001, 1e3, 3e8, 1e10});
+// Ranges from 1e-300 (whose variance underflows) to 2e200 (whose variance overflows).
+const SweepAxis kTriangleEnds = Values({-1e200, -1e150, -1e3, -1, -1e-300, 0, 1e-3, 1, 1e3, 1e150, 1e200});
+
 std::vector<SweepCase> AllSweeps() {
   return {
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
+      {"Triangular", {kTriangleEnds, kTriangleEnds}, TextFactory("Triangular")},
+      {"TriangularG", {Values({-1e3, -1, 0, 0.5, 1, 1e3}), Values({-1e3, -1, 0, 0.5, 1, 1e3}),
+                       Values({-1e3, -1, 0, 0.5, 1, 1e3})},
+       TextFactory("TriangularG")},
       {"Exponential", {SignedLogAxis(1e-3, 1e3)}, TextFactory("Exponential")},
+      // Rates 1e-12 apart, equal above 1.34e8 (where the nudge of 1e-8 is lost),
+      // so small that the moments overflow and so large that nothing is left above 1e-8.
+      {"ExpSum", {kExpSumRates, kExpSumRates}, TextFactory("ExpSum")},
+      {"ExpSumT",
+       {Values({-1, 0, 1e-3, 1, 1e3, 3e8, 1e10}), Values({-1, 0, 1e-3, 1, 1e3, 3e8}), Values({-1, 0, 1e-12, 1e-3, 1, 1e6})},
+       TextFactory("ExpSumT")},
       {"Normal", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Normal"), kNormalQuantile},
+      // Sigma·Rate from 1e-6 to 1e6: from an exponential blurred a little to a
+      // normal shifted a little; Sigma = 0 (Ratio = 0), and rates so small that
+      // the bounds overflow.
+      {"ExGaussian",
+       {Values({-100, 0, 1e6}), Values({-1, 0, 1e-3, 1, 1e3}), Values({-1, 0, 1e-310, 1e-3, 0.5, 10, 1e3})},
+       TextFactory("ExGaussian")},
+      {"ExGaussRat",
+       {Values({-100, 0, 1e6}), Values({-1, 0, 1e-3, 1, 1e3}), Values({-1, 0, 1e-300, 1e-3, 0.5, 2, 1e3, 1e300})},
+       TextFactory("ExGaussRat")},
       {"Gamma", {Values({-1, 0, 1, 2, 5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("Gamma")},
       {"RNGamma", {Values({-1, 0, 0.1, 0.5, 1, 2.5, 30, 300}), LogAxis(1e-3, 1e2)}, TextFactory("RNGamma")},
       {"ChiSquare", {Values({-1, 0, 1, 2, 4, 30, 300})}, TextFactory("ChiSquare")},
       {"LogNormal", {SignedLogAxis(1e-2, 1e1), LogAxis(1e-2, 3)}, TextFactory("LogNormal"), kNormalQuantile},
+      // The edges of the double range: scales whose squares overflow or
+      // underflow, shapes far from 1, and the points just past what is accepted.
+      {"UniformExtremes", {kExtremeSigned, kExtremeSigned}, TextFactory("Uniform")},
+      {"UniformNarrow",
+       {Values({-1e300, -1e12, -1e8, -1e-300, 1e-300, 1e8, 1e12, 1e300}), Values({1e-15, 0.9e-12, 1.1e-12, 1e-9})},
+       NarrowUniform(), kSpacingAtNarrowestUniform},
+      {"ExponentialExtremes", {kExtremeScales}, TextFactory("Exponential")},
+      {"NormalExtremes", {kExtremeSigned, kExtremeScales}, TextFactory("Normal"), kNormalQuantile},
+      {"GammaExtremes", {Values({1, 2, 1000, 32767, 32768}), kExtremeScales}, TextFactory("Gamma")},
+      {"RNGammaExtremes",
+       {Values({1e-20, 1e-5, 1e-3, 0.01, 0.04, 0.5, 1e3, 1e5, 1e7, 1.5e7, 1e15, 1e20}), kExtremeScales},
+       TextFactory("RNGamma")},
+      {"ChiSquareExtremes", {Values({1, 32767, 32768, 1e6})}, TextFactory("ChiSquare")},
+      {"LogNormalExtremes",
+       {Values({-1e300, -800, -700, -1, 0, 1, 695, 700, 800, 1e300}), Values({1e-300, 1e-20, 1, 20, 26, 30, 50, 1e3})},
+       TextFactory("LogNormal"), kNormalQuantile},
+      {"Constant", {Values({-1e39, -1.7e38, -1, -1e-40, 0, 1e-3, 0.1, 2, 1e38, 1.7e38, 1e39})}, TextFactory("Constant"),
+       1e-6, true},
+      {"Poisson", {Values({-1, 0, 1e-9, 1e-3, 0.5, 1, 4.5, 20, 100, 1e3, 1e4, 1e5, 1e6, 1.0000001e6, 1e7})},
+       TextFactory("Poisson"), 1e-6, true},
+      {"Binomial",
+       {Values({-1, 0, 1, 2, 10, 100, 2000, 1e5, 2147483647, 3e9}),
+        Values({-0.1, 0, 1e-9, 1e-4, 0.01, 0.3, 0.5, 0.99, 0.9999, 1 - 1e-9, 1, 1.1})},
+       TextFactory("Binomial"), 1e-6, true},
+      {"Bins",
+       {Values({-1e300, -5, 0, 1e-9, 3, 9999999999.99999}), Values({-1, 0, 1e-9, 3, 1e10, 1e300}),
+        Values({-1, 0, 1, 2, 7, 10921, 10922})},
+       BinsFiles(), 1e-6, true},
+      {"Vals", {Values({-1, 0, 1, 2, 50, 10921, 10922}), Values({0, 1e-12, 1, 1e30, 1e38, 1e39})}, ValsFiles(), 1e-6,
+       true},
       {"Beta", {kBetaShapes, kBetaShapes}, TextFactory("Beta")},
       {"F", {kFDegrees, Values({-1, 0, 5, 30, 1000, 32767, 32768})}, TextFactory("F")},
       {"FCappedMax", {kFDegrees, Values({1, 2, 3, 4})}, TextFactory("F"), kFCappedMaxLoss},

@@ -241,7 +241,6 @@ TEST_F(BuilderTest, RoundedArgumentsMustFitTheirIntegerRange) {
       {"StudRng(-32769,3)", outOf16},
       {"StudRng(3,32768)", outOf16},
       {"Binomial(2147483647.5,0.5)", outOf32},
-      {"Binomial(2147483646.5,0.5)", "   Distribution family Binomial is not available in this version.\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -256,6 +255,10 @@ TEST_F(BuilderTest, RoundedArgumentsMustFitTheirIntegerRange) {
     std::string family = c.text.substr(0, c.text.find('('));
     EXPECT_EQ(errors, c.report + Warning("Could not initialize distribution: " + family));
   }
+  // Ties to even: 2147483646, which fits.
+  std::unique_ptr<GenericRV> rv = DistributionFromText("Binomial(2147483646.5,0.5)");
+  ASSERT_TRUE(rv && rv->Initialized);
+  EXPECT_EQ(rv->Name, "Binomial(2147483646,0.5)");
 }
 
 TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {

@@ -224,7 +224,11 @@ AssertionResult SampleFitsCdf(GenericRV& rv, int sampleSize) {
     mergedExpected[target[i]] += expected[i];
     mergedObserved[target[i]] += observed[i];
   }
-  if (bins < 2) return AssertionFailure() << "fewer than two bins to test";
+  if (bins < 2) {
+    // A point mass leaves one bin, where every draw must land.
+    if (mergedObserved[0] == sampleSize && mergedExpected[0] == sampleSize) return AssertionSuccess();
+    return AssertionFailure() << "one bin, expecting " << mergedExpected[0] << " draws, holds " << mergedObserved[0];
+  }
   double statistic = 0;
   std::ostringstream table;
   for (size_t i = 0; i < bins; ++i) {

@@ -18,6 +18,7 @@ using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
 constexpr int kReportedFailures = 5;
+constexpr int kDraws = 16;  // enough to meet a generator that cannot work at this point
 constexpr uint8_t kMomentMissingLevel = 5;  // the warning that a moment does not exist
 // A bisection's answer lies within its tolerance of the support's width from
 // the true quantile; twice that is the neighbourhood in which the CDF must
@@ -98,6 +99,13 @@ std::string Problem(GenericRV& rv, const SweepCase& row) {
                                    WithinResolution(rv, q, p, row.inverseTolerance);
     if (!back) {
       problem << "CDF(InverseCDF(" << p << ")) = " << f;
+      return problem.str();
+    }
+  }
+  for (int i = 0; i < kDraws; ++i) {
+    double x = rv.Random();
+    if (!std::isfinite(x)) {
+      problem << "Random() = " << x;
       return problem.str();
     }
   }

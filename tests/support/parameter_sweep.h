@@ -1,6 +1,7 @@
 // The parameter-domain sweep: every family built over a grid of its
 // parameters, across its accepted range and past it, must either refuse the
-// point at Init or give an object whose bounds, moments and quantiles are sound.
+// point at Init or give an object whose bounds, moments, quantiles and random
+// draws are sound.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -13,7 +13,8 @@ class GammaRV : public GenericRV {
  public:
   GammaRV();
 
-  /// Accepts N >= 1 and Rate > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts N >= 1 and Rate > 0 where CheckGammaRange finds no fault;
+  /// otherwise warns (level 3) and keeps what it had.
   bool Init(int16_t n, double rate);
 
   long double PDF(double x) override;
@@ -24,6 +25,7 @@ class GammaRV : public GenericRV {
   double ConditionalRawMoment(double lower, double upper, int power) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -39,7 +41,8 @@ class RNGammaRV : public GenericRV {
  public:
   RNGammaRV();
 
-  /// Accepts N >= 0 and Rate > 0; otherwise warns (level 3) and keeps what it had.
+  /// Accepts N = 0 or up to 1e7, and Rate > 0, where CheckGammaRange finds no
+  /// fault; otherwise warns (level 3) and keeps what it had.
   bool Init(double n, double rate);
 
   long double PDF(double x) override;
@@ -53,6 +56,7 @@ class RNGammaRV : public GenericRV {
   double ConditionalRawMoment(double lower, double upper, int power) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
@@ -106,6 +110,7 @@ class LogNormalRV : public GenericRV {
   double ConditionalRawMoment(double lower, double upper, int power) override;
   double Mean() override;
   double Variance() override;
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -114,6 +119,29 @@ class LogNormalRV : public GenericRV {
   double Mu = 0;
   double Sigma = 0;
 };
+
+/// What keeps a gamma distribution from its numerics, for Gamma and RNGamma.
+enum class GammaRangeFault {
+  None,
+  /// The largest value a draw can take, `largestDraw`, passes the largest
+  /// double (so does the support's far end, or nearly: it is 18.4 / 43.7 of it for N = 1).
+  TooWide,
+  /// Too much of the mass lies below 1e-8, where the support starts: the
+  /// search for a quantile never goes below it, so that share of the
+  /// probabilities all get about the one value 1e-8. Refused are more than
+  /// 1e-6 of the mass where 1e-8 lies above the search's resolution, 1e-7 of
+  /// `farEnd` (for N = 1 a Rate above 184), and more than half of it anywhere
+  /// (the quantiles then describe a point at 1e-8: for Rate 1 a real N below 0.039).
+  MassBelowStart,
+};
+GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double largestDraw);
+
+/// True where `fault` is None; otherwise warns (level 3) with the family's
+/// message for that fault and gives false.
+bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart);
+
+/// The standard deviation sqrt(N) / Rate, also where N / Rate^2 leaves the double range.
+double GammaSD(double variance, double shape, double rate);
 
 /// The integer parameter of Gamma or ChiSquare taken from a parameter list:
 /// rounded to the nearest integer (ties to even). A value beyond the 16-bit

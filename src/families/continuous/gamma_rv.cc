@@ -17,6 +17,11 @@ namespace {
 
 constexpr uint8_t kGammaFamilyCode = 10;
 constexpr int kLargestTabulatedLn = 20;  // LnOfInteger holds ln i for i = 1..20
+// The finite sum of the CDF, in extended precision, stays within a few units
+// of 1e-17 of a non-decreasing function (dense scans up to N = 30000); where
+// e^(-Rate x) leaves the extended range the CDF is the incomplete gamma integral.
+constexpr MonotoneNoise kFiniteSumNoise{1e-15, 0};
+constexpr double kFiniteSumReach = 11000;  // Rate x below it keeps e^(-Rate x) above LDBL_MIN (about e^-11355)
 
 /// ln i, from the start-up table where it has the entry.
 double LnOfInteger(int i) {
@@ -67,13 +72,22 @@ bool GammaRV::Init(int16_t n, double rate) {
     Warn(3, "Tried to initialize Gamma distrib. with Rate <= 0");
     return false;
   }
+  // N times the exponential's far quantile bounds the sum's; the search then
+  // finds the sum's own quantile below it. A sum of N draws stays below N
+  // times the largest exponential deviate.
+  const double farEnd = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  if (!GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
+                          "Tried to initialize Gamma distrib. with its largest draw, 43.67 N / Rate, above 1.8e308",
+                          "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
+                          "support starts (for N = 1, a Rate above 184)")) {
+    return false;
+  }
   FamilyCode = kGammaFamilyCode;
   N = n;
   Rate = rate;
   Min = LowerTailProb();
-  // N times the exponential's far quantile bounds the sum's; the search then
-  // finds the sum's own quantile below it.
-  Max = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  Max = farEnd;
+  CDFNoise = Rate * Max < kFiniteSumReach ? kFiniteSumNoise : kGammaIntegralNoise;
   Max = GenericRV::InverseCDF(UpperTailProb());
   BuildName("Gamma", {IntegerString(n), NumberString(rate)});
   Initialized = true;
@@ -132,7 +146,10 @@ double GammaRV::RawMoment(int power) {
 
 double GammaRV::ConditionalRawMoment(double lower, double upper, int power) {
   if (N + power <= 0) return RawMoment(power);  // warns: undefined
-  if (N + power > std::numeric_limits<int16_t>::max()) {
+  // The shifted Gamma below must exist: a count within 16 bits whose largest
+  // draw fits a double (N + k can pass that where N did not).
+  if (N + power > std::numeric_limits<int16_t>::max() ||
+      !std::isfinite((N + power) * kLargestExponentialDeviate / Rate)) {
     return GenericRV::ConditionalRawMoment(lower, upper, power);
   }
   double mass = CDF(upper) - CDF(lower);
@@ -153,6 +170,7 @@ double GammaRV::Random() {
 
 double GammaRV::Mean() { return N / Rate; }
 double GammaRV::Variance() { return N / (Rate * Rate); }
+double GammaRV::SD() { return GammaSD(Variance(), N, Rate); }
 double GammaRV::RelSkewness() { return 2 / std::sqrt(static_cast<double>(N)); }
 double GammaRV::Kurtosis() { return 6.0 / N + 3; }
 

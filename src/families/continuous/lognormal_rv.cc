@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <cmath>
 
 #include "families/continuous/gamma_family.h"
@@ -5,11 +6,23 @@
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 
 namespace quorv {
 namespace {
 
 constexpr uint8_t kLogNormalFamilyCode = 12;
+// Mu + Sigma z is rounded to 2.2e-16 max(1, |Mu|), and so is its exponential
+// relative to itself; a Sigma below 1e-12 of that leaves the quantiles fewer
+// steps than the normal approximation's own error of 4.5e-4 Sigma can tell apart.
+constexpr double kNarrowestRelativeSigma = 1e-12;
+
+/// The standard deviation sqrt(e^(Sigma^2) - 1) e^(Mu + Sigma^2/2), formed in
+/// the logarithm so that it is finite wherever the result is.
+double UnsquaredSD(double mu, double sigma) {
+  const double s2 = sigma * sigma;
+  return std::exp(mu + s2 + 0.5 * std::log(-std::expm1(-s2)));
+}
 
 }  // namespace
 
@@ -26,11 +39,25 @@ bool LogNormalRV::Init(double mu, double sigma) {
     Warn(3, "Tried to initialize LogNormal distrib. with Sigma <= 0");
     return false;
   }
+  if (!(sigma >= kNarrowestRelativeSigma * std::fmax(1, std::fabs(mu)))) {
+    Warn(3, "Tried to initialize LogNormal distrib. with Sigma below 1e-12 * max(1, |Mu|)");
+    return false;
+  }
+  const double lowest = std::exp(mu + sigma * StdNormal().InverseCDF(1 - UpperTailProb()));
+  const double highest = std::exp(mu + sigma * StdNormal().InverseCDF(UpperTailProb()));
+  if (!(lowest >= DBL_MIN) || !std::isfinite(highest)) {
+    Warn(3, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709");
+    return false;
+  }
+  if (!std::isfinite(std::exp(mu + sigma * sigma / 2)) || !std::isfinite(UnsquaredSD(mu, sigma))) {
+    Warn(3, "Tried to initialize LogNormal distrib. with Mu + Sigma^2 above 709: its mean or SD passes 1.8e308");
+    return false;
+  }
   FamilyCode = kLogNormalFamilyCode;
   Mu = mu;
   Sigma = sigma;
-  Min = LogNormalRV::InverseCDF(1 - UpperTailProb());
-  Max = LogNormalRV::InverseCDF(UpperTailProb());
+  Min = lowest;
+  Max = highest;
   BuildName("LogNormal", {NumberString(mu), NumberString(sigma)});
   Initialized = true;
   return true;
@@ -52,7 +79,15 @@ double LogNormalRV::CDF(double x) {
 
 double LogNormalRV::InverseCDF(double p) { return std::exp(Mu + Sigma * StdNormal().InverseCDF(p)); }
 
-double LogNormalRV::Random() { return std::exp(StdNormal().Random() * Sigma + Mu); }
+double LogNormalRV::Random() {
+  // Where the support ends near the largest double (LogNormal(700,1)), a draw
+  // beyond it is drawn again: that cuts at most the 1e-8 above Max, where it
+  // is no longer a double, and ordinary objects never come here.
+  for (;;) {
+    const double x = std::exp(StdNormal().Random() * Sigma + Mu);
+    if (std::isfinite(x)) return x;
+  }
+}
 
 double LogNormalRV::ConditionalRawMoment(double lower, double upper, int power) {
   if (!(upper > lower) || upper <= 0) return 0;  // no conditioning mass
@@ -79,6 +114,8 @@ double LogNormalRV::Variance() {
   double s2 = Sigma * Sigma;
   return std::expm1(s2) * std::exp(2 * Mu + s2);  // expm1 keeps small Sigma accurate
 }
+
+double LogNormalRV::SD() { return StandardDeviation(Variance(), UnsquaredSD(Mu, Sigma)); }
 
 double LogNormalRV::RelSkewness() {
   double s2 = Sigma * Sigma;

@@ -16,6 +16,10 @@ namespace quorv {
 namespace {
 
 constexpr uint8_t kRNGammaFamilyCode = 11;
+// Above this shape the incomplete gamma series takes some sqrt(N) terms (3000
+// at 1e7) for every CDF, and the inverse's search, which resolves 1e-7 of
+// 18.4 N / Rate, comes to 0.006 standard deviations; both grow as sqrt(N).
+constexpr double kLargestShape = 1e7;
 
 // Best's rejection method for gamma deviates of shape a > 1 (Best, 1978), as
 // given in Devroye, Non-Uniform Random Variate Generation (1986), chapter IX.
@@ -72,6 +76,7 @@ RNGammaRV::RNGammaRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
              FunctionCode::Mean, FunctionCode::Variance});
+  CDFNoise = kGammaIntegralNoise;
 }
 
 bool RNGammaRV::Init(double n, double rate) {
@@ -84,6 +89,23 @@ bool RNGammaRV::Init(double n, double rate) {
     Warn(3, "Tried to initialize RNGamma distrib. with Rate <= 0");
     return false;
   }
+  if (n > kLargestShape) {
+    Warn(3, "Tried to initialize RNGamma distrib. with N > 1e7");
+    return false;
+  }
+  // A shape below 1 is stochastically smaller than the exponential, whose
+  // far quantile then bounds it; N times that quantile would cut its tail.
+  const double farEnd = std::max(n, 1.0) * StdExponential().InverseCDF(UpperTailProb()) / rate;
+  // A draw of either scheme stays below twice the largest exponential deviate
+  // times max(N, 1): the envelope scheme accepts X only below Z + E.
+  const double largestDraw = 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate;
+  if (n > 0 && !GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, largestDraw),
+                                   "Tried to initialize RNGamma distrib. with its largest draw, "
+                                   "87.34 max(N, 1) / Rate, above 1.8e308",
+                                   "Tried to initialize RNGamma distrib. with over 1e-6 of its mass below 1e-8, "
+                                   "where its support starts (for Rate 1, an N below 0.039)")) {
+    return false;
+  }
   FamilyCode = kRNGammaFamilyCode;
   N = n;
   LnGammaN = n > 0 ? LnGamma(n) : std::numeric_limits<double>::infinity();
@@ -93,9 +115,7 @@ bool RNGammaRV::Init(double n, double rate) {
     Max = 0;
   } else {
     Min = LowerTailProb();
-    // A shape below 1 is stochastically smaller than the exponential, whose
-    // far quantile then bounds it; N times that quantile would cut its tail.
-    Max = std::max(n, 1.0) * StdExponential().InverseCDF(UpperTailProb()) / rate;
+    Max = farEnd;
   }
   BuildName("RNGamma", {NumberString(n), NumberString(rate)});
   Initialized = true;
@@ -148,6 +168,8 @@ double RNGammaRV::ConditionalRawMoment(double lower, double upper, int power) {
 
 double RNGammaRV::Mean() { return N / Rate; }
 double RNGammaRV::Variance() { return N / (Rate * Rate); }
+
+double RNGammaRV::SD() { return GammaSD(Variance(), N, Rate); }
 
 double RNGammaRV::Kurtosis() {
   if (N != 0) return GenericRV::Kurtosis();

@@ -429,8 +429,10 @@ TEST_F(GammaFamilyTest, RNGammaDrawsScaleWithTheRate) {
 }
 
 TEST_F(GammaFamilyTest, RNGammaTinyShapeDrawsWithoutEndingTheRun) {
+  // Nearly the smallest shape accepted: Z^(1/N) = Z^1000 passes below the
+  // extended range for the smallest draws Z.
   RNGammaRV g;
-  ASSERT_TRUE(g.Init(1e-4, 1));
+  ASSERT_TRUE(g.Init(1e-3, 1e-300));
   bool sound = true;
   int code = ExitCodeOf([&] {
     for (int i = 0; i < 3000; ++i) {

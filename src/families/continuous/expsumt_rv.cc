@@ -1,0 +1,77 @@
+#include <algorithm>
+#include <cmath>
+
+#include "families/continuous/closed_forms.h"
+#include "families/continuous/exponential_sum_family.h"
+#include "framework/exponential_rv.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "language/family_table.h"
+
+namespace quorv {
+namespace {
+
+constexpr std::array kBounds{ParameterBound::kAboveZero, ParameterBound::kAboveZero, ParameterBound::kAboveZero};
+
+}  // namespace
+
+ExpSumTRV::ExpSumTRV() {
+  Continuous = kContinuous;
+  SetNative(FunctionCode::CDF);
+}
+
+bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
+  ClearCaches();
+  // Equal rates are moved apart before the checks; the name shows the moved rate.
+  if (rate1 == rate2) rate1 += LowerTailProb();
+  if (!(rate1 > 0 && rate2 > 0 && cutoff > 0)) {  // NaN is refused with the same message
+    Warn(3, "Trying to initialize ExpSumT distrib. with negative rate or cutoff.");
+    return false;
+  }
+  // The sum lies below Cutoff plus the far quantile of the second part, and
+  // below the far quantile of the untruncated sum (the truncated part is
+  // smaller than the whole exponential); the nearer of the two keeps the
+  // searches for the bounds within the distribution's own scale.
+  double farExponential = StdExponential().InverseCDF(UpperTailProb());
+  double provisionalMax = std::min(cutoff + farExponential / rate2, (1 / rate1 + 1 / rate2) * farExponential);
+  if (!FarBoundFits(provisionalMax, "ExpSumT")) return false;
+  FamilyCode = kExpSumTFamily;
+  Rate1 = rate1;
+  Rate2 = rate2;
+  Cutoff = cutoff;
+  TruncNorm = 1 / -std::expm1(-Rate1 * Cutoff);
+  // Rate1·TruncNorm·(e^(-Rate2·Cutoff) - e^(-Rate1·Cutoff))/(Rate1 - Rate2):
+  // the probability beyond Cutoff, without the exponential that overflows
+  // when Rate1 < Rate2 and Cutoff is large.
+  TailCoef = Rate1 * TruncNorm * ExpDifferenceQuotient(Rate1, Rate2, Cutoff);
+  Min = LowerTailProb();
+  Max = provisionalMax;
+  Min = GenericRV::InverseCDF(LowerTailProb());
+  Max = GenericRV::InverseCDF(UpperTailProb());
+  BuildName("ExpSumT", {NumberString(rate1), NumberString(rate2), NumberString(cutoff)});
+  Initialized = true;
+  return true;
+}
+
+double ExpSumTRV::CDF(double x) {
+  if (x <= Min) return 0;
+  if (x >= Max) return 1;
+  if (x > Cutoff) return static_cast<double>(1 - TailCoef * std::exp(-Rate2 * (x - Cutoff)));
+  // TruncNorm·((1 - e^(-Rate1·x)) - Rate1·(e^(-Rate2·x) - e^(-Rate1·x))/(Rate1 - Rate2))
+  long double cdf = TruncNorm * (-std::expm1(-Rate1 * x) - Rate1 * ExpDifferenceQuotient(Rate1, Rate2, x));
+  return static_cast<double>(std::clamp(cdf, 0.0L, 1.0L));  // rounding may dip below 0 near 0
+}
+
+void ExpSumTRV::ReportParameters(ParameterList& list) {
+  ReportBoundedParameters(
+      list, std::array{static_cast<double>(Rate1), static_cast<double>(Rate2), static_cast<double>(Cutoff)}, kBounds);
+}
+
+void ExpSumTRV::SetParameters(ParameterList& list) {
+  auto [rate1, rate2, cutoff] = TakeBoundedParameters(
+      list, std::array{static_cast<double>(Rate1), static_cast<double>(Rate2), static_cast<double>(Cutoff)}, kBounds);
+  Init(rate1, rate2, cutoff);
+}
+
+}  // namespace quorv

@@ -1,0 +1,86 @@
+// The bisection that defines AnyInverse's result, and a search that returns
+// the very same double for a fraction of the evaluations.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "framework/function_code.h"
+#include "framework/generic_rv.h"
+#include "framework/inverse_guide.h"
+#include "framework/monotone_noise.h"
+
+namespace quorv {
+
+/// The halving of AnyInverse over [lo, hi]: it keeps the upper half whenever
+/// `reaches(mid)` (the operation at mid is at or over the target) and stops
+/// when the bracket is no wider than `tolerance`. The answers at the midpoints
+/// it visits fix the result, however they are obtained.
+template <typename Reaches>
+double HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
+  double mid = (lo + hi) / 2;
+  while (std::fabs(hi - lo) > tolerance) {
+    // Selects rather than branches: the answers are as good as random.
+    bool up = reaches(mid);
+    hi = up ? mid : hi;
+    lo = up ? lo : mid;
+    mid = (lo + hi) / 2;
+    // A bracket narrower than the spacing of doubles cannot shrink further.
+    if (mid == lo || mid == hi) break;
+  }
+  return mid;
+}
+
+/// The search state one object keeps for its inverses: a guide table of the
+/// bracket it is asked about again and again, and the argument array of its
+/// probes (zero but for the count and the point). Until a bracket has its
+/// guide, its inverses are the plain bisection.
+///
+/// Method (certified replay of the bisection): guess the root from the guide;
+/// walk the bisection's path, answering each midpoint from what is known and
+/// guessing the rest from the estimate; evaluate the two guessed midpoints
+/// that bound the walk's last interval; repeat with a secant estimate until
+/// no answer on the path is a guess. Where the noise band around the root
+/// spans several halvings, two probes just outside it certify its ends and
+/// the midpoints inside are evaluated. A value under the target by more than
+/// the noise margin answers for every point below it, one over by as much for
+/// every point above: the operation is within its MonotoneNoise of a
+/// non-decreasing function, so those answers are the bisection's own. What
+/// nothing answers is evaluated, so a bad guess, a NaN or a flat stretch costs
+/// evaluations, never a different result; only an operation rougher than the
+/// noise it states could be answered wrongly.
+class ExactInverse {
+ public:
+  ExactInverse() = default;
+  ExactInverse(const ExactInverse&) = delete;
+  ExactInverse& operator=(const ExactInverse&) = delete;
+
+  /// The double GenericRV::BisectionInverse returns for the same arguments,
+  /// for an operation within `noise` of a non-decreasing function.
+  double Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi, double tolerance,
+              MonotoneNoise noise);
+
+  /// Forgets the guide (the object's parameters changed).
+  void Forget();
+
+  /// Evaluations of the operation in the certified calls so far (guides included).
+  int64_t Evaluations() const { return evaluations_; }
+
+ private:
+  /// The guide for this bracket, or nullptr while the bracket is new or the
+  /// operation could not be tabulated.
+  const InverseGuide* GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi, double tolerance);
+  double Evaluate(GenericRV& rv, FunctionCode code, double x);
+
+  std::unique_ptr<FunctionArgs> args_;  // made with the first guide
+  InverseGuide guide_;
+  bool guideUsable_ = false;
+  FunctionCode guideCode_ = FunctionCode::UNSPECIFIED;
+  double guideLo_ = 0;
+  double guideHi_ = 0;
+  int callsOnBracket_ = 0;
+  int64_t evaluations_ = 0;
+};
+
+}  // namespace quorv
