@@ -5,6 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -53,25 +56,41 @@ TerminalText Split(const std::string& text) {
   return result;
 }
 
-/// The same run in two fresh sandboxes, off and on a terminal, with the files it wrote.
-struct TwoRuns {
-  CliResult off, on;
-  std::vector<std::string> filesOff, filesOn;
+/// One run in a fresh sandbox, off or on a terminal, with the files it wrote.
+struct Outcome {
+  CliResult result;
+  std::vector<std::string> files;
 };
 
-TwoRuns RunBoth(const std::string& control, const std::map<std::string, std::string>& env, bool outputToo,
-                const std::vector<std::string>& files) {
-  TwoRuns runs;
-  CliSandbox offBox, onBox;
-  offBox.Write("run.In", control);
-  onBox.Write("run.In", control);
-  runs.off = offBox.Run({"!run"}, "", env);
-  runs.on = onBox.RunOnTerminal({"!run"}, env, outputToo);
-  for (const std::string& name : files) {
-    runs.filesOff.push_back(offBox.Read(name));
-    runs.filesOn.push_back(onBox.Read(name));
+Outcome RunIn(const std::string& control, const std::map<std::string, std::string>& env, bool onTerminal,
+              bool outputToo, const std::vector<std::string>& files) {
+  CliSandbox box;
+  box.Write("run.In", control);
+  Outcome outcome;
+  outcome.result = onTerminal ? box.RunOnTerminal({"!run"}, env, outputToo) : box.Run({"!run"}, "", env);
+  for (const std::string& name : files) outcome.files.push_back(box.Read(name));
+  return outcome;
+}
+
+/// A run long enough to show its progress on a terminal, whatever the
+/// machine's speed: the control file of `size` is tried with the size
+/// doubling until a status line appears.
+struct LongRun {
+  std::string control;
+  Outcome onTerminal;
+};
+
+LongRun FindLongRun(const std::function<std::string(int64_t)>& controlOf, int64_t size, bool outputToo,
+                    const std::vector<std::string>& files) {
+  const std::map<std::string, std::string> env = {{"NO_COLOR", "1"}, {"TERM", "xterm"}};
+  LongRun run;
+  for (int attempt = 0; attempt < 8; ++attempt, size *= 2) {
+    run.control = controlOf(size);
+    run.onTerminal = RunIn(run.control, env, true, outputToo, files);
+    if (!Split(run.onTerminal.result.err).shown.empty()) return run;
   }
-  return runs;
+  ADD_FAILURE() << "no progress shown even at size " << size / 2;
+  return run;
 }
 
 /// Every status line says what is done, the fraction, the rate and the time left, and fits a line.
@@ -84,40 +103,52 @@ void ExpectProgressLines(const std::vector<std::string>& shown, const std::strin
   }
 }
 
+std::string GenerationOf(int64_t pairs) {
+  return "Gamma(2,1)\nNormal(0,1)\nNOR\nGEN\n0.5 " + std::to_string(pairs) + "\n";
+}
+
 TEST(ProgressTest, AGenerationShowsItsProgressAndChangesNoFileAndNoConsoleText) {
-  const TwoRuns runs =
-      RunBoth("Gamma(2,1)\nNormal(0,1)\nNOR\nGEN\n0.5 700000\n", {{"TERM", "xterm"}}, false, {"run.Dat", "run.Dux"});
-  EXPECT_EQ(runs.on.exitCode, runs.off.exitCode);
-  EXPECT_EQ(runs.on.out, runs.off.out);
-  EXPECT_EQ(runs.filesOn, runs.filesOff);
-  const TerminalText err = Split(runs.on.err);
+  const std::vector<std::string> files = {"run.Dat", "run.Dux"};
+  const LongRun run = FindLongRun(GenerationOf, 200000, false, files);
+  const Outcome off = RunIn(run.control, {{"NO_COLOR", "1"}}, false, false, files);
+  const Outcome& on = run.onTerminal;
+  EXPECT_EQ(on.result.exitCode, off.result.exitCode);
+  EXPECT_EQ(on.result.out, off.result.out);
+  EXPECT_EQ(on.files, off.files);
+  const TerminalText err = Split(on.result.err);
   EXPECT_FALSE(err.episodeLeftOpen);
   EXPECT_FALSE(err.lineEndInStatus);
-  EXPECT_EQ(err.remains, runs.off.err);
+  EXPECT_EQ(err.remains, off.result.err);
   ExpectProgressLines(err.shown, "Generating pairs", "pairs");
 }
 
 TEST(ProgressTest, ASearchShowsItsGridsAndItsTraceReadsAsBefore) {
   // Standard output on the same terminal: the trace lines must come out
   // whole, with no status text left between them.
-  const TwoRuns runs = RunBoth("Normal(0,1)\nGamma(2,1)\nBAN\nSEA\n0.5 400 0.001\n",
-                               {{"NO_COLOR", "1"}, {"TERM", "xterm"}}, true, {"run.Dux"});
-  EXPECT_EQ(runs.on.exitCode, runs.off.exitCode);
-  EXPECT_EQ(runs.off.err, "");
-  EXPECT_EQ(runs.filesOn, runs.filesOff);
-  const TerminalText screen = Split(runs.on.err);
+  const std::vector<std::string> files = {"run.Dux"};
+  auto searchOf = [](int64_t steps) {
+    return "Normal(0,1)\nGamma(2,1)\nBAN\nSEA\n0.5 " + std::to_string(steps) + " 0.001\n";
+  };
+  const LongRun run = FindLongRun(searchOf, 400, true, files);
+  const Outcome off = RunIn(run.control, {{"NO_COLOR", "1"}}, false, false, files);
+  EXPECT_EQ(run.onTerminal.result.exitCode, off.result.exitCode);
+  EXPECT_EQ(off.result.err, "");
+  EXPECT_EQ(run.onTerminal.files, off.files);
+  const TerminalText screen = Split(run.onTerminal.result.err);
   EXPECT_FALSE(screen.episodeLeftOpen);
-  EXPECT_EQ(screen.remains, runs.off.out);
+  EXPECT_EQ(screen.remains, off.result.out);
   ExpectProgressLines(screen.shown, "Bands-method grid", "rows");
-  EXPECT_THAT(runs.off.out, HasSubstr("RhoController = "));
+  EXPECT_THAT(off.result.out, HasSubstr("RhoController = "));
 }
 
 TEST(ProgressTest, WithTermDumbALongRunWritesNothingMore) {
-  const TwoRuns runs =
-      RunBoth("Normal(0,1)\nGamma(2,1)\nNOR\nCOM\n0.5 800\n", {{"TERM", "dumb"}}, false, {"run.Dux"});
-  EXPECT_EQ(runs.on.err, runs.off.err);
-  EXPECT_EQ(runs.on.out, runs.off.out);
-  EXPECT_EQ(runs.filesOn, runs.filesOff);
+  const std::vector<std::string> files = {"run.Dat", "run.Dux"};
+  const LongRun run = FindLongRun(GenerationOf, 200000, false, files);
+  const Outcome dumb = RunIn(run.control, {{"TERM", "dumb"}}, true, false, files);
+  const Outcome off = RunIn(run.control, {{"TERM", "dumb"}}, false, false, files);
+  EXPECT_EQ(dumb.result.err, off.result.err);
+  EXPECT_EQ(dumb.result.out, off.result.out);
+  EXPECT_EQ(dumb.files, off.files);
 }
 
 TEST(ProgressTest, AShortRunWritesNothingMore) {
