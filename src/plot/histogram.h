@@ -21,9 +21,10 @@ struct Histogram {
   double BinLo(int i) const { return Range.Lo + i * BinWidth; }
 };
 
-/// The bins of a sample: unit bins around the integers for a discrete
-/// marginal whose values are few integers, otherwise about 2 N^(1/3) bins
-/// (10 to 60) over `range`. Values outside it are counted in no bin.
+/// The bins of a sample. A discrete marginal whose values in `range` lie on a
+/// lattice of at most 60 points gets one bin around each point, and its
+/// values' own probabilities; otherwise about 2 N^(1/3) bins (10 to 60) over
+/// `range` and a little beyond. Values outside the bins are counted in none.
 Histogram HistogramOf(std::span<const double> values, quorv::GenericRV& marginal, AxisRange range);
 
 }  // namespace duxel::plot

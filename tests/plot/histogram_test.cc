@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <numeric>
 #include <vector>
 
 #include "language/builder.h"
+#include "support/cli_runner.h"
 #include "support/library_test.h"
 #include "support/test_families.h"
 
@@ -73,6 +75,23 @@ TEST_F(HistogramTest, ADiscreteMarginalOfFewIntegersGetsUnitBinsAroundThem) {
     EXPECT_NEAR(h.Expected[static_cast<size_t>(i)], expected[i], 1e-12) << i;
     EXPECT_NEAR(h.Observed[static_cast<size_t>(i)], expected[i], 1e-12) << i;
   }
+}
+
+TEST_F(HistogramTest, ADiscreteMarginalIsExpectedAtItsValuesNotWhereItsCdfSteps) {
+  // Bins draws the midpoints 5, 15, .., 95, while its CDF steps at the bins'
+  // lower edges 0, 10, .., 90: each plot bin must hold its midpoint's probability.
+  testing::InTemporaryDirectory here;
+  std::ofstream("scores.bins") << "0 100 10\n0.01\n0.02\n0.05\n0.10\n0.17\n0.22\n0.19\n0.13\n0.08\n0.03\n";
+  auto bins = quorv::DistributionFromText("Bins(scores.bins)");
+  ASSERT_TRUE(bins && bins->Initialized);
+  const std::vector<double> values = {5, 55, 55, 95};
+  const Histogram h = HistogramOf(values, *bins, {5, 95});
+  ASSERT_EQ(h.Count(), 10);
+  EXPECT_EQ(h.Range.Lo, 0);
+  EXPECT_EQ(h.BinWidth, 10);
+  const double probabilities[] = {0.01, 0.02, 0.05, 0.10, 0.17, 0.22, 0.19, 0.13, 0.08, 0.03};
+  for (size_t i = 0; i < 10; ++i) EXPECT_NEAR(h.Expected[i] * 10, probabilities[i], 1e-9) << i;
+  EXPECT_NEAR(h.Observed[5] * 10, 0.5, 1e-12);
 }
 
 }  // namespace
