@@ -38,6 +38,8 @@ const char* const kHelpText =
     "cannot continue); 1 usage, control-file and output-file errors, a marginal\n"
     "that cannot be built, an unattainable correlation.\n"
     "\n"
+    "duxel-plot RootFileName draws the pairs of a GEN or SGE run as RootFileName.svg.\n"
+    "\n"
     "The manual: docs/ in the source tree (installed under share/doc/Duxel):\n"
     "control_file.md, run_modes.md, specification_language.md, families.md and,\n"
     "for programs that use the distributions, library.md.\n";

@@ -39,23 +39,14 @@ struct Frame {
   double Py(double y) const { return kFrameBottom - (y - Y.Lo) / Y.Width() * kFrame; }
 };
 
-const char* StructureName(BivariateStructure s) {
-  switch (s) {
-    case BivariateStructure::NOR: return "NOR";
-    case BivariateStructure::MIX: return "MIX";
-    case BivariateStructure::BAN: return "BAN";
-  }
-  return "";
-}
+/// The keyword and the controller's name of each structure, in the enumeration's order.
+struct StructureNames {
+  const char* keyword;
+  const char* controller;
+};
+constexpr StructureNames kStructureNames[] = {{"NOR", "NormalRho"}, {"MIX", "MatchProb"}, {"BAN", "NBands"}};
 
-const char* ControllerName(BivariateStructure s) {
-  switch (s) {
-    case BivariateStructure::NOR: return "NormalRho";
-    case BivariateStructure::MIX: return "MatchProb";
-    case BivariateStructure::BAN: return "NBands";
-  }
-  return "";
-}
+const StructureNames& NamesOf(BivariateStructure s) { return kStructureNames[static_cast<size_t>(s)]; }
 
 /// r of the pairs, or "undefined" when either variable does not vary.
 std::string CorrelationText(const PlotInput& input) {
@@ -206,12 +197,13 @@ size_t OutsideFrame(const PlotInput& input, const Frame& f) {
 
 std::string RunLine(const PlotInput& input) {
   const RunSettings& s = input.Settings;
-  std::string line = StructureName(s.Structure);
+  const StructureNames& names = NamesOf(s.Structure);
+  std::string line = names.keyword;
   if (s.Mode == RunMode::SGE) {
     line += ", DesiredCorrelation " + quorv::NumberString(s.DesiredCorrelation) + " (searched " +
-            ControllerName(s.Structure) + ")";
+            names.controller + ")";
   } else {
-    line += std::string(", ") + ControllerName(s.Structure) + " " + quorv::NumberString(s.RhoController);
+    line += std::string(", ") + names.controller + " " + quorv::NumberString(s.RhoController);
   }
   return line + ", " + quorv::IntegerString(static_cast<int64_t>(input.X.size())) + " pairs, r = " +
          CorrelationText(input);
