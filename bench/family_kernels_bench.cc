@@ -25,6 +25,16 @@ const char* const kFamilies[] = {
     "Geary(25)",      "Lilliefors(20)", "StudRng(10,4)",  "rPearson(10)",
     "Weibull(2,1.5,-1)", "ExpoNo(0.5,0.8)", "Laplace(1,2)",  "Logistic(0,-1)",
     "Cauchy(5,2)",     "Rayleigh(2)",      "ExtremeVal(1,2)", "Cosine",
+    // The derived families over a closed-form basis and over one whose
+    // inverse bisects.
+    "LinearTrans(Normal(0,1),2,3)", "LinearTrans(Gamma(2,1),-1.5,4)",
+    "InverseTrans(Uniform(1,3))", "InverseTrans(Gamma(2,1))",
+    "ExpTrans(Normal(0,1))", "ExpTrans(Gamma(2,1))",
+    "LnTrans(Uniform(1,3))", "LnTrans(Gamma(2,1))",
+    "PowerTrans(Uniform(0,1),2)", "PowerTrans(Gamma(2,1),0.5)",
+    "Truncated(Normal(0,1),-1,1)", "Truncated(Gamma(2,1),1,3)",
+    "TruncatedP(Normal(0,1),0.025,0.975)", "TruncatedP(Gamma(2,1),0.1,0.9)",
+    "Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))",
     "ExpSum(1,2)",     "ExpSumT(1,2,0.5)", "ExGaussian(0,1,1)", "ExGaussian(0,1,10)",
     "ExGaussRat(0,1,0.5)", "Triangular(0,2)", "TriangularG(0,0.3,1)",
     "Constant(2)",    "Poisson(4)",     "Poisson(100)",    "Binomial(10,0.3)",

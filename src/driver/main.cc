@@ -1,7 +1,11 @@
 // The program's entry: one run, and every way out of it leaves the terminal
 // as it was found.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "driver/run.h"
 #include "platform/console.h"
@@ -17,6 +21,20 @@ void RestoreConsole() {
   std::cerr.flush();
 }
 
+/// Empty when everything written to standard output arrived, else the
+/// message for standard error. A run whose console text was lost (a full
+/// disk, a closed stream) has not given its answer. The system's reason is
+/// known only when this last flush is the one that fails.
+std::string StandardOutputFailure() {
+  errno = 0;
+  std::cout.flush();
+  const bool flushed = std::fflush(stdout) == 0;
+  const int error = errno;
+  if (flushed && !std::cout.bad() && std::ferror(stdout) == 0) return "";
+  return std::string("Halting because: cannot write to standard output") +
+         (error == 0 ? "" : std::string(": ") + std::strerror(error));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -30,6 +48,11 @@ int main(int argc, char** argv) {
     std::cerr << "Halting because: unexpected failure: " << error.what() << '\n';
     exitCode = 1;
   }
+  const std::string outputFailure = StandardOutputFailure();
   RestoreConsole();
+  if (!outputFailure.empty()) {
+    std::cerr << outputFailure << '\n';
+    if (exitCode == 0) exitCode = 1;
+  }
   return exitCode;
 }

@@ -2,13 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 
 #include "driver/halt.h"
 #include "driver/prompt_key.h"
 #include "platform/console.h"
+#include "platform/printable_text.h"
 #include "platform/run_end.h"
+#include "platform/text_reader.h"
 
 namespace duxel {
 namespace {
@@ -32,13 +33,7 @@ std::string AskForNewName() {
 
 }  // namespace
 
-bool FileExists(const std::string& name) {
-  // A directory opens here but cannot be read as a file of bytes.
-  std::error_code ignored;
-  if (std::filesystem::is_directory(name, ignored)) return false;
-  std::ifstream probe(name, std::ios::in | std::ios::binary);
-  return probe.is_open();
-}
+bool FileExists(const std::string& name) { return quorv::CanBeOpenedForReading(name); }
 
 std::string OpenOutputFile(std::ofstream& file, const std::string& name) {
   std::string path = name;
@@ -54,7 +49,7 @@ std::string OpenOutputFile(std::ofstream& file, const std::string& name) {
   }
   bool ready = append || noQuestion || !FileExists(path);
   while (!ready) {
-    std::cerr << "File " << path << " already exists.\n";
+    std::cerr << "File " << quorv::PrintableText(path) << " already exists.\n";
     switch (PromptKey("Overwrite it, Append to it, Respecify name, or Quit program", "AORQ", "")) {
       case 'O':
         ready = true;

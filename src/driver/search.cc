@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iostream>
+#include <string>
 
 #include "driver/bivariate_methods.h"
+#include "framework/messages.h"
 #include "framework/number_string.h"
 #include "platform/run_end.h"
 
@@ -13,16 +15,48 @@ namespace {
 /// The BAN controller-scale end next to the extreme (10000 bands).
 constexpr double kBandsScaleEnd = 0.9999;
 
-/// A bracket of controller-scale values and the correlations at its ends.
+/// A bracket of controller-scale values and the correlations at its ends;
+/// an end that an evaluation of this search set is marked, since evaluating
+/// there again gives the same correlation.
 struct Bracket {
   double tLo = 0, tHi = 0, rLo = 0, rHi = 0;
+  bool loEvaluated = false, hiEvaluated = false;
+
+  /// True when `t` cannot move the search on: an evaluated end again, or no number.
+  bool Repeats(double t) const {
+    return !std::isfinite(t) || (t == tLo && loEvaluated) || (t == tHi && hiEvaluated);
+  }
 };
 
-/// The last line of the report and exit code 1.
-[[noreturn]] void NotAttainable(std::ostream& report) {
-  report << "Desired correlation not attainable.\n";
+/// The evaluation closest to the desired correlation so far.
+struct Closest {
+  double controller = 0;
+  double r = 0;
+  bool evaluated = false;  // false: the zero-correlation end, taken as known
+
+  void Offer(double candidateController, double candidateR, double d) {
+    if (evaluated && !(std::fabs(candidateR - d) < std::fabs(r - d))) return;
+    controller = candidateController;
+    r = candidateR;
+    evaluated = true;
+  }
+};
+
+/// A line of a search stop: to the report, whose last line it is, and to
+/// standard error; then the run ends with exit code 1.
+[[noreturn]] void StopSearch(std::ostream& report, const std::string& line) {
+  report << line << '\n';
   report.flush();
+  quorv::WriteDiagnosticLine(line);
   quorv::EndRun(1);
+}
+
+[[noreturn]] void NotAttainable(std::ostream& report) { StopSearch(report, "Desired correlation not attainable."); }
+
+/// A search that did not reach Tolerance: the closest evaluation is named.
+[[noreturn]] void SearchStopped(std::ostream& report, int steps, const Closest& closest) {
+  StopSearch(report, "Search stopped after " + std::to_string(steps) + " steps; closest: RhoController = " +
+                         quorv::NumberString(closest.controller) + " -> Correlation " + quorv::Fixed(closest.r, 7, 4));
 }
 
 /// RhoController of a controller-scale value: itself, or under BAN the band
@@ -49,17 +83,9 @@ Bracket InitialBracket(DriverState& state, double d, std::ostream& report) {
   return b;
 }
 
-/// The console's last word on a search that did not reach Tolerance; exit code 1.
-[[noreturn]] void SearchStopped(int steps, double controller, double r) {
-  std::cout << "Search stopped after " << steps << " steps; closest: RhoController = "
-            << quorv::NumberString(controller) << " -> Correlation " << quorv::Fixed(r, 7, 4) << '\n';
-  std::cout.flush();
-  quorv::EndRun(1);
-}
-
 }  // namespace
 
-void SearchController(DriverState& state, std::ostream& report) {
+void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
   RunSettings& settings = state.Settings;
   const double d = settings.DesiredCorrelation;
   if (state.M.BothNormal && settings.Structure == BivariateStructure::NOR) {
@@ -71,25 +97,25 @@ void SearchController(DriverState& state, std::ostream& report) {
   Bracket b = InitialBracket(state, d, report);
   std::cout << "Searching:\n";
   // The zero-correlation end is known without evaluating it.
-  double closestController = ControllerOf(settings.Structure, negative, 0);
-  double closestR = 0;
-  for (int step = 1; step <= kMaxSearchSteps; ++step) {
-    if (b.rHi == b.rLo) SearchStopped(step - 1, closestController, closestR);
+  Closest closest;
+  closest.controller = ControllerOf(settings.Structure, negative, 0);
+  for (int step = 1; step <= maxSteps; ++step) {
+    if (b.rHi == b.rLo) SearchStopped(report, step - 1, closest);
     const double t = b.tLo + (b.tHi - b.tLo) * (d - b.rLo) / (b.rHi - b.rLo);
+    if (b.Repeats(t)) SearchStopped(report, step - 1, closest);
     settings.RhoController = ControllerOf(settings.Structure, negative, t);
     const double r = EvaluateStructure(state, report);
     std::cout << "RhoController = " << quorv::NumberString(settings.RhoController) << " -> Correlation "
               << quorv::Fixed(r, 7, 4) << '\n';
-    if (std::fabs(r - d) < std::fabs(closestR - d)) {
-      closestController = settings.RhoController;
-      closestR = r;
-    }
+    closest.Offer(settings.RhoController, r, d);
     if (r > d) {
       b.tHi = t;
       b.rHi = r;
+      b.hiEvaluated = true;
     } else {
       b.tLo = t;
       b.rLo = r;
+      b.loEvaluated = true;
     }
     if (std::fabs(r - d) <= settings.Tolerance) {
       report << "Search result: RhoController, ComputedRho = " << quorv::Fixed(settings.RhoController, 10, 5)
@@ -97,7 +123,7 @@ void SearchController(DriverState& state, std::ostream& report) {
       return;
     }
   }
-  SearchStopped(kMaxSearchSteps, closestController, closestR);
+  SearchStopped(report, maxSteps, closest);
 }
 
 }  // namespace duxel

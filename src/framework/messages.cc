@@ -3,8 +3,9 @@
 #include <iostream>
 
 #include "framework/quorv_state.h"
-#include "platform/status_line.h"
+#include "platform/printable_text.h"
 #include "platform/run_end.h"
+#include "platform/status_line.h"
 
 namespace quorv {
 
@@ -17,13 +18,13 @@ void Warn(uint8_t level, const std::string& message) {
 void WriteMessageLine(const std::string& text) {
   console::EraseStatusLine();
   std::cout.flush();
-  std::cerr << Quorv().MessageIndent << text << '\n';
+  std::cerr << Quorv().MessageIndent << PrintableText(text) << '\n';
 }
 
 void WriteDiagnosticLine(const std::string& text) {
   console::EraseStatusLine();
   std::cout.flush();
-  std::cerr << text << '\n';
+  std::cerr << PrintableText(text) << '\n';
 }
 
 void HaltBecause(const std::string& message) {

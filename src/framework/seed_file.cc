@@ -1,14 +1,14 @@
 #include "framework/seed_file.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <limits>
+#include <optional>
 
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
+#include "platform/file_replace.h"
 #include "platform/text_reader.h"
 
 namespace quorv {
@@ -31,11 +31,6 @@ constexpr int64_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int64_t kInt32Max = std::numeric_limits<int32_t>::max();
 constexpr int64_t kInt16Min = std::numeric_limits<int16_t>::min();
 constexpr int64_t kInt16Max = std::numeric_limits<int16_t>::max();
-
-bool CanBeRead(const std::string& path) {
-  TextReader probe;
-  return probe.Open(path);
-}
 
 // ---- writing ---------------------------------------------------------------
 
@@ -73,8 +68,15 @@ std::string StateText(const RandomSource& source) {
   return out.Text();
 }
 
-[[noreturn]] void HaltWriting(const std::string& path, int error) {
-  HaltBecause("Cannot write the seed file " + path + ": " + std::strerror(error));
+/// Halts naming the seed file, the file that failed where that is another
+/// (a link's target, a temporary file), and what became of the seed file.
+[[noreturn]] void HaltWriting(const std::string& path, const ReplaceFailure& failure) {
+  std::string where = path;
+  const std::string target = LinkTarget(path);
+  if (target != path) where += " (a link to " + target + ")";
+  if (failure.file != path && failure.file != target) where += ": " + failure.file;
+  HaltBecause("Cannot write the seed file " + where + ": " + std::strerror(failure.error) +
+              (failure.unchanged ? "; the seed file is unchanged" : "; the seed file may be incomplete"));
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -148,12 +150,12 @@ void SeedFileStartUp() {
   q.SeedFile.Directory = SeedDirectoryFrom(value == nullptr ? "" : value);
   q.SeedFile.SeedFileFound = true;
   q.SeedFile.Path = kSeedFileName;
-  if (CanBeRead(q.SeedFile.Path)) {
+  if (CanBeOpenedForReading(q.SeedFile.Path)) {
     LoadGeneratorState(q.Random, q.SeedFile.Path);
     return;
   }
   q.SeedFile.Path = q.SeedFile.Directory + kSeedFileName;
-  if (CanBeRead(q.SeedFile.Path)) {
+  if (CanBeOpenedForReading(q.SeedFile.Path)) {
     LoadGeneratorState(q.Random, q.SeedFile.Path);
     return;
   }
@@ -163,23 +165,7 @@ void SeedFileStartUp() {
 }
 
 void SaveGeneratorState(const RandomSource& source, const std::string& path) {
-  const std::string text = StateText(source);
-  const std::string temporary = path + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) HaltWriting(path, errno);
-  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-  int error = errno;
-  const bool closed = std::fclose(file) == 0;
-  if (written && !closed) error = errno;
-  if (!written || !closed) {
-    std::remove(temporary.c_str());
-    HaltWriting(path, error);
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-    std::remove(temporary.c_str());
-    HaltWriting(path, error);
-  }
+  if (std::optional<ReplaceFailure> failure = ReplaceFileContent(path, StateText(source))) HaltWriting(path, *failure);
 }
 
 void LoadGeneratorState(RandomSource& source, const std::string& path) {

@@ -20,8 +20,10 @@ std::string SeedDirectoryFrom(const std::string& environmentValue);
 /// seeds." and keeps the default seeds.
 void SeedFileStartUp();
 
-/// Writes the state to `path` in the 190-line format, atomically (a temporary
-/// file beside it, then a rename). A failure halts with a message naming the file.
+/// Writes the state to `path` in the 190-line format. A symbolic link is
+/// followed to the file it names, which is replaced atomically (a temporary
+/// file beside it, then a rename) where its folder allows, in place otherwise.
+/// A failure halts with a message naming the file that failed.
 void SaveGeneratorState(const RandomSource& source, const std::string& path);
 
 /// Reads a state written by SaveGeneratorState. A file that is not 190 values

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 
 #include "families/continuous/beta_family.h"
@@ -11,10 +12,14 @@
 #include "families/continuous/location_scale_family.h"
 #include "families/continuous/test_statistic_family.h"
 #include "families/continuous/triangular_family.h"
+#include "families/derived/mixture_rv.h"
+#include "families/derived/transformed_family.h"
+#include "families/derived/truncated_rv.h"
 #include "families/discrete/discrete_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
+#include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "framework/uniform_rv.h"
 #include "language/family_table.h"
@@ -192,6 +197,109 @@ std::unique_ptr<GenericRV> BuildStudRng(const ParsedCommand& c) {
 }
 std::unique_ptr<GenericRV> BuildrPearson(const ParsedCommand& c) { return Made<rPearsonRV>(Rounded<int16_t>(c, 1)); }
 
+// The derived families: each builds its bases from nested specifications.
+
+/// The numbers at the given argument positions of a composite family: text
+/// there would otherwise stand for 0 unnoticed.
+bool NumericAt(int familyIndex, const ParsedCommand& c, std::initializer_list<int> positions) {
+  for (int i : positions) {
+    if (IsText(c, i)) {
+      ReportSyntaxError(familyIndex, "Nonnumeric parameters are not allowed!");
+      return false;
+    }
+  }
+  return true;
+}
+
+/// The basis of a transformed or truncated family, from argument 1; none
+/// after `failure` when it cannot be built.
+std::unique_ptr<GenericRV> BasisOf(const ParsedCommand& c, const char* failure) {
+  std::unique_ptr<GenericRV> basis = BasisFromText(Argument(c, 1).Text);
+  if (!basis) WriteMessageLine(failure);
+  return basis;
+}
+
+constexpr const char* kPretransformedFailure = "Error initializing pretransformed distribution.";
+constexpr const char* kUntruncatedFailure = "Error initializing untruncated distribution.";
+
+/// A transformed family's object over the basis of argument 1, initialised
+/// with `parameters`.
+template <class RV, class... Params>
+std::unique_ptr<GenericRV> Transformed(const ParsedCommand& c, Params... parameters) {
+  auto rv = std::make_unique<RV>();
+  rv->PreTransRV = BasisOf(c, kPretransformedFailure);
+  if (!rv->PreTransRV) return nullptr;
+  rv->Init(parameters...);
+  return rv;
+}
+
+std::unique_ptr<GenericRV> BuildLinearTrans(const ParsedCommand& c) {
+  if (!NumericAt(kLinearTransFamily, c, {2, 3})) return nullptr;
+  return Transformed<LinearTransRV>(c, Value(c, 2), Value(c, 3));
+}
+std::unique_ptr<GenericRV> BuildInverseTrans(const ParsedCommand& c) { return Transformed<InverseTransRV>(c); }
+std::unique_ptr<GenericRV> BuildExpTrans(const ParsedCommand& c) { return Transformed<ExpTransRV>(c); }
+std::unique_ptr<GenericRV> BuildLnTrans(const ParsedCommand& c) { return Transformed<LnTransRV>(c); }
+std::unique_ptr<GenericRV> BuildPowerTrans(const ParsedCommand& c) {
+  if (!NumericAt(kPowerTransFamily, c, {2})) return nullptr;
+  return Transformed<PowerTransRV>(c, Value(c, 2));
+}
+
+std::unique_ptr<GenericRV> BuildTruncated(const ParsedCommand& c) {
+  if (!NumericAt(kTruncatedFamily, c, {2, 3})) return nullptr;
+  auto rv = std::make_unique<TruncatedRV>();
+  rv->Basis = BasisOf(c, kUntruncatedFailure);
+  if (!rv->Basis) return nullptr;
+  rv->Init(Value(c, 2), Value(c, 3));
+  return rv;
+}
+
+std::unique_ptr<GenericRV> BuildTruncatedP(const ParsedCommand& c) {
+  if (!NumericAt(kTruncatedPFamily, c, {2, 3})) return nullptr;
+  // The basis's quantile function is asked only for probabilities.
+  if (!Between(Value(c, 2), 0, 1) || !Between(Value(c, 3), 0, 1)) {
+    ReportSyntaxError(kTruncatedPFamily, "Probabilities of TruncatedP must lie between 0 and 1.");
+    return nullptr;
+  }
+  std::unique_ptr<GenericRV> basis = BasisOf(c, kUntruncatedFailure);
+  if (!basis) return nullptr;
+  return TruncatedAtProbabilities(std::move(basis), Value(c, 2), Value(c, 3));
+}
+
+/// p1,B1,p2,B2,...: a missing last probability is 1 minus the others. Every
+/// component must be built and initialised, and the probabilities must add
+/// up to 1 (checked once here rather than warned about at every later call).
+std::unique_ptr<GenericRV> BuildMixture(const ParsedCommand& c) {
+  const int components = (c.NArgs + 1) / 2;
+  auto rv = std::make_unique<MixtureRV>();
+  double given = 0;
+  int next = 1;
+  for (int i = 1; i <= components; ++i) {
+    double weight = 1 - given;
+    if (i < components || c.NArgs % 2 == 0) {
+      ArgKind kind = Argument(c, next).Kind;
+      if (kind != ArgKind::IntegerArg && kind != ArgKind::RealArg) {
+        ReportSyntaxError(kMixtureFamily, "Mixture probabilities must be real numbers.");
+        return nullptr;
+      }
+      weight = Value(c, next++);
+      given += weight;
+    }
+    if (weight < 0) {
+      ReportSyntaxError(kMixtureFamily, "Mixture probabilities must not be negative.");
+      return nullptr;
+    }
+    std::unique_ptr<GenericRV> component = BasisFromText(Argument(c, next++).Text);
+    if (!component || !component->Initialized) {
+      WriteMessageLine("Error initializing basis distribution " + IntegerString(i));
+      return nullptr;
+    }
+    rv->AddComponent(weight, std::move(component));
+  }
+  if (!rv->Init() || !rv->CheckSum()) return nullptr;
+  return rv;
+}
+
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
 constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
@@ -234,14 +342,14 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kRayleighFamily] = {nullptr, BuildRayleigh};
   r[kExtremeValFamily] = {nullptr, BuildExtremeVal};
   r[kCosineFamily] = {nullptr, BuildCosine};
-  r[kLinearTransFamily] = {nullptr, nullptr, 3};
-  r[kInverseTransFamily] = {nullptr, nullptr, 1};
-  r[kExpTransFamily] = {nullptr, nullptr, 1};
-  r[kLnTransFamily] = {nullptr, nullptr, 1};
-  r[kPowerTransFamily] = {nullptr, nullptr, 2};
-  r[kTruncatedFamily] = {nullptr, nullptr, 3};
-  r[kTruncatedPFamily] = {nullptr, nullptr, 3};
-  r[kMixtureFamily] = {nullptr, nullptr, 1};
+  r[kLinearTransFamily] = {nullptr, BuildLinearTrans, 3};
+  r[kInverseTransFamily] = {nullptr, BuildInverseTrans, 1};
+  r[kExpTransFamily] = {nullptr, BuildExpTrans, 1};
+  r[kLnTransFamily] = {nullptr, BuildLnTrans, 1};
+  r[kPowerTransFamily] = {nullptr, BuildPowerTrans, 2};
+  r[kTruncatedFamily] = {nullptr, BuildTruncated, 3};
+  r[kTruncatedPFamily] = {nullptr, BuildTruncatedP, 3};
+  r[kMixtureFamily] = {nullptr, BuildMixture, 1};
   r[kConvolutionIIDFamily] = {CheckConvolutionIID, nullptr};
   r[kOrderFamily] = {nullptr, nullptr, 2};
   r[kOrderIIDFamily] = {nullptr, nullptr, 3};

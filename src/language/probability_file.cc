@@ -33,6 +33,7 @@ class ProbabilityFile {
 
   bool Open() {
     if (reader_.Open(name_)) return true;
+    if (reader_.TooLarge()) return Report(reader_.Error());
     WriteMessageLine("Cannot find probability file " + name_);
     return false;
   }

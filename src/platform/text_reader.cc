@@ -4,7 +4,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <limits>
+#include <string_view>
+#include <vector>
 
 namespace quorv {
 namespace {
@@ -13,20 +16,45 @@ constexpr size_t kChunk = 1 << 16;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsSeparator(char c) { return IsBlank(c) || c == '\n' || c == '\r'; }
+bool IsSeparator(char c) { return IsBlank(c) || c == '\n'; }
 
-/// The whole content of a readable file; false when it cannot be read
-/// (missing, no permission, a directory).
-bool ReadWholeFile(const std::string& path, std::string& text) {
+/// How reading a whole file ended.
+enum class WholeFile { Read, CannotRead, TooLarge };
+
+/// The whole content of a readable file of at most `limit` bytes. Reading
+/// stops one chunk past the limit, so an endless device ends too.
+WholeFile ReadWholeFile(const std::string& path, size_t limit, std::string& text) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
+  if (file == nullptr) return WholeFile::CannotRead;
   text.clear();
-  char buffer[kChunk];
+  std::vector<char> buffer(kChunk);
   size_t got = 0;
-  while ((got = std::fread(buffer, 1, kChunk, file)) > 0) text.append(buffer, got);
+  while (text.size() <= limit && (got = std::fread(buffer.data(), 1, kChunk, file)) > 0) {
+    text.append(buffer.data(), got);
+  }
+  // A directory opens but fails on the first read.
   const bool failed = std::ferror(file) != 0;
   std::fclose(file);
-  return !failed;
+  if (failed) return WholeFile::CannotRead;
+  return text.size() > limit ? WholeFile::TooLarge : WholeFile::Read;
+}
+
+/// The text without a leading UTF-8 byte-order mark and with every line end
+/// ("\r\n", "\r", "\n") made a single "\n".
+std::string WithPlainLineEnds(const std::string& raw) {
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  size_t from = raw.starts_with(kByteOrderMark) ? kByteOrderMark.size() : 0;
+  std::string text;
+  text.reserve(raw.size() - from);
+  for (size_t i = from; i < raw.size(); ++i) {
+    if (raw[i] != '\r') {
+      text.push_back(raw[i]);
+      continue;
+    }
+    text.push_back('\n');
+    if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+  }
+  return text;
 }
 
 /// Decimal digits with an optional sign into int64; false on overflow.
@@ -48,14 +76,34 @@ bool ParseInteger(const std::string& token, int64_t& value) {
 
 }  // namespace
 
+bool CanBeOpenedForReading(const std::string& path) {
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) return false;
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+
 bool TextReader::Open(const std::string& path) {
   name_ = path;
   text_.clear();
   pos_ = 0;
   line_ = 1;
   error_.clear();
-  if (ReadWholeFile(path, text_)) return true;
-  text_.clear();
+  tooLarge_ = false;
+  std::string raw;
+  switch (ReadWholeFile(path, kMaxFileBytes, raw)) {
+    case WholeFile::Read:
+      text_ = WithPlainLineEnds(raw);
+      return true;
+    case WholeFile::TooLarge:
+      tooLarge_ = true;
+      error_ = path + ": larger than 16 MiB, not read";
+      return false;
+    case WholeFile::CannotRead:
+      break;
+  }
   error_ = path + ": cannot be opened for reading";
   return false;
 }
@@ -64,9 +112,7 @@ bool TextReader::ReadLine(std::string& line) {
   if (AtEnd()) return false;
   const size_t end = text_.find('\n', pos_);
   const size_t stop = end == std::string::npos ? text_.size() : end;
-  size_t length = stop - pos_;
-  if (length > 0 && text_[stop - 1] == '\r') --length;
-  line.assign(text_, pos_, length);
+  line.assign(text_, pos_, stop - pos_);
   pos_ = stop;
   SkipRestOfLine();
   return true;
@@ -95,10 +141,7 @@ bool TextReader::ReadInteger(int64_t& value) {
   return true;
 }
 
-bool TextReader::AtLineEnd() {
-  if (AtEnd() || text_[pos_] == '\n') return true;
-  return text_[pos_] == '\r' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '\n';
-}
+bool TextReader::AtLineEnd() { return AtEnd() || text_[pos_] == '\n'; }
 
 void TextReader::SkipRestOfLine() {
   const size_t end = text_.find('\n', pos_);

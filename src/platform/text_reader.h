@@ -8,12 +8,24 @@
 
 namespace quorv {
 
+/// True when `path` can be opened for reading as a file of bytes (not a
+/// directory); the file is closed again at once and nothing is read.
+bool CanBeOpenedForReading(const std::string& path);
+
 /// A text file read into memory, with a read position and its line number.
-/// Lines end in "\n" or "\r\n".
+/// A leading UTF-8 byte-order mark is skipped, and "\n", "\r\n" and a lone
+/// "\r" all end a line.
 class TextReader {
  public:
-  /// False when the file cannot be opened for reading.
+  /// The largest file read; control, seed and probability files are far
+  /// smaller, and a device such as /dev/zero must not fill the memory.
+  static constexpr size_t kMaxFileBytes = size_t{16} << 20;
+
+  /// False when the file cannot be opened for reading, or is larger than
+  /// kMaxFileBytes (then TooLarge() is true); Error() names the file.
   bool Open(const std::string& path);
+  /// True when the last Open refused the file for its size.
+  bool TooLarge() const { return tooLarge_; }
   /// The rest of the current line, without its line end; false at end of file.
   bool ReadLine(std::string& line);
   /// Skips blanks, tabs and line ends, then reads one decimal real (optional
@@ -55,6 +67,7 @@ class TextReader {
   size_t pos_ = 0;
   int line_ = 1;
   std::string error_;
+  bool tooLarge_ = false;
 };
 
 }  // namespace quorv

@@ -88,16 +88,48 @@ TEST(RunModesTest, AMissingMomentShowsAsInfInTheSummary) {
   EXPECT_EQ(result.err, "   Warning from UQuorv1:\n     t variance does not exist for df <= 2.\n");
 }
 
-TEST(RunModesTest, AnUnattainableCorrelationEndsWithOneAndAClosedReport) {
-  CliSandbox box;
-  // Uniform against an exponential cannot reach 0.99 even when comonotone.
-  box.Write("run.In", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n");
-  const testing::CliResult result = box.Run({"run"});
-  EXPECT_EQ(result.exitCode, 1);
-  const std::vector<std::string> lines = LinesOf(box.Read("run.Dux"));
-  ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "Desired correlation not attainable.");
-  EXPECT_FALSE(box.Exists("run.Dat"));
+TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
+  struct Case {
+    const char* what;
+    std::string control;
+    std::string stopStartsWith;
+  };
+  const Case cases[] = {
+      // Uniform against an exponential cannot reach 0.99 even when comonotone.
+      {"unattainable", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n",
+       "Desired correlation not attainable."},
+      // The grid correlation at NormalRho 0 is a hair off the desired 0, and
+      // the next step would evaluate the same NormalRho again.
+      {"a controller that no longer moves", "Exponential(1)\nUniform(0,2)\nNOR\nSEA\n0 40 0\n",
+       "Search stopped after 1 steps; closest: RhoController = 0 -> Correlation "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.Write("run.In", c.control);
+    const testing::CliResult result = box.Run({"run"});
+    EXPECT_EQ(result.exitCode, 1);
+    const std::vector<std::string> lines = LinesOf(box.Read("run.Dux"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_THAT(lines.back(), StartsWith(c.stopStartsWith));
+    EXPECT_THAT(result.err, HasSubstr(lines.back() + "\n"));
+    EXPECT_FALSE(box.Exists("run.Dat"));
+  }
+}
+
+TEST(RunModesTest, StandardOutputThatCannotBeWrittenEndsWithOne) {
+  for (const ModeCase& c : kModes) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.Write("run.In", c.control);
+    const testing::CliResult result = box.RunWithOutputTo("/dev/full", {"!run"});
+    EXPECT_EQ(result.exitCode, 1);
+    // The system's reason is added when the last flush still knows it.
+    EXPECT_THAT(LinesOf(result.err).back(), StartsWith("Halting because: cannot write to standard output"))
+        << result.err;
+    // The files of the run are written all the same.
+    EXPECT_THAT(box.Read("run.Dux"), StartsWith(c.reportStartsWith));
+  }
 }
 
 }  // namespace

@@ -117,5 +117,56 @@ TEST(SeedFileTest, QuorvNamesTheFolderOfTheSeedFile) {
   EXPECT_EQ(local.Read("run.Dat"), viaFolder);
 }
 
+TEST(SeedFileTest, ALinkedSeedFileMovesItsTargetOnAndStaysALink) {
+  CliSandbox linked;
+  std::filesystem::create_directory(linked.Dir() / "store");
+  linked.CopyFromSource(kStarterSeeds, "store/real.Rnd");
+  std::filesystem::create_symlink("store/real.Rnd", linked.Dir() / "Quorv.Rnd");
+  linked.Write("run.In", GenControl(10));
+  for (int run = 0; run < 2; ++run) {
+    const testing::CliResult result = linked.Run({"!run"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(linked.Dir() / "Quorv.Rnd"));
+  }
+
+  // Two runs through the link continue one sequence, as with a plain file.
+  CliSandbox plain;
+  plain.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+  plain.Write("run.In", GenControl(10));
+  ASSERT_EQ(plain.Run({"!run"}).exitCode, 0);
+  ASSERT_EQ(plain.Run({"!run"}).exitCode, 0);
+  EXPECT_EQ(linked.Read("run.Dat"), plain.Read("run.Dat"));
+  EXPECT_EQ(linked.Read("store/real.Rnd"), plain.Read("Quorv.Rnd"));
+}
+
+TEST(SeedFileTest, SeedFileBytesFromOtherSystemsLoadTheSameState) {
+  CliSandbox plain;
+  plain.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+  plain.Write("run.In", GenControl(10));
+  ASSERT_EQ(plain.Run({"!run"}).exitCode, 0);
+
+  // The starter file again with a byte-order mark and CRLF line ends.
+  CliSandbox box;
+  box.CopyFromSource(kStarterSeeds, "Quorv.Rnd");
+  std::string windows = "\xEF\xBB\xBF";
+  for (const std::string& line : testing::LinesOf(box.Read("Quorv.Rnd"))) windows += line + "\r\n";
+  box.Write("Quorv.Rnd", windows);
+  box.Write("run.In", GenControl(10));
+  const testing::CliResult result = box.Run({"!run"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(box.Read("run.Dat"), plain.Read("run.Dat"));
+  EXPECT_EQ(box.Read("Quorv.Rnd"), plain.Read("Quorv.Rnd"));
+}
+
+TEST(SeedFileTest, AnEndlessSeedFileIsRefusedWithItsName) {
+  CliSandbox box;
+  std::filesystem::create_symlink("/dev/zero", box.Dir() / "Quorv.Rnd");
+  box.Write("run.In", GenControl(10));
+  const testing::CliResult result = box.Run({"!run"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, ::testing::HasSubstr("Quorv.Rnd: larger than 16 MiB, not read\n"));
+  EXPECT_FALSE(box.Exists("run.Dat"));
+}
+
 }  // namespace
 }  // namespace duxel

@@ -22,16 +22,19 @@ using testing::Uniform;
 
 class SearchTest : public quorv::testing::LibraryTest {};
 
-/// The search's console text and exit code (-1 when it returned).
+/// The search's console text, standard error and exit code (-1 when it returned).
 struct SearchRun {
   std::string console;
+  std::string err;
   int exitCode;
 };
 
-SearchRun RunSearch(DriverState& state, std::ostream& report) {
+SearchRun RunSearch(DriverState& state, std::ostream& report, int maxSteps = kMaxSearchSteps) {
+  SearchRun run;
   ::testing::internal::CaptureStdout();
-  const int code = ExitCodeOf([&] { SearchController(state, report); });
-  return {::testing::internal::GetCapturedStdout(), code};
+  run.exitCode = ExitCodeOf([&] { SearchController(state, report, maxSteps); }, &run.err);
+  run.console = ::testing::internal::GetCapturedStdout();
+  return run;
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -120,18 +123,47 @@ TEST_F(SearchTest, UnattainableCorrelationEndsWithExitCodeOne) {
     EXPECT_EQ(lines[0].rfind(d > 0 ? "Maximum correlation" : "Minimum correlation", 0), 0u);
     EXPECT_EQ(lines[1], "Desired correlation not attainable.");
     EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.err, "Desired correlation not attainable.\n");
   }
 }
 
-TEST_F(SearchTest, UnreachableToleranceStopsAfterTheStepBound) {
-  DriverState state = SearchState(BivariateStructure::NOR, 0.3, 0, 8);
-  std::ostringstream report;
-  SearchRun run = RunSearch(state, report);
-  EXPECT_EQ(run.exitCode, 1);
-  std::vector<std::string> console = Lines(run.console);
-  ASSERT_EQ(console.size(), 1u + kMaxSearchSteps + 1u);
-  EXPECT_EQ(console.back().rfind("Search stopped after 200 steps; closest: RhoController = ", 0), 0u) << console.back();
-  EXPECT_EQ(report.str().find("Search result"), std::string::npos);
+TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
+  struct Case {
+    const char* what;
+    double desired;
+    int32_t approxSteps;
+    int maxSteps;
+    int evaluations;  // expected
+  };
+  const Case cases[] = {
+      // The grid gives a correlation a hair off 0 at NormalRho 0, so the next
+      // step lands on the same controller: the search stops at once.
+      {"a controller that would repeat", 0, 40, kMaxSearchSteps, 1},
+      {"the step bound", 0.3, 8, 5, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DriverState state = SearchState(BivariateStructure::NOR, c.desired, 0, c.approxSteps);
+    std::ostringstream report;
+    SearchRun run = RunSearch(state, report, c.maxSteps);
+    EXPECT_EQ(run.exitCode, 1);
+    const std::vector<std::string> trace = Lines(run.console);
+    ASSERT_EQ(trace.size(), 1u + static_cast<size_t>(c.evaluations)) << run.console;
+    // The closest of the evaluations shown, in the words of its trace line.
+    std::string closest;
+    double closestGap = 2;
+    for (size_t i = 1; i < trace.size(); ++i) {
+      const double gap = std::fabs(std::stod(trace[i].substr(trace[i].rfind(' '))) - c.desired);
+      if (gap < closestGap) {
+        closestGap = gap;
+        closest = trace[i];
+      }
+    }
+    const std::string stop = "Search stopped after " + std::to_string(c.evaluations) + " steps; closest: " + closest;
+    EXPECT_EQ(run.err, stop + "\n");
+    EXPECT_EQ(Lines(report.str()).back(), stop);
+    EXPECT_EQ(report.str().find("Search result"), std::string::npos);
+  }
 }
 
 TEST_F(SearchTest, NegativeDesiredUnderBandsEvaluatesMirroredBandsOnly) {

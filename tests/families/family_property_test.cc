@@ -13,6 +13,7 @@
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
+#include "language/builder.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
 #include "support/probability_files.h"
@@ -83,6 +84,35 @@ constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .mo
 constexpr PropertyTolerances kFSingularAtZero{
     .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
 
+/// A factory for a composite family, built from its specification text.
+FamilyFactory FromText(const char* spec) {
+  return [spec] { return DistributionFromText(spec); };
+}
+
+/// A composite over a basis read from a probability file: the '@' of
+/// `pattern` becomes family(file), the file holding `content`.
+FamilyFactory FromTextWithFile(std::string pattern, std::string family, std::string content) {
+  return [=] {
+    ScratchFile file(content);
+    std::string spec = pattern;
+    spec.replace(spec.find('@'), 1, family + "(" + file.Name() + ")");
+    return DistributionFromText(spec);
+  };
+}
+
+// The derived families inherit their basis's accuracy: kNormal over a normal
+// basis, kNumericalInverse over one whose inverse bisects.
+//
+// The mixture's inverse bisects over the union of the supports, 27 wide: 1e-7
+// of that times the largest density 0.31 is 8e-7 in probability.
+constexpr PropertyTolerances kMixtureInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
+// Truncation divides the basis's probabilities by the mass kept: the normal
+// quantile's 2e-4 (kNormal) over the 0.68 of [-1, 1].
+constexpr PropertyTolerances kTruncatedNormal{.inverse = 3e-4, .density = 1e-6, .moments = 1e-5};
+// The density jumps at 1 and 2; the check's midpoint sum over [0.6, 2.4] in
+// cells of 4.5e-4 misses up to half a cell at height 0.5 at each jump.
+constexpr PropertyTolerances kDensityWithJumps{.inverse = 2e-6, .density = 3e-4, .moments = 1e-5};
+
 // The normal approximation of a Binomial spreads each count over a unit
 // interval, which adds 1/12 to the variance (Sheppard): 1/300 of NPQ = 25.
 constexpr PropertyTolerances kBinomialNormalApprox{.moments = 4e-3};
@@ -139,6 +169,46 @@ std::vector<FamilyCase> AllFamilies() {
       {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
       {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
       {"Cosine", Family<CosineRV>(), kNumericalInverse},
+      {"LinearTrans(Normal(0,1),2,3)", FromText("LinearTrans(Normal(0,1),2,3)"), kNormal},
+      {"LinearTrans(Gamma(2,1),-1.5,4)", FromText("LinearTrans(Gamma(2,1),-1.5,4)"), kNumericalInverse},
+      {"InverseTrans(Uniform(1,3))", FromText("InverseTrans(Uniform(1,3))"), kClosedForm},
+      {"InverseTrans(LinearTrans(Gamma(4,1),1,0.5))", FromText("InverseTrans(LinearTrans(Gamma(4,1),1,0.5))"),
+       kNumericalInverse},
+      {"ExpTrans(Normal(0,0.5))", FromText("ExpTrans(Normal(0,0.5))"), kLogNormal},
+      {"ExpTrans(Uniform(0,1))", FromText("ExpTrans(Uniform(0,1))"), kClosedForm},
+      {"LnTrans(Gamma(4,1))", FromText("LnTrans(Gamma(4,1))"), kNumericalInverse},
+      {"PowerTrans(Uniform(0,1),2)", FromText("PowerTrans(Uniform(0,1),2)"), kClosedForm},
+      {"PowerTrans(Gamma(2,1),0.5)", FromText("PowerTrans(Gamma(2,1),0.5)"), kNumericalInverse},
+      {"Truncated(Normal(0,1),-1,1)", FromText("Truncated(Normal(0,1),-1,1)"), kTruncatedNormal},
+      {"Truncated(Exponential(1),1,3)", FromText("Truncated(Exponential(1),1,3)"), kClosedForm},
+      {"Truncated(Gamma(2,1),1,3)", FromText("Truncated(Gamma(2,1),1,3)"), kNumericalInverse},
+      {"TruncatedP(Beta(2,3),0.1,0.95)", FromText("TruncatedP(Beta(2,3),0.1,0.95)"), kNumericalInverse},
+      {"Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", FromText("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))"), kMixtureInverse},
+      {"Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", FromText("Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))"),
+       kDensityWithJumps},
+      {"Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)",
+       FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse},
+      {"LinearTrans(ExpTrans(Uniform(0,1)),2,1)", FromText("LinearTrans(ExpTrans(Uniform(0,1)),2,1)"), kClosedForm},
+      // Over discrete bases.
+      {"LinearTrans(Binomial(10,0.3),-2,1)", FromText("LinearTrans(Binomial(10,0.3),-2,1)"), kClosedForm},
+      {"LinearTrans(Poisson(4.5),0.1,0.5)", FromText("LinearTrans(Poisson(4.5),0.1,0.5)"), kClosedForm},
+      {"InverseTrans(LinearTrans(Poisson(4.5),1,1))", FromText("InverseTrans(LinearTrans(Poisson(4.5),1,1))"),
+       kClosedForm},
+      {"ExpTrans(Binomial(10,0.3))", FromText("ExpTrans(Binomial(10,0.3))"), kClosedForm},
+      {"LnTrans(LinearTrans(Poisson(4.5),1,1))", FromText("LnTrans(LinearTrans(Poisson(4.5),1,1))"), kClosedForm},
+      {"PowerTrans(Poisson(4.5),2)", FromText("PowerTrans(Poisson(4.5),2)"), kClosedForm},
+      {"PowerTrans(Constant(2),3)", FromText("PowerTrans(Constant(2),3)"), kClosedForm},
+      {"Truncated(Poisson(4.5),2,8)", FromText("Truncated(Poisson(4.5),2,8)"), kClosedForm},
+      {"TruncatedP(Binomial(10,0.3),0.1,0.9)", FromText("TruncatedP(Binomial(10,0.3),0.1,0.9)"), kClosedForm},
+      {"Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))", FromText("Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))"),
+       kClosedForm},
+      {"Mixture(0.5,Constant(2.5),0.5,Poisson(1))", FromText("Mixture(0.5,Constant(2.5),0.5,Poisson(1))"), kClosedForm},
+      {"Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)",
+       FromText("Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)"), kClosedForm},
+      {"LinearTrans(Bins(0,10,5),-1,10)",
+       FromTextWithFile("LinearTrans(@,-1,10)", "Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
+      {"Truncated(Vals(1,3,8.5),2,9)",
+       FromTextWithFile("Truncated(@,2,9)", "Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.3}})), kClosedForm},
       {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
       {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
       // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.

@@ -3,12 +3,15 @@
 // joins by adding one row.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "families/continuous/beta_family.h"
+#include "language/builder.h"
 #include "support/library_test.h"
 #include "support/parameter_sweep.h"
 #include "support/probability_files.h"
@@ -94,12 +97,79 @@ std::unique_ptr<GenericRV> MakeFDirectly(std::span<const double> point) {
   return f;
 }
 
+/// A composite specification with each '#' of `pattern` replaced by the next
+/// value of the point (17 significant digits), built through the language.
+SweepFactory NestedFactory(std::string pattern) {
+  return [pattern](std::span<const double> point) {
+    std::string text;
+    size_t next = 0;
+    for (char c : pattern) {
+      if (c != '#' || next >= point.size()) {
+        text += c;
+        continue;
+      }
+      char value[32];
+      std::snprintf(value, sizeof value, "%.17g", point[next++]);
+      text += value;
+    }
+    return DistributionFromText(text);
+  };
+}
+
+// Gamma's Min is the value 1e-8, below which Gamma(1,1000) has 1e-5 of its
+// probability: its quantiles there stop at Min, and so do 1/X's and ln X's.
+constexpr double kGammaBelowMin = 2e-5;
+
+// Bounds of a basis from below 0 through 0 to far above, for the maps that
+// refuse a basis on the wrong side of 0.
+const SweepAxis kSignedBounds = Values({-1e3, -1, -1e-3, 0, 1e-3, 1, 1e3});
+// Probabilities of TruncatedP, inside [0, 1] and past it.
+const SweepAxis kTruncationProbabilities = Values({-0.1, 0, 1e-8, 0.01, 0.5, 0.99, 1, 1.1});
 const SweepAxis kExpSumRates = Values({-1, 0, 1e-200, 1e-3, 1, 1.000000000001, 1e3, 3e8, 1e10});
 // Ranges from 1e-300 (whose variance underflows) to 2e200 (whose variance overflows).
 const SweepAxis kTriangleEnds = Values({-1e200, -1e150, -1e3, -1, -1e-300, 0, 1e-3, 1, 1e3, 1e150, 1e200});
 
 std::vector<SweepCase> AllSweeps() {
   return {
+      {"LinearTrans", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-2, 1e2)}, NestedFactory("LinearTrans(Normal(0,1),#,#)"),
+       kNormalQuantile},
+      {"LinearTransGamma", {Values({-1e200, -1e3, -1, -1e-3, 0, 1e-3, 1, 1e3, 1e200}), Values({-1e3, 0, 1e3})},
+       NestedFactory("LinearTrans(Gamma(2,1),#,#)")},
+      {"InverseTrans", {kSignedBounds, kSignedBounds}, NestedFactory("InverseTrans(Uniform(#,#))")},
+      {"InverseTransGamma", {Values({1, 2, 5, 30}), LogAxis(1e-3, 1e3, 1)}, NestedFactory("InverseTrans(Gamma(#,#))"),
+       kGammaBelowMin},
+      {"ExpTrans", {SignedLogAxis(1e-2, 1e3, 1), LogAxis(1e-2, 1e2, 1)}, NestedFactory("ExpTrans(Normal(#,#))"),
+       kNormalQuantile},
+      {"LnTrans", {kSignedBounds, kSignedBounds}, NestedFactory("LnTrans(Uniform(#,#))")},
+      {"LnTransGamma", {Values({1, 2, 30}), LogAxis(1e-3, 1e3, 1)}, NestedFactory("LnTrans(Gamma(#,#))"), kGammaBelowMin},
+      {"PowerTrans", {LogAxis(1e-2, 1e2, 1), Values({-1, 0, 1e-3, 0.1, 0.5, 1, 2, 10, 100, 1000})},
+       NestedFactory("PowerTrans(Gamma(2,#),#)")},
+      {"PowerTransUniform", {kSignedBounds, kSignedBounds, Values({0.5, 3})}, NestedFactory("PowerTrans(Uniform(#,#),#)")},
+      {"Truncated", {Values({-10, -5, -1, 0, 0.5, 1, 5, 10}), Values({-10, -5, -1, 0, 0.5, 1, 5, 10})},
+       NestedFactory("Truncated(Normal(0,1),#,#)"), kNormalQuantile},
+      {"TruncatedGamma", {Values({-1, 0, 0.5, 1, 5, 30, 100}), Values({-1, 0, 0.5, 1, 5, 30, 100})},
+       NestedFactory("Truncated(Gamma(2,1),#,#)")},
+      {"TruncatedP", {kTruncationProbabilities, kTruncationProbabilities}, NestedFactory("TruncatedP(Normal(0,1),#,#)"),
+       kNormalQuantile},
+      {"Mixture", {Values({-0.1, 0, 0.3, 0.5, 1, 1.1}), LogAxis(1e-2, 1e2, 1)},
+       NestedFactory("Mixture(#,Normal(0,1),Gamma(2,#))")},
+      // Over discrete bases, and a mixture of a density and a point mass.
+      {"LinearTransBinomial", {SignedLogAxis(1e-3, 1e3, 1), Values({-1e3, 0, 0.5, 1e3})},
+       NestedFactory("LinearTrans(Binomial(10,0.3),#,#)"), 1e-6, true},
+      {"ExpTransPoisson", {Values({1e-3, 0.5, 1, 4.5, 20, 100, 300, 1e3})}, NestedFactory("ExpTrans(Poisson(#))"), 1e-6,
+       true},
+      {"InverseTransPoisson", {Values({1e-3, 1, 4.5, 100}), Values({-1e3, -1, 0, 1, 1e3})},
+       NestedFactory("InverseTrans(LinearTrans(Poisson(#),1,#))"), 1e-6, true},
+      {"PowerTransBinomial", {Values({1, 10, 1000}), Values({-1, 0, 0.5, 1, 2, 50, 100})},
+       NestedFactory("PowerTrans(Binomial(#,0.5),#)"), 1e-6, true},
+      {"TruncatedPoisson", {Values({-1, 0, 2, 2.5, 5, 8, 50}), Values({-1, 0, 2, 2.5, 5, 8, 50})},
+       NestedFactory("Truncated(Poisson(4.5),#,#)"), 1e-6, true},
+      {"TruncatedPBinomial", {kTruncationProbabilities, kTruncationProbabilities},
+       NestedFactory("TruncatedP(Binomial(10,0.3),#,#)"), 1e-6, true},
+      {"MixtureDiscrete", {Values({-0.1, 0, 0.3, 1, 1.1}), Values({1e-3, 1, 100, 1e4})},
+       NestedFactory("Mixture(#,Poisson(#),Binomial(10,0.5))"), 1e-6, true},
+      {"MixtureWithPointMass", {Values({0, 0.3, 1}), Values({-10, 0, 0.5, 10})},
+       NestedFactory("Mixture(#,Normal(0,1),Constant(#))"), kNormalQuantile},
       {"Uniform", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-3, 1e3)}, TextFactory("Uniform")},
       {"Triangular", {kTriangleEnds, kTriangleEnds}, TextFactory("Triangular")},
       {"TriangularG", {Values({-1e3, -1, 0, 0.5, 1, 1e3}), Values({-1e3, -1, 0, 0.5, 1, 1e3}),

@@ -210,40 +210,43 @@ TEST_F(SeedFileTest, MissingFileHalts) {
   EXPECT_NE(err.find(path), std::string::npos) << err;
 }
 
-TEST_F(SeedFileTest, FailedSaveHaltsAndKeepsTheOldFile) {
-  const std::string path = PathOf(kSeedFileName);
-  SaveGeneratorState(Drawn({5, 0, 0, 0}), path);
-  const std::string old = Slurp(path);
+TEST_F(SeedFileTest, FailedSaveHaltsNamingTheFileThatFailed) {
   const RandomSource newer = Drawn({9, 9, 9, 9});
-
+  fs::create_directories(PathOf("occupied") + "/inside");
+  fs::create_symlink(PathOf("occupied"), PathOf("link.Rnd"));
   struct Case {
     const char* what;
-    std::string target;
-    const char* reason;  // std::strerror's text on this system
+    std::string path;
+    std::string message;  // std::strerror's text on this system
   };
-  fs::create_directory(path + ".tmp");  // the temporary file cannot be created
-  fs::create_directories(PathOf("occupied") + "/inside");
   const Case cases[] = {
-      {"temporary file blocked", path, "Is a directory"},
-      {"no such directory", PathOf("nowhere") + "/Quorv.Rnd", "No such file or directory"},
-      {"rename onto a directory", PathOf("occupied"), "Is a directory"},
+      {"no such directory", PathOf("nowhere") + "/Quorv.Rnd",
+       PathOf("nowhere") + "/Quorv.Rnd: No such file or directory; the seed file is unchanged"},
+      {"a directory in its place", PathOf("occupied"), PathOf("occupied") + ": Is a directory"},
+      {"a link to a directory", PathOf("link.Rnd"),
+       PathOf("link.Rnd") + " (a link to " + PathOf("occupied") + "): Is a directory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string err;
-    EXPECT_EQ(ExitCodeOf([&] { SaveGeneratorState(newer, c.target); }, &err), 1);
-    EXPECT_NE(err.find("Halting with error-code 1, because:"), std::string::npos) << err;
-    EXPECT_NE(err.find(c.target + ": " + c.reason), std::string::npos) << err;
+    EXPECT_EQ(ExitCodeOf([&] { SaveGeneratorState(newer, c.path); }, &err), 1);
+    EXPECT_NE(err.find("Halting with error-code 1, because:\nCannot write the seed file " + c.message), std::string::npos)
+        << err;
   }
-  EXPECT_EQ(Slurp(path), old);
   EXPECT_TRUE(fs::is_directory(PathOf("occupied") + "/inside"));
-  EXPECT_FALSE(fs::exists(PathOf("occupied") + ".tmp"));  // the temporary file is cleaned up
+}
 
-  // Once the way is clear, a save replaces the file and leaves no temporary behind.
-  fs::remove(path + ".tmp");
-  SaveGeneratorState(newer, path);
-  EXPECT_NE(Slurp(path), old);
-  EXPECT_FALSE(fs::exists(path + ".tmp"));
+TEST_F(SeedFileTest, SaveThroughALinkMovesItsTargetOn) {
+  fs::create_directory(PathOf("store"));
+  const std::string target = PathOf("store/real.Rnd");
+  SaveGeneratorState(Drawn({5, 0, 0, 0}), target);
+  fs::create_symlink("store/real.Rnd", PathOf(kSeedFileName));
+  RandomSource newer = Drawn({9, 9, 9, 9});
+  SaveGeneratorState(newer, PathOf(kSeedFileName));
+  EXPECT_TRUE(fs::is_symlink(PathOf(kSeedFileName)));
+  RandomSource loaded;
+  LoadGeneratorState(loaded, target);
+  EXPECT_EQ(Continuation(loaded), Continuation(newer));
 }
 
 TEST(SeedDirectoryTest, TrailingSeparatorsGiveOneSlash) {

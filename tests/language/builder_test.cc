@@ -121,8 +121,8 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
                     "Mixture(p1,BasisDist1(Parms),p2,BasisDist2(Parms),...,BasisDistK(Parms))") +
            Warning(notBuilt + "Mixture"),
        3},
-      {"Mixture(0.3,Normal(0,1),Normal(2,1))",
-       "   Distribution family Mixture is not available in this version.\n" + Warning(notBuilt + "Mixture"), 3},
+      {"Mixture(0.3,Normal(0,1),Nothing(2,1))",
+       "   Error initializing basis distribution 2\n" + Warning(notBuilt + "Mixture"), 3},
       {"LinearTrans(Normal(0,1),2)",
        SyntaxReport("Missing argument: LinearTrans needs at least 3 arguments.",
                     "LinearTrans(BasisDistribution(Parms),Multiply,Add)") +

@@ -62,6 +62,15 @@ TEST_F(ProbabilityFileTest, MissingFileFailsTheSpecification) {
   EXPECT_EQ(Quorv().LastWarning, 3);
 }
 
+// A device without end, like a file of more than 16 MiB, is refused by its
+// size before its content is looked at.
+TEST_F(ProbabilityFileTest, AnEndlessFileIsRefusedWithItsName) {
+  std::unique_ptr<GenericRV> rv;
+  std::string text = CapturedStderr([&] { rv = DistributionFromText("Vals(/dev/zero)"); });
+  EXPECT_EQ(rv, nullptr);
+  EXPECT_EQ(text.rfind("   Bad probability file: /dev/zero: larger than 16 MiB, not read\n", 0), 0u) << text;
+}
+
 // Every fault of a file is one line naming the file, the line and what was
 // found, and the specification is not built.
 TEST_F(ProbabilityFileTest, BadFilesAreReportedWithTheirLine) {

@@ -103,7 +103,7 @@ TEST_F(TextReaderTest, AtLineEndRightAfterANumber) {
   const Case cases[] = {
       {"12\n3", true},    {"12\r\n3", true}, {"12", true},       // line end, CRLF, end of file
       {"12 \n3", false},  {"12\t\n", false}, {"12 3\n", false},  // a blank or tab still comes first
-      {"12\r3", false},                                          // a lone CR is not a line end
+      {"12\r3", true},                                           // a lone CR ends a line too
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -158,6 +158,61 @@ TEST_F(TextReaderTest, LinesWithoutTheirLineEnds) {
   }
   EXPECT_FALSE(reader.ReadLine(line));
   EXPECT_TRUE(reader.AtLineEnd());
+}
+
+TEST_F(TextReaderTest, EveryLineEndConventionAndAByteOrderMark) {
+  // The same three lines as written by Unix, Windows, classic Mac and a
+  // mixture, each with and without the UTF-8 byte-order mark in front.
+  const char* bodies[] = {"Normal(0,1)\n\n3 4\n", "Normal(0,1)\r\n\r\n3 4\r\n", "Normal(0,1)\r\r3 4\r",
+                          "Normal(0,1)\r\n\r3 4\n"};
+  for (const char* body : bodies) {
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+      SCOPED_TRACE(mark + body);
+      TextReader reader = Opened(mark + body);
+      std::string line;
+      ASSERT_TRUE(reader.ReadLine(line));
+      EXPECT_EQ(line, "Normal(0,1)");
+      ASSERT_TRUE(reader.ReadLine(line));
+      EXPECT_EQ(line, "");
+      int64_t value = 0;
+      ASSERT_TRUE(reader.ReadInteger(value));
+      EXPECT_EQ(reader.LineNumber(), 3);
+      ASSERT_TRUE(reader.ReadInteger(value));
+      EXPECT_EQ(value, 4);
+      EXPECT_TRUE(reader.AtLineEnd());
+      ASSERT_TRUE(reader.ReadLine(line));
+      EXPECT_EQ(line, "");
+      EXPECT_FALSE(reader.ReadLine(line));
+    }
+  }
+  // A mark anywhere but at the very start is text like any other.
+  TextReader later = Opened("x\n\xEF\xBB\xBFy");
+  std::string line;
+  ASSERT_TRUE(later.ReadLine(line));
+  ASSERT_TRUE(later.ReadLine(line));
+  EXPECT_EQ(line, "\xEF\xBB\xBFy");
+}
+
+TEST_F(TextReaderTest, AFileLargerThanTheLimitIsRefusedWithItsName) {
+  const std::string atLimit = Write(std::string(TextReader::kMaxFileBytes - 1, ' ') + "7");
+  TextReader reader;
+  ASSERT_TRUE(reader.Open(atLimit)) << reader.Error();
+  EXPECT_FALSE(reader.TooLarge());
+  int64_t value = 0;
+  ASSERT_TRUE(reader.ReadInteger(value));
+  EXPECT_EQ(value, 7);
+
+  const std::string overLimit = Write(std::string(TextReader::kMaxFileBytes + 1, ' '));
+  EXPECT_FALSE(reader.Open(overLimit));
+  EXPECT_TRUE(reader.TooLarge());
+  EXPECT_EQ(reader.Error(), overLimit + ": larger than 16 MiB, not read");
+  // An endless device ends at the limit as well.
+  EXPECT_FALSE(reader.Open("/dev/zero"));
+  EXPECT_TRUE(reader.TooLarge());
+  EXPECT_EQ(reader.Error(), "/dev/zero: larger than 16 MiB, not read");
+  // The next Open starts afresh.
+  EXPECT_FALSE(reader.Open((dir_ / "missing").string()));
+  EXPECT_FALSE(reader.TooLarge());
 }
 
 TEST_F(TextReaderTest, NumbersAndLinesMix) {

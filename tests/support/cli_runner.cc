@@ -133,24 +133,28 @@ void CliSandbox::CopyFromSource(const std::string& sourcePath, const std::string
 
 CliResult CliSandbox::Run(const std::vector<std::string>& args, const std::string& input,
                           const std::map<std::string, std::string>& env) const {
-  return RunChild(args, input, env, -1);
+  return RunWithOutputTo(root_ / "stdout.txt", args, input, env);
+}
+
+CliResult CliSandbox::RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                                      const std::string& input, const std::map<std::string, std::string>& env) const {
+  return RunChild(outPath, args, input, env, -1);
 }
 
 CliResult CliSandbox::RunOnTerminal(const std::vector<std::string>& args,
                                     const std::map<std::string, std::string>& env, bool outputToo) const {
   const int terminal = OpenRawTerminal();
-  CliResult result = RunChild(args, "", env, terminal, outputToo);
+  CliResult result = RunChild(root_ / "stdout.txt", args, "", env, terminal, outputToo);
   close(terminal);
   return result;
 }
 
-CliResult CliSandbox::RunChild(const std::vector<std::string>& args, const std::string& input,
-                               const std::map<std::string, std::string>& env, int terminal,
-                               bool outputToo) const {
+CliResult CliSandbox::RunChild(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                               const std::string& input, const std::map<std::string, std::string>& env,
+                               int terminal, bool outputToo) const {
   std::vector<std::string> argv{binary_};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> childEnv = ChildEnvironment(env);
-  const std::filesystem::path outPath = root_ / "stdout.txt";
   const std::filesystem::path errPath = root_ / "stderr.txt";
 
   // The whole input goes into the pipe before the fork, while this process
@@ -179,7 +183,8 @@ CliResult CliSandbox::RunChild(const std::vector<std::string>& args, const std::
   }
   CliResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = outputToo ? "" : Slurp(outPath);
+  // A device such as /dev/full has no content of its own to read back.
+  if (!outputToo && std::filesystem::is_regular_file(outPath)) result.out = Slurp(outPath);
   if (terminal >= 0) {
     ReadTerminal(terminal, terminalText, 0);
     result.err = terminalText;

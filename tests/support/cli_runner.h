@@ -43,6 +43,10 @@ class CliSandbox {
   /// QUORV, plus `env`.
   CliResult Run(const std::vector<std::string>& args, const std::string& input = "",
                 const std::map<std::string, std::string>& env = {}) const;
+  /// The same with standard output going to `outPath` (such as /dev/full);
+  /// `out` of the result is what that file then holds (empty for a device).
+  CliResult RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                            const std::string& input = "", const std::map<std::string, std::string>& env = {}) const;
 
   /// The same with standard input closed and standard error on a pseudo-terminal
   /// of its own (raw, so `err` holds the bytes exactly as written); with
@@ -54,8 +58,9 @@ class CliSandbox {
   /// Run's fork and wait; `terminal` >= 0 is the pseudo-terminal's main side,
   /// read while the program runs, whose other side becomes standard error
   /// (and standard output with `outputToo`).
-  CliResult RunChild(const std::vector<std::string>& args, const std::string& input,
-                     const std::map<std::string, std::string>& env, int terminal, bool outputToo = false) const;
+  CliResult RunChild(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                     const std::string& input, const std::map<std::string, std::string>& env, int terminal,
+                     bool outputToo = false) const;
 
   std::string binary_;
   std::filesystem::path sourceDir_;

@@ -1,0 +1,36 @@
+#include <cmath>
+
+#include "families/derived/transformed_family.h"
+#include "framework/number_string.h"
+
+namespace quorv {
+namespace {
+constexpr uint8_t kLinearTransFamilyCode = 39;
+}  // namespace
+
+LinearTransRV::LinearTransRV() { SetNative({FunctionCode::Mean, FunctionCode::Variance}); }
+
+bool LinearTransRV::Init(double multiply, double add) {
+  if (!BasisReady("Tried to initialize LinearTrans distrib. before its PreTransRV basis.")) return false;
+  // Every value would be Add: no density, and nothing to divide by on the way back.
+  if (multiply == 0) return Refuse(9, "Tried to initialize LinearTrans distrib. with Multiply = 0.");
+  if (!std::isfinite(multiply) || !std::isfinite(add)) {
+    return Refuse(9, "Tried to initialize LinearTrans distrib. with values beyond 1E154.");
+  }
+  Multiply = multiply;
+  Add = add;
+  IsIncreasing = multiply > 0;
+  double atBasisMin = add + multiply * PreTransRV->Min;
+  double atBasisMax = add + multiply * PreTransRV->Max;
+  std::string name = "LinearTrans(" + PreTransRV->Name + "," + NumberString(multiply) + "," + NumberString(add) + ")";
+  return IsIncreasing ? Accept("LinearTrans", kLinearTransFamilyCode, atBasisMin, atBasisMax, name)
+                      : Accept("LinearTrans", kLinearTransFamilyCode, atBasisMax, atBasisMin, name);
+}
+
+long double LinearTransRV::Stretch(double, double) const { return 1 / std::fabs(static_cast<long double>(Multiply)); }
+
+double LinearTransRV::Mean() { return PreTransRV->Mean() * Multiply + Add; }
+
+double LinearTransRV::Variance() { return PreTransRV->Variance() * Multiply * Multiply; }
+
+}  // namespace quorv

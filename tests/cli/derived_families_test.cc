@@ -1,0 +1,66 @@
+// The derived families as X of a run, in every mode, over continuous and
+// discrete bases and nested in each other.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/cli_runner.h"
+#include "support/run_mode_lines.h"
+
+namespace duxel {
+namespace {
+
+using testing::CliSandbox;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+const char* const kSpecifications[] = {
+    "LinearTrans(Normal(0,1),2,3)",
+    "InverseTrans(Gamma(4,1))",
+    "ExpTrans(Normal(0,0.5))",
+    "LnTrans(Gamma(2,1))",
+    "PowerTrans(Uniform(0,1),2)",
+    "Truncated(Gamma(2,1),1,3)",
+    "TruncatedP(Normal(0,1),0.025,0.975)",
+    "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))",
+    "LinearTrans(Binomial(10,0.5),2,1)",
+    "Truncated(Mixture(0.5,Poisson(2),0.5,Binomial(10,0.5)),1,8)",
+};
+
+TEST(DerivedFamiliesTest, EveryModeRunsWithADerivedX) {
+  for (const char* spec : kSpecifications) {
+    for (const testing::ModeLines& mode : testing::kEveryRunMode) {
+      SCOPED_TRACE(std::string(spec) + " " + mode.lines);
+      CliSandbox box;
+      box.Write("run.In", std::string(spec) + "\nNormal(0,1)\nNOR\n" + mode.lines);
+      const testing::CliResult result = box.Run({"run"});
+      ASSERT_EQ(result.exitCode, 0) << result.err;
+      EXPECT_THAT(box.Read("run.Dux"), StartsWith(mode.reportStartsWith));
+      EXPECT_EQ(result.err, "");
+    }
+  }
+}
+
+TEST(DerivedFamiliesTest, TheExampleComputesItsCorrelation) {
+  CliSandbox box;
+  box.CopyFromSource("examples/com_mixture.In", "com_mixture.In");
+  const testing::CliResult result = box.Run({"com_mixture"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(box.Read("com_mixture.Dux"), StartsWith("Normal method: NormalRho, ResultRho, ApproxSteps =  0.5000 "));
+}
+
+// The sum check runs once, when the marginal is built: one message and the
+// driver's stop, not two warning lines for every value generated.
+TEST(DerivedFamiliesTest, MixtureWeightsOffOneStopTheRunOnce) {
+  CliSandbox box;
+  box.Write("run.In", "Mixture(0.3,Normal(0,1),0.6,Normal(2,1))\nNormal(0,1)\nNOR\nGEN\n0.5 1000\n");
+  const testing::CliResult result = box.Run({"run"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("1 > Sum of Mixture probabilities = 0.9"));
+  EXPECT_EQ(result.err.find("1 > Sum of Mixture probabilities"), result.err.rfind("1 > Sum of Mixture probabilities"));
+  EXPECT_FALSE(box.Exists("run.Dat"));
+}
+
+}  // namespace
+}  // namespace duxel

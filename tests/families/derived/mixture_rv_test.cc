@@ -1,0 +1,160 @@
+// The mixture: weighted sums, the display name, the sum check done once by
+// the builder, the refusals and the ownership of its components.
+#include "families/derived/mixture_rv.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "framework/normal_rv.h"
+#include "framework/uniform_rv.h"
+#include "families/derived/built_quietly.h"
+#include "language/builder.h"
+#include "support/library_test.h"
+
+namespace quorv::testing {
+namespace {
+
+class MixtureTest : public LibraryTest {};
+
+std::unique_ptr<GenericRV> Uniform(double a, double b) {
+  auto rv = std::make_unique<UniformRV>();
+  rv->Init(a, b);
+  return rv;
+}
+
+TEST_F(MixtureTest, IsTheWeightedSumOfItsComponents) {
+  auto rv = BuiltQuietly("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))");
+  ASSERT_TRUE(rv->Initialized);
+  EXPECT_EQ(rv->Name, "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))");
+  // 0.3 norm.cdf(1) + 0.7 gamma(2).cdf(1) (scipy); the normal CDF is good to 1e-7.
+  EXPECT_NEAR(rv->CDF(1), 0.4373722061805435, 1e-7);
+  EXPECT_NEAR(rv->Mean(), 0.3 * 0 + 0.7 * 2, 1e-12);
+  // 0.3 (1 + 0) + 0.7 (2 + 4) - 1.4^2
+  EXPECT_NEAR(rv->Variance(), 0.3 * 1 + 0.7 * 6 - 1.96, 1e-12);
+  EXPECT_NEAR(rv->CDF(rv->InverseCDF(0.25)), 0.25, 1e-6);
+  // A missing last probability is 1 minus the others.
+  auto implied = BuiltQuietly("Mixture(0.3,Normal(0,1),Gamma(2,1))");
+  EXPECT_EQ(implied->Name, rv->Name);
+}
+
+TEST_F(MixtureTest, AWeightSumOtherThanOneFailsTheSpecificationOnce) {
+  std::unique_ptr<GenericRV> rv;
+  std::string text = CapturedStderr([&] { rv = DistributionFromText("Mixture(0.3,Normal(0,1),0.6,Normal(2,1))"); });
+  EXPECT_EQ(rv, nullptr);
+  EXPECT_NE(text.find("1 > Sum of Mixture probabilities = 0.9"), std::string::npos) << text;
+  EXPECT_NE(text.find("Could not initialize distribution: Mixture"), std::string::npos) << text;
+  text = CapturedStderr([&] { rv = DistributionFromText("Mixture(0.5,Normal(0,1),0.50000002,Normal(2,1))"); });
+  EXPECT_EQ(rv, nullptr);
+  EXPECT_NE(text.find("1 < Sum of Mixture probabilities = "), std::string::npos) << text;
+  // Within 1e-8 of 1 passes.
+  EXPECT_NE(BuiltQuietly("Mixture(0.5,Normal(0,1),0.500000005,Normal(2,1))"), nullptr);
+}
+
+// Direct callers still get the lazy check: a warning at every call, and the
+// weighted sum as given.
+TEST_F(MixtureTest, ADirectCallerIsWarnedAtEveryCall) {
+  MixtureRV rv;
+  rv.AddComponent(0.3, Uniform(0, 1));
+  rv.AddComponent(0.6, Uniform(0, 2));
+  ASSERT_TRUE(rv.Init());
+  for (int call = 0; call < 2; ++call) {
+    long double density = 0;
+    std::string text = CapturedStderr([&] { density = rv.PDF(0.5); });
+    EXPECT_NEAR(static_cast<double>(density), 0.3 + 0.6 * 0.5, 1e-15);
+    EXPECT_NE(text.find("1 > Sum of Mixture probabilities = 0.9"), std::string::npos) << text;
+  }
+}
+
+TEST_F(MixtureTest, RefusesWhatItCannotHold) {
+  struct Case {
+    const char* spec;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"Mixture(-0.3,Normal(0,1),1.3,Normal(2,1))", "Mixture probabilities must not be negative."},
+      {"Mixture(0.7,Normal(0,1),0.6,Normal(2,1),Normal(4,1))", "Mixture probabilities must not be negative."},
+      {"Mixture(a,Normal(0,1),Normal(2,1))", "Mixture probabilities must be real numbers."},
+      // An uninitialised component fails the specification; the run goes on.
+      {"Mixture(0.5,Normal(0,-1),0.5,Normal(2,1))", "Error initializing basis distribution 1"},
+      {"Mixture(0.5,Normal(0,1),0.5,Nothing(2,1))", "Error initializing basis distribution 2"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<GenericRV> rv;
+    std::string text;
+    ASSERT_EQ(ExitCodeOf([&] { rv = DistributionFromText(c.spec); }, &text), -1) << c.spec;
+    EXPECT_EQ(rv, nullptr) << c.spec;
+    EXPECT_NE(text.find(c.message), std::string::npos) << c.spec << " wrote: " << text;
+  }
+  MixtureRV empty;
+  std::string text = CapturedStderr([&] { EXPECT_FALSE(empty.Init()); });
+  EXPECT_NE(text.find("with 0 components; it takes 1 to 1000."), std::string::npos) << text;
+  MixtureRV tooMany;
+  for (int i = 0; i < 1001; ++i) tooMany.AddComponent(1.0 / 1001, Uniform(0, 1));
+  text = CapturedStderr([&] { EXPECT_FALSE(tooMany.Init()); });
+  EXPECT_NE(text.find("with 1001 components"), std::string::npos) << text;
+  MixtureRV negative;
+  negative.AddComponent(-0.5, Uniform(0, 1));
+  negative.AddComponent(1.5, Uniform(0, 1));
+  text = CapturedStderr([&] { EXPECT_FALSE(negative.Init()); });
+  EXPECT_NE(text.find("with a negative probability."), std::string::npos) << text;
+}
+
+TEST_F(MixtureTest, ANameThatNoLongerFitsEndsInDots) {
+  MixtureRV rv;
+  for (int i = 0; i < 40; ++i) rv.AddComponent(0.025, Uniform(i, i + 1));
+  ASSERT_TRUE(rv.Init());
+  EXPECT_LE(rv.Name.size(), 255u);
+  EXPECT_EQ(rv.Name.substr(rv.Name.size() - 3), "..)");
+  EXPECT_EQ(rv.Name.rfind("Mixture(0.025,Uniform(0,1),0.025,Uniform(1,2),", 0), 0u) << rv.Name;
+}
+
+TEST_F(MixtureTest, KindsThatDifferMakeAMixedDistribution) {
+  MixtureRV rv;
+  rv.AddComponent(0.5, Uniform(0, 1));
+  auto pointMass = BuiltQuietly("RNGamma(0,1)");  // shape 0: continuous in kind, the point mass at 0
+  rv.AddComponent(0.5, Uniform(1, 2));
+  ASSERT_TRUE(rv.Init());
+  EXPECT_EQ(rv.Continuous, kContinuous);
+  EXPECT_EQ(rv.Min, 0);
+  EXPECT_EQ(rv.Max, 2);
+}
+
+// Components shared with their owner (as a family built on the mixture shares
+// one basis among all of them) are let go of, not deleted; owned ones go last
+// to first. The sanitizer run reports a double free or a leak otherwise.
+TEST_F(MixtureTest, SharedComponentsAreReleasedNotDeleted) {
+  auto shared = Uniform(0, 1);
+  {
+    MixtureRV rv;
+    rv.OwnsBases = false;
+    rv.AddComponent(0.5, std::unique_ptr<GenericRV>(shared.get()));
+    rv.AddComponent(0.5, std::unique_ptr<GenericRV>(shared.get()));
+    ASSERT_TRUE(rv.Init());
+    EXPECT_NEAR(rv.CDF(0.25), 0.25, 1e-15);
+  }
+  EXPECT_EQ(shared->CDF(0.5), 0.5);
+}
+
+TEST_F(MixtureTest, DeepNestingBuildsAndAnswers) {
+  const char* spec =
+      "LinearTrans(Truncated(Mixture(0.5,ExpTrans(Normal(0,0.5)),0.5,PowerTrans(Gamma(2,1),0.5)),0.5,3),2,1)";
+  auto rv = BuiltQuietly(spec);
+  ASSERT_TRUE(rv && rv->Initialized) << spec;
+  EXPECT_EQ(rv->Name, spec);
+  EXPECT_EQ(rv->Min, 2);
+  EXPECT_EQ(rv->Max, 7);
+  EXPECT_NEAR(rv->CDF(rv->InverseCDF(0.5)), 0.5, 1e-6);
+  double mean = rv->Mean();
+  EXPECT_GT(mean, 2);
+  EXPECT_LT(mean, 7);
+  for (int i = 0; i < 100; ++i) {
+    double x = rv->Random();
+    ASSERT_GE(x, 2);
+    ASSERT_LE(x, 7);
+  }
+}
+
+}  // namespace
+}  // namespace quorv::testing

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of build/fuzz for a bounded time, starting from its
+# seed corpus under tests/fuzz/corpus. New inputs go to build/fuzz/found, never
+# into the repository; a crashing input is kept in build/fuzz/artifacts and
+# belongs, once fixed, in the corpus as a regression case.
+#   usage: tests/fuzz/run_fuzzers.sh [seconds per target, default 60]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root="$PWD"
+seconds="${1:-60}"
+build="$root/build/fuzz"
+status=0
+for target in specification control_file seed_file; do
+  found="$build/found/$target"
+  artifacts="$build/artifacts/$target/"
+  work="$build/work/$target"
+  log="$build/$target.log"
+  mkdir -p "$found" "$artifacts" "$work"
+  echo "== fuzzing $target for ${seconds}s"
+  # A working folder of its own: files that a specification names are looked up there.
+  if (cd "$work" && "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 \
+        -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$artifacts" -print_final_stats=1 \
+        "$found" "$root/tests/fuzz/corpus/$target" </dev/null >"$log" 2>&1); then
+    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || tail -n 3 "$log"
+  else
+    cat "$log"
+    echo "== $target found a failure; its input is in $artifacts"
+    status=1
+  fi
+done
+exit "$status"

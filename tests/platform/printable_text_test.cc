@@ -1,0 +1,39 @@
+#include "platform/printable_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quorv {
+namespace {
+
+TEST(PrintableTextTest, ControlBytesAndBrokenUtf8BecomeEscapes) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Normal(0,1)", "Normal(0,1)"},
+      {"\x1b[2JNormal", "\\x1b[2JNormal"},           // ESC of a terminal command
+      {std::string("a\0b", 3), "a\\x00b"},           // NUL
+      {"tab\there\r", "tab\\x09here\\x0d"},
+      {"\x7f", "\\x7f"},                              // DEL
+      {"\xEF\xBB\xBFNormal", "\xEF\xBB\xBFNormal"},   // U+FEFF is a character, not a control
+      {"M\xC3\xBCller \xCE\xBC \xE2\x80\xB2 \xF0\x9F\x99\x82", "M\xC3\xBCller \xCE\xBC \xE2\x80\xB2 \xF0\x9F\x99\x82"},
+      {"\xC2\x9B" "2J", "\\xc2\\x9b2J"},             // U+009B, the C1 control sequence introducer
+      {"\x9b" "2J", "\\x9b2J"},                       // the same as a lone byte
+      {"\xC3", "\\xc3"},                              // a sequence cut short at the end
+      {"\xC3(", "\\xc3("},                            // ... or by a byte that cannot continue it
+      {"\xC0\xAF", "\\xc0\\xaf"},                     // an overlong "/"
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},            // a surrogate
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},   // past U+10FFFF
+      {"\xFF\xFE", "\\xff\\xfe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    EXPECT_EQ(PrintableText(c.text), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace quorv
