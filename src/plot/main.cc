@@ -68,6 +68,11 @@ int main(int argc, char** argv) {
   } catch (const quorv::RunEnded& ended) {
     exitCode = ended.exitCode;
   }
+  // Console text that did not arrive (a full disk, a closed stream) is a failed run.
   std::cout.flush();
+  if (!std::cout && exitCode == 0) {
+    std::cerr << "Halting because: cannot write to standard output\n";
+    exitCode = 1;
+  }
   return exitCode;
 }

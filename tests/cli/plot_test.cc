@@ -161,6 +161,15 @@ TEST(PlotTest, RefusesWhatItCannotDrawAndWritesNoPicture) {
   }
 }
 
+TEST(PlotTest, AConsoleThatCannotBeWrittenIsAFailedRun) {
+  CliSandbox box = PlotSandbox();
+  box.Write("run.In", kSmallControl);
+  box.Write("run.Dat", kSmallData);
+  const CliResult result = box.RunWithOutputTo("/dev/full", {"run"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("Halting because: cannot write to standard output"));
+}
+
 /// How many pixels in [x0, x1) x [y0, y1) pass `ink`.
 int Count(const testing::Image& image, int x0, int y0, int x1, int y1,
           const std::function<bool(const testing::Rgba&)>& ink) {
