@@ -39,7 +39,8 @@ Progress::Progress(std::string what, std::string unit, int64_t total)
   started_ = Clock::now();
   RunStart();
   lastLook_ = started_;
-  lastShown_ = started_ - kUpdateInterval;
+  // The first line waits one interval into the loop, so that its rate means something.
+  lastShown_ = started_;
   nextLook_ = 1;
 }
 
