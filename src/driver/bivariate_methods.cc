@@ -65,7 +65,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
   StartMomentSums(s, state.M);
-  Progress progress("Bands-method grid", "rows", steps);
+  Progress progress("Bands-method grid", "rows", steps, state.Started);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();
@@ -179,7 +179,8 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
   MomentSums& s = state.Sums;
   StartMomentSums(s, state.M);
   ValueSpread xs, ys;
-  Progress progress(maximum ? "Maximum-correlation grid" : "Minimum-correlation grid", "points", steps);
+  Progress progress(maximum ? "Maximum-correlation grid" : "Minimum-correlation grid", "points", steps,
+                    state.Started);
   double p = -h / 2;
   for (int32_t k = 1; k <= steps; ++k) {
     quorv::console::PollKeyboard();
@@ -209,7 +210,7 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   MomentSums& sums = state.Sums;
   StartMomentSums(sums, state.M);
   ValueSpread xs, ys;
-  Progress progress("Normal-method grid", "rows", steps);
+  Progress progress("Normal-method grid", "rows", steps, state.Started);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();

@@ -89,7 +89,7 @@ PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
       xBins_(state.XBins),
       yBins_(state.YBins),
       writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
-      progress_("Generating pairs", "pairs", state.Settings.SampleSize) {}
+      progress_("Generating pairs", "pairs", state.Settings.SampleSize, state.Started) {}
 
 void PairEmitter::EmitPair(double x, double y) {
   quorv::console::PollKeyboard();

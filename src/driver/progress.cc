@@ -1,6 +1,7 @@
 #include "driver/progress.h"
 
 #include <cmath>
+#include <utility>
 
 #include "framework/number_string.h"
 #include "platform/status_line.h"
@@ -17,13 +18,6 @@ constexpr auto kUpdateInterval = 250ms;
 /// The clock is read about this often, whatever a step costs.
 constexpr auto kLookInterval = 5ms;
 
-/// When the first loop of the run started: the quiet start counts from there,
-/// so that the short loops of a long search show their progress too.
-std::chrono::steady_clock::time_point RunStart() {
-  static const auto start = std::chrono::steady_clock::now();  // once per process
-  return start;
-}
-
 /// "12 s" or "3 min"; whole seconds, rounded up.
 std::string DurationText(double seconds) {
   const double whole = std::ceil(seconds);
@@ -33,11 +27,10 @@ std::string DurationText(double seconds) {
 
 }  // namespace
 
-Progress::Progress(std::string what, std::string unit, int64_t total)
-    : what_(std::move(what)), unit_(std::move(unit)), total_(total) {
+Progress::Progress(std::string what, std::string unit, int64_t total, Clock::time_point runStarted)
+    : what_(std::move(what)), unit_(std::move(unit)), total_(total), runStarted_(runStarted) {
   if (total_ < 1 || !quorv::console::StatusLineAllowed()) return;
   started_ = Clock::now();
-  RunStart();
   lastLook_ = started_;
   // The first line waits one interval into the loop, so that its rate means something.
   lastShown_ = started_;
@@ -56,7 +49,7 @@ void Progress::Look() {
   }
   lastLook_ = now;
   nextLook_ = done_ + stride_;
-  if (now - RunStart() < kQuietStart || now - lastShown_ < kUpdateInterval || done_ >= total_) return;
+  if (now - runStarted_ < kQuietStart || now - lastShown_ < kUpdateInterval || done_ >= total_) return;
   lastShown_ = now;
   quorv::console::ShowStatusLine(Text(std::chrono::duration<double>(now - started_).count()));
 }

@@ -14,8 +14,10 @@ namespace duxel {
 /// ends. Off a terminal (or with TERM=dumb) it writes nothing at all.
 class Progress {
  public:
-  /// `what` names the loop ("Generating pairs"), `unit` its steps ("pairs").
-  Progress(std::string what, std::string unit, int64_t total);
+  /// `what` names the loop ("Generating pairs"), `unit` its steps ("pairs");
+  /// the quiet start counts from `runStarted`, so that the short loops of a
+  /// long search show their progress too.
+  Progress(std::string what, std::string unit, int64_t total, std::chrono::steady_clock::time_point runStarted);
   ~Progress();
   Progress(const Progress&) = delete;
   Progress& operator=(const Progress&) = delete;
@@ -38,7 +40,7 @@ class Progress {
   int64_t done_ = 0;
   int64_t nextLook_ = std::numeric_limits<int64_t>::max();
   int64_t stride_ = 1;  // steps between two looks at the clock
-  Clock::time_point started_, lastLook_, lastShown_;
+  Clock::time_point runStarted_, started_, lastLook_, lastShown_;
 };
 
 }  // namespace duxel
