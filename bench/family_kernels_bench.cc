@@ -37,6 +37,9 @@ const char* const kFamilies[] = {
     "Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))",
     "ExpSum(1,2)",     "ExpSumT(1,2,0.5)", "ExGaussian(0,1,1)", "ExGaussian(0,1,10)",
     "ExGaussRat(0,1,0.5)", "Triangular(0,2)", "TriangularG(0,0.3,1)",
+    "Convolution(Normal(0,1),Exponential(1))", "ConvolutionIID(3,Uniform(0,1))",
+    "Order(2,Exponential(1),Exponential(2),Exponential(3))", "OrderIID(5,9,Gamma(2,1))",
+    "OrdExp(2,5,1)", "OrdBinary(3,4,Normal(0,1),3,Exponential(1))",
     "Constant(2)",    "Poisson(4)",     "Poisson(100)",    "Binomial(10,0.3)",
     "Binomial(100,0.5)",
 };

@@ -141,7 +141,11 @@ double GenericRV::CDF(double x) {
   }
   if (x >= Max) return 1;
   if (x <= Min) return 0;
-  if (IsNative(FunctionCode::PDF)) return static_cast<double>(IntegralXToNxPDF(Min, x, 0));
+  if (IsNative(FunctionCode::PDF)) {
+    // The integral's error may carry it past 1 (or below 0) near the ends;
+    // a CDF is a probability to every caller.
+    return std::clamp(static_cast<double>(IntegralXToNxPDF(Min, x, 0)), 0.0, 1.0);
+  }
   if (IsNative(FunctionCode::InverseCDF)) {
     return AnyInverse(FunctionCode::InverseCDF, x, LowerTailProb(), UpperTailProb());
   }

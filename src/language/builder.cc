@@ -1,10 +1,13 @@
 #include "language/builder.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "families/continuous/beta_family.h"
 #include "families/continuous/exponential_sum_family.h"
@@ -16,6 +19,8 @@
 #include "families/derived/transformed_family.h"
 #include "families/derived/truncated_rv.h"
 #include "families/discrete/discrete_family.h"
+#include "families/derived/convolution_family.h"
+#include "families/derived/order_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
@@ -300,6 +305,114 @@ std::unique_ptr<GenericRV> BuildMixture(const ParsedCommand& c) {
   return rv;
 }
 
+// The convolutions and order statistics.
+/// Argument i rounded to 16 bits for a composite's Init; false (after the
+/// family's syntax report) when it does not fit.
+bool Rounded16(int familyIndex, const ParsedCommand& c, int i, int16_t& value) {
+  if (!FitsRounded(c, i, 16)) {
+    ReportSyntaxError(familyIndex, OutOfRangeMessage(16));
+    return false;
+  }
+  value = Rounded<int16_t>(c, i);
+  return true;
+}
+
+/// Convolution(B1,...,BK) is Convolution(B1, Convolution(B2,...,BK)): the
+/// second basis is built from that text, then the first.
+std::unique_ptr<GenericRV> BuildConvolution(const ParsedCommand& c) {
+  auto rv = std::make_unique<ConvolutionRV>();
+  std::unique_ptr<GenericRV> second;
+  if (c.NArgs == 2) {
+    second = ConvolutionFromText(Argument(c, 2).Text);
+  } else if (c.NArgs > 2) {
+    std::string text = rv->FamilyText + "(";
+    for (int i = 2; i <= c.NArgs; ++i) text += Argument(c, i).Text + ",";
+    text.back() = ')';
+    second = ConvolutionFromText(text);
+  }
+  std::unique_ptr<GenericRV> first = second && c.NArgs >= 1 ? ConvolutionFromText(Argument(c, 1).Text) : nullptr;
+  if (!first || !second) {
+    WriteMessageLine("Error initializing Convolution basis distribution.");
+    return nullptr;
+  }
+  rv->AttachBases(std::move(first), std::move(second));
+  rv->Init();
+  return rv;
+}
+
+/// N copies of the basis, as if written out: the convolution rule does the rest.
+std::unique_ptr<GenericRV> BuildConvolutionIID(const ParsedCommand& c) {
+  ParsedCommand copies = c;
+  int16_t n = Rounded<int16_t>(c, 1);  // the check held it to 1..20 already
+  copies.NArgs = std::max<int16_t>(n, 0);
+  for (int i = 0; i < copies.NArgs; ++i) copies.Args[static_cast<size_t>(i)] = c.Args[1];
+  return BuildConvolution(copies);
+}
+
+std::unique_ptr<GenericRV> BuildOrder(const ParsedCommand& c) {
+  int16_t i = 0;
+  if (!Rounded16(kOrderFamily, c, 1, i)) return nullptr;
+  std::vector<std::unique_ptr<GenericRV>> bases;
+  for (int j = 2; j <= c.NArgs; ++j) {
+    bases.push_back(BasisFromText(Argument(c, j).Text));
+    if (!bases.back()) {
+      WriteMessageLine("Error initializing Order Basis distribution.");
+      return nullptr;
+    }
+  }
+  auto rv = std::make_unique<OrderRV>();
+  rv->AttachBases(std::move(bases));
+  rv->Init(i, static_cast<int16_t>(c.NArgs - 1));
+  return rv;
+}
+
+std::unique_ptr<GenericRV> BuildOrderIID(const ParsedCommand& c) {
+  int16_t i = 0;
+  int16_t n = 0;
+  if (!Rounded16(kOrderIIDFamily, c, 1, i) || !Rounded16(kOrderIIDFamily, c, 2, n)) return nullptr;
+  std::unique_ptr<GenericRV> basis = BasisFromText(Argument(c, 3).Text);
+  if (!basis) {
+    WriteMessageLine("Error initializing OrderIID Basis distribution.");
+    return nullptr;
+  }
+  auto rv = std::make_unique<OrderIIDRV>();
+  rv->AttachBasis(std::move(basis));
+  rv->Init(i, n);
+  return rv;
+}
+
+std::unique_ptr<GenericRV> BuildOrdExp(const ParsedCommand& c) {
+  int16_t i = 0;
+  int16_t n = 0;
+  if (!Rounded16(kOrdExpFamily, c, 1, i) || !Rounded16(kOrdExpFamily, c, 2, n)) return nullptr;
+  auto basis = std::make_unique<ExponentialRV>();
+  basis->Init(Value(c, 3));
+  auto rv = std::make_unique<OrdExpRV>();
+  rv->AttachBasis(std::move(basis));
+  rv->Init(i, n, Value(c, 3));
+  return rv;
+}
+
+std::unique_ptr<GenericRV> BuildOrdBinary(const ParsedCommand& c) {
+  int16_t i = 0;
+  int16_t n1 = 0;
+  int16_t n2 = 0;
+  if (!Rounded16(kOrdBinaryFamily, c, 1, i) || !Rounded16(kOrdBinaryFamily, c, 2, n1) ||
+      !Rounded16(kOrdBinaryFamily, c, 4, n2)) {
+    return nullptr;
+  }
+  std::unique_ptr<GenericRV> basis1 = BasisFromText(Argument(c, 3).Text);
+  std::unique_ptr<GenericRV> basis2 = basis1 ? BasisFromText(Argument(c, 5).Text) : nullptr;
+  if (!basis1 || !basis2) {
+    WriteMessageLine("Error initializing OrdBinary Basis distribution.");
+    return nullptr;
+  }
+  auto rv = std::make_unique<OrdBinaryRV>();
+  rv->AttachBases(std::move(basis1), std::move(basis2));
+  rv->Init(i, n1, n2);
+  return rv;
+}
+
 /// The construction rules, indexed by family. A family that lands sets its
 /// Build here.
 constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
@@ -350,11 +463,12 @@ constexpr std::array<ConstructionRule, kFamilyCount> MakeRules() {
   r[kTruncatedFamily] = {nullptr, BuildTruncated, 3};
   r[kTruncatedPFamily] = {nullptr, BuildTruncatedP, 3};
   r[kMixtureFamily] = {nullptr, BuildMixture, 1};
-  r[kConvolutionIIDFamily] = {CheckConvolutionIID, nullptr};
-  r[kOrderFamily] = {nullptr, nullptr, 2};
-  r[kOrderIIDFamily] = {nullptr, nullptr, 3};
-  r[kOrdExpFamily] = {nullptr, nullptr, 3};
-  r[kOrdBinaryFamily] = {nullptr, nullptr, 5};
+  r[kConvolutionFamily] = {nullptr, BuildConvolution};
+  r[kConvolutionIIDFamily] = {CheckConvolutionIID, BuildConvolutionIID};
+  r[kOrderFamily] = {nullptr, BuildOrder, 2};
+  r[kOrderIIDFamily] = {nullptr, BuildOrderIID, 3};
+  r[kOrdExpFamily] = {nullptr, BuildOrdExp, 3};
+  r[kOrdBinaryFamily] = {nullptr, BuildOrdBinary, 5};
   r[kPGMFamily] = {CheckPGM, nullptr};
   return r;
 }
@@ -398,6 +512,24 @@ bool CompositeArgumentsPass(int familyIndex, const ParsedCommand& c, const Const
   return problem.empty();
 }
 
+/// How deeply the parentheses of a specification nest.
+int NestingDepth(const std::string& text) {
+  int depth = 0;
+  int deepest = 0;
+  for (char c : text) {
+    if (c == '(') deepest = std::max(deepest, ++depth);
+    else if (c == ')') --depth;
+  }
+  return deepest;
+}
+
+/// Each level of a specification is one level of the builder's recursion
+/// (and of the objects' calls into their bases), so a depth far beyond any
+/// real use is refused before it can exhaust the stack.
+constexpr int kMaxNestingDepth = 100;
+
+bool NestedTooDeeply(const std::string& text) { return NestingDepth(text) > kMaxNestingDepth; }
+
 std::unique_ptr<GenericRV> Failed() {
   Quorv().LastWarning = 2;
   return nullptr;
@@ -420,6 +552,7 @@ std::unique_ptr<GenericRV> DistributionFromParsedCommand(int familyIndex, const 
 }
 
 std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {
+  if (NestedTooDeeply(text)) return nullptr;
   std::string rest = text;
   ParsedCommand command;
   if (!ParseCommand(rest, command)) return nullptr;
@@ -431,6 +564,11 @@ std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {
 std::unique_ptr<GenericRV> ConvolutionFromText(const std::string& text) { return BasisFromText(text); }
 
 std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
+  if (NestedTooDeeply(text)) {
+    Warn(11, "Could not parse a specification nested more than " + std::to_string(kMaxNestingDepth) +
+                 " levels deep.");
+    return nullptr;
+  }
   std::string rest = text;
   ParsedCommand command;
   if (!ParseCommand(rest, command)) {

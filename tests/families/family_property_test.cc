@@ -10,6 +10,8 @@
 #include "families/continuous/test_statistic_family.h"
 #include "families/continuous/triangular_family.h"
 #include "families/discrete/discrete_family.h"
+#include "families/derived/convolution_family.h"
+#include "families/derived/order_family.h"
 #include "framework/exponential_rv.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
@@ -112,6 +114,27 @@ constexpr PropertyTolerances kTruncatedNormal{.inverse = 3e-4, .density = 1e-6, 
 // The density jumps at 1 and 2; the check's midpoint sum over [0.6, 2.4] in
 // cells of 4.5e-4 misses up to half a cell at height 0.5 at each jump.
 constexpr PropertyTolerances kDensityWithJumps{.inverse = 2e-6, .density = 3e-4, .moments = 1e-5};
+
+// Convolutions and order statistics of continuous bases: their CDFs are
+// integrals or sums good to about 1e-7, and the inverse bisects to 1e-7 of a
+// support of up to 30 at densities up to 0.5.
+constexpr PropertyTolerances kDerivedNumerical{.inverse = 2e-6, .density = 2e-6, .moments = 1e-5};
+
+/// The convolution of two copies of the discrete test table (values 1, 2, 4, 7).
+std::unique_ptr<GenericRV> MakeDiscreteConvolution() {
+  auto rv = std::make_unique<ConvolutionRV>();
+  rv->AttachBases(MakeDiscreteTableRV(), MakeDiscreteTableRV());
+  rv->Init();
+  return rv;
+}
+
+/// The middle of three draws from the discrete test table.
+std::unique_ptr<GenericRV> MakeDiscreteOrderIID() {
+  auto rv = std::make_unique<OrderIIDRV>();
+  rv->AttachBasis(MakeDiscreteTableRV());
+  rv->Init(2, 3);
+  return rv;
+}
 
 // The normal approximation of a Binomial spreads each count over a unit
 // interval, which adds 1/12 to the variance (Sheppard): 1/300 of NPQ = 25.
@@ -230,6 +253,27 @@ std::vector<FamilyCase> AllFamilies() {
       {"Bins(0,10,5)", FromFile("Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
       {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm},
       {"Vals(1,3,8.5)", FromFile("Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.25}, {3.0000000001, 0.05}})),
+       kClosedForm},
+      {"Convolution(Normal(0,1),Normal(0,1))", FromText("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
+      {"Convolution(Exponential(1),Exponential(2))", FromText("Convolution(Exponential(1),Exponential(2))"),
+       kDerivedNumerical},
+      {"Convolution(Normal(0,1),Exponential(1))", FromText("Convolution(Normal(0,1),Exponential(1))"),
+       kDerivedNumerical},
+      {"ConvolutionIID(3,Uniform(0,1))", FromText("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical},
+      {"Convolution(DiscreteTable,DiscreteTable)", MakeDiscreteConvolution, kClosedForm},
+      {"Order(2,Exponential(1),Exponential(2),Exponential(3))",
+       FromText("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical},
+      {"OrderIID(5,9,Gamma(2,1))", FromText("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical},
+      {"OrderIID(2,3,DiscreteTable)", MakeDiscreteOrderIID, kClosedForm},
+      {"OrdExp(2,5,1)", FromText("OrdExp(2,5,1)"), kDerivedNumerical},
+      {"OrdBinary(3,4,Normal(0,1),3,Normal(1,2))", FromText("OrdBinary(3,4,Normal(0,1),3,Normal(1,2))"),
+       kDerivedNumerical},
+      {"Convolution(Binomial(5,0.3),Poisson(2))", FromText("Convolution(Binomial(5,0.3),Poisson(2))"),
+       kClosedForm},
+      {"OrderIID(1,5,Binomial(50,0.8))", FromText("OrderIID(1,5,Binomial(50,0.8))"), kClosedForm},
+      {"Order(2,Poisson(3),Binomial(10,0.5),Constant(4))",
+       FromText("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm},
+      {"OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))", FromText("OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))"),
        kClosedForm},
   };
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <span>
 #include <string>
 #include <utility>
@@ -129,6 +130,31 @@ const SweepAxis kExpSumRates = Values({-1, 0, 1e-200, 1e-3, 1, 1.000000000001, 1
 // Ranges from 1e-300 (whose variance underflows) to 2e200 (whose variance overflows).
 const SweepAxis kTriangleEnds = Values({-1e200, -1e150, -1e3, -1, -1e-300, 0, 1e-3, 1, 1e3, 1e150, 1e200});
 
+/// A composite's specification with each "{}" of the pattern replaced, in
+/// order, by one value of the point (17 significant digits), built through
+/// the language.
+SweepFactory Nested(std::string pattern) {
+  return [pattern](std::span<const double> point) {
+    std::string text;
+    size_t next = 0;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+      if (pattern.compare(i, 2, "{}") == 0 && next < point.size()) {
+        char value[32];
+        std::snprintf(value, sizeof value, "%.17g", point[next++]);
+        text += value;
+        ++i;
+      } else {
+        text += pattern[i];
+      }
+    }
+    return DistributionFromText(text);
+  };
+}
+
+// Order statistics: indices and sizes from below 1 to past the largest sample.
+const SweepAxis kOrderIndices = Values({-1, 0, 1, 2, 3, 4});
+const SweepAxis kScales = Values({1e-3, 1, 1e3});
+
 std::vector<SweepCase> AllSweeps() {
   return {
       {"LinearTrans", {SignedLogAxis(1e-3, 1e3), SignedLogAxis(1e-2, 1e2)}, NestedFactory("LinearTrans(Normal(0,1),#,#)"),
@@ -251,6 +277,28 @@ std::vector<SweepCase> AllSweeps() {
        TextFactory("StudRng")},
       {"rPearson", {Values({-1, 0, 2, 6, 10, 100, 1000, 32767, 32768})}, TextFactory("rPearson"), krPearsonQuantile},
       {"rPearsonCappedT", {Values({3, 4, 5})}, TextFactory("rPearson"), krPearsonCappedT},
+      {"Convolution", {Values({-1e3, 0}), kScales, kScales}, Nested("Convolution(Normal({},{}),Exponential({}))")},
+      {"ConvolutionChain", {kScales, kScales}, Nested("Convolution(Uniform(0,{}),Exponential({}),Normal(0,1))")},
+      {"ConvolutionIID", {Values({-1, 0, 1, 2, 3, 20, 21})}, Nested("ConvolutionIID({},Uniform(0,1))")},
+      {"ConvolutionIIDScale", {Values({2, 5}), Values({1e-3, 1e3})}, Nested("ConvolutionIID({},Normal(0,{}))")},
+      {"Order", {kOrderIndices, kScales}, Nested("Order({},Exponential({}),Exponential(2),Normal(0,1))")},
+      {"OrderIID", {Values({-1, 0, 1, 5, 9, 10, 5000, 5001}), Values({-1, 0, 1, 9, 5000, 5001})},
+       Nested("OrderIID({},{},Gamma(2,1))")},
+      {"OrderIIDScale", {Values({1, 2, 3}), kScales}, Nested("OrderIID({},3,Normal(0,{}))")},
+      {"OrdExp", {Values({-1, 0, 1, 2, 5, 6}), Values({0, 1, 5, 5000}), Values({-1, 0, 1e-3, 1, 1e3})},
+       Nested("OrdExp({},{},{})")},
+      {"OrdBinary", {Values({0, 1, 3, 8, 260, 261}), Values({0, 1, 4, 130, 131}), Values({1, 4, 130})},
+       Nested("OrdBinary({},{},Normal(0,1),{},Exponential(1))")},
+      {"ConvolutionDiscrete", {Values({1, 10, 1000}), Values({0.1, 10, 1000})}, Nested("Convolution(Binomial({},0.3),Poisson({}))"),
+       1e-6, true},
+      {"ConvolutionIIDConstant", {Values({2, 20}), Values({-1e3, 0, 0.1})}, Nested("ConvolutionIID({},Constant({}))"), 1e-6,
+       true},
+      {"OrderIIDDiscrete", {Values({0, 1, 3, 5, 6}), Values({5, 100})}, Nested("OrderIID({},{},Binomial(50,0.8))"), 1e-6,
+       true},
+      {"OrderDiscrete", {Values({0, 1, 2, 3, 4})}, Nested("Order({},Poisson(3),Binomial(10,0.5),Constant(4))"), 1e-6,
+       true},
+      {"OrdBinaryDiscrete", {Values({1, 3, 5, 6}), Values({1, 3})},
+       Nested("OrdBinary({},{},Binomial(10,0.5),2,Poisson(3))"), 1e-6, true},
   };
 }
 

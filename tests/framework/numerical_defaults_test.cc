@@ -145,6 +145,20 @@ TEST_F(NumericalDefaultsTest, PdfOnlyFamilyGetsCdfByIntegration) {
   for (double x : {0.01, 0.25, 0.4, 0.75, 0.99}) EXPECT_NEAR(rv->CDF(x), PdfOnlyCdf(x), 1e-7) << x;
 }
 
+// A density whose integral overshoots 1 by 1e-6 (as Romberg's error may near
+// the top of a support): its CDF is still a probability.
+TEST_F(NumericalDefaultsTest, IntegratedCdfStaysWithinTheUnitInterval) {
+  class OvershootingPdfRV : public PdfOnlyRV {
+   public:
+    OvershootingPdfRV() { Init(0, 1); }
+    long double PDF(double x) override { return PdfOnlyRV::PDF(x) * (1 + 1e-6L); }
+  };
+  OvershootingPdfRV rv;
+  EXPECT_EQ(rv.CDF(1 - 1e-9), 1);
+  EXPECT_LE(rv.CDF(0.9999), 1);
+  EXPECT_GT(rv.CDF(0.5), 0);
+}
+
 TEST_F(NumericalDefaultsTest, CdfAtTheEndsOfTheSupportEvaluatesNothing) {
   CountingPdfRV rv;
   EXPECT_EQ(rv.CDF(1), 1);

@@ -304,5 +304,30 @@ TEST_F(BuilderTest, BasisTextsBuildWithoutTheTopLevelWarnings) {
   }
 }
 
+/// LinearTrans(...(Uniform(1,2),1,0)...,1,0): `levels` levels of parentheses.
+std::string NestedSpecification(int levels) {
+  std::string text;
+  for (int i = 1; i < levels; ++i) text += "LinearTrans(";
+  text += "Uniform(1,2)";
+  for (int i = 1; i < levels; ++i) text += ",1,0)";
+  return text;
+}
+
+// Every level is a level of recursion in the builder and in the objects, so a
+// line nested deeply enough would overflow the stack (200,000 levels did).
+TEST_F(BuilderTest, NestingIsRefusedBeyondOneHundredLevels) {
+  std::unique_ptr<GenericRV> rv;
+  EXPECT_EQ(CapturedStderr([&] { rv = DistributionFromText(NestedSpecification(100)); }), "");
+  ASSERT_NE(rv, nullptr);
+  EXPECT_TRUE(rv->Initialized);
+
+  for (int levels : {101, 200000}) {
+    std::string errors = CapturedStderr([&] { rv = DistributionFromText(NestedSpecification(levels)); });
+    EXPECT_EQ(rv, nullptr) << levels;
+    EXPECT_NE(errors.find("Could not parse a specification nested more than 100 levels deep."), std::string::npos);
+    EXPECT_EQ(BasisFromText(NestedSpecification(levels)), nullptr) << levels;
+  }
+}
+
 }  // namespace
 }  // namespace quorv

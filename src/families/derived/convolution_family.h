@@ -1,0 +1,110 @@
+// The sum of two independent variates, and through chains of such pairs the
+// sum of any number of them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/generic_rv.h"
+
+namespace quorv {
+
+/// A continuous basis's CDF and density held on an even grid over its support
+/// and read back by cubic Hermite interpolation of the CDF (the density at the
+/// nodes as its slopes). An outer convolution reads its inner one from here,
+/// so that a chain costs one integral a level instead of one nested in another.
+class ConvolutionRV;
+
+class TabulatedBasis {
+ public:
+  /// Evaluates the inner convolution at `intervals` + 1 nodes over its [Min, Max].
+  void Build(ConvolutionRV& inner, int intervals);
+  bool Empty() const { return cdf_.empty(); }
+  /// The interpolated CDF, 0 below the support and 1 above it.
+  double CDF(double x) const;
+  /// The derivative of the interpolated CDF, 0 outside the support.
+  long double PDF(double x) const;
+
+ private:
+  /// The cell holding x and x's position u in it (0..1).
+  size_t Cell(double x, double& u) const;
+
+  double min_ = 0;
+  double max_ = 0;
+  double step_ = 0;
+  std::vector<double> cdf_;
+  std::vector<double> pdf_;
+};
+
+/// All sums v + w of a discrete first and second basis, sorted, with values
+/// within kMergeTolerance of each other merged into the lower one.
+struct DiscreteSums {
+  std::vector<double> Values;
+  std::vector<long double> Probabilities;
+  std::vector<long double> Cumulative;  // running sums of Probabilities, in order
+};
+
+/// Convolution(First,Second): First + Second, both owned. Convolution(B1,...,BK)
+/// is built as Convolution(B1,Convolution(B2,...,BK)) and shown flat.
+class ConvolutionRV : public GenericRV {
+ public:
+  ConvolutionRV();
+  ~ConvolutionRV() override;
+
+  /// Hands both bases to the object before Init.
+  void AttachBases(std::unique_ptr<GenericRV> first, std::unique_ptr<GenericRV> second);
+
+  /// Ends the run (level 9) when a basis is not initialised; refuses (level 3)
+  /// two discrete bases without values or with more than 10^6 pairs of them,
+  /// keeping what it had.
+  bool Init();
+
+  bool LegalValue(double x) override;
+  double NearestLegal(double x) override;
+  double IthValue(int32_t i) override;
+  long double PDF(double x) override;
+  double CDF(double x) override;
+  double InverseCDF(double p) override;
+  double MGF(double theta) override;
+  double Mean() override;
+  double Variance() override;
+  double Random() override;
+  void ReportParameters(ParameterList& list) override;
+  void SetParameters(ParameterList& list) override;
+
+  /// CDF and PDF integrated on finer panels, for the nodes of an outer table.
+  double TableCDF(double x);
+  long double TablePDF(double x);
+
+  std::string FamilyText = "Convolution";
+  std::unique_ptr<GenericRV> First;
+  std::unique_ptr<GenericRV> Second;
+
+  /// A basis that is itself a convolution, tabulated at Init when both bases
+  /// are continuous (empty otherwise).
+  TabulatedBasis FirstTable;
+  TabulatedBasis SecondTable;
+  /// The values of a discrete convolution (empty otherwise).
+  DiscreteSums Sums;
+
+ private:
+  /// First.Continuous and Second.Continuous are both continuous.
+  bool BothContinuous() const;
+  /// Both are discrete.
+  bool BothDiscrete() const;
+  /// The index (0-based) of the table value nearest x, ties to the lower.
+  size_t NearestIndex(double x) const;
+  /// CDF and PDF with the integrals over `panels` panels of the overlap.
+  double DistributionOver(double x, int panels);
+  long double DensityOver(double x, int panels);
+};
+
+/// The table of sums of two discrete bases; false (and a message to warn
+/// with) when a basis has no values or there are more than 10^6 pairs.
+bool BuildDiscreteSums(GenericRV& first, GenericRV& second, DiscreteSums& sums, std::string& problem);
+
+/// Nodes of the table of an inner convolution: 2^12 cells.
+inline constexpr int kChainTableIntervals = 4096;
+
+}  // namespace quorv

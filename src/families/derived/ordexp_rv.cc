@@ -1,0 +1,66 @@
+#include "families/derived/order_family.h"
+#include "framework/exponential_rv.h"
+#include "framework/messages.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "platform/run_end.h"
+
+namespace quorv {
+namespace {
+
+constexpr uint8_t kOrdExpFamilyCode = 51;
+
+}  // namespace
+
+OrdExpRV::OrdExpRV() { SetNative({FunctionCode::Mean, FunctionCode::Variance}); }
+
+bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
+  // The rate is this family's own parameter: refused here, before the
+  // exponential basis built from it is found uninitialised.
+  if (!(rate > 0)) {
+    ClearCaches();
+    Warn(3, "Tried to initialize OrdExp distrib. with Rate <= 0.");
+    return false;
+  }
+  double previousRate = Rate;
+  Rate = rate;
+  if (!OrderIIDRV::Init(i, n)) {
+    Rate = previousRate;
+    return false;
+  }
+  if (Basis->Name.rfind("Exponential", 0) != 0) {
+    Warn(9, "Tried to initialize OrdExp distrib. with non-exponential basis.");
+    EndRun(1);
+  }
+  BuildName("OrdExp", {IntegerString(i), IntegerString(n), NumberString(rate)});
+  FamilyCode = kOrdExpFamilyCode;
+  return true;
+}
+
+// The i-th of n exponential order statistics is a sum of i independent
+// exponentials with rates (n - j + 1)·Rate, j = 1..i.
+double OrdExpRV::Mean() {
+  double sum = 0;
+  for (int j = 1; j <= OrderIndex; ++j) sum += 1.0 / (SampleSize - j + 1);
+  return sum / Rate;
+}
+
+double OrdExpRV::Variance() {
+  double sum = 0;
+  for (int j = 1; j <= OrderIndex; ++j) {
+    double r = SampleSize - j + 1;
+    sum += 1 / (r * r);
+  }
+  return sum / (Rate * Rate);
+}
+
+void OrdExpRV::SetParameters(ParameterList& list) {
+  Quorv().LastWarning = 0;
+  int16_t i = NextIsFree(list) ? SampleCountFrom(TakeParameterAbove(list, 1)) : OrderIndex;
+  int16_t n = NextIsFree(list) ? SampleCountFrom(TakeParameterAbove(list, i)) : SampleSize;
+  Basis->SetParameters(list);
+  auto* exponential = dynamic_cast<ExponentialRV*>(Basis);
+  Init(i, n, exponential ? exponential->Rate : Rate);
+}
+
+}  // namespace quorv
