@@ -6,10 +6,13 @@
 
 namespace duxel {
 
+const char* const kBannerVersionLine =
+    "Duxel: Generation of bivariate random numbers.    Version 1.0, December 2026";
+
 void ShowBanner() {
   using quorv::console::Colour;
   quorv::console::SetColour(Colour::LightCyan);
-  std::cout << "Duxel: Generation of bivariate random numbers.    Version 1.0, December 2026\n"
+  std::cout << kBannerVersionLine << "\n"
                "  Pairs (X, Y) with chosen marginals and a steered correlation,\n"
                "  built on the Quorv library of probability distributions.\n";
   quorv::console::SetColour(Colour::White);

@@ -3,6 +3,9 @@
 
 namespace duxel {
 
+/// The banner's first line: the program and its version, also the answer to --version.
+extern const char* const kBannerVersionLine;
+
 /// Three lines in light cyan on standard output; white from then on.
 void ShowBanner();
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/halt.h"
+#include "driver/progress.h"
 #include "driver/sum_frame.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
@@ -64,9 +65,11 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
   StartMomentSums(s, state.M);
+  Progress progress("Bands-method grid", "rows", steps, state.Started);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();
+    progress.Advance();
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);
@@ -176,9 +179,12 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
   MomentSums& s = state.Sums;
   StartMomentSums(s, state.M);
   ValueSpread xs, ys;
+  Progress progress(maximum ? "Maximum-correlation grid" : "Minimum-correlation grid", "points", steps,
+                    state.Started);
   double p = -h / 2;
   for (int32_t k = 1; k <= steps; ++k) {
     quorv::console::PollKeyboard();
+    progress.Advance();
     p += h;
     const double xv = x.InverseCDF(p);
     const double yv = y.InverseCDF(maximum ? p : 1 - p);
@@ -204,9 +210,11 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   MomentSums& sums = state.Sums;
   StartMomentSums(sums, state.M);
   ValueSpread xs, ys;
+  Progress progress("Normal-method grid", "rows", steps, state.Started);
   double p = -h / 2;
   for (int32_t i = 1; i <= steps; ++i) {
     quorv::console::PollKeyboard();
+    progress.Advance();
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -94,6 +95,8 @@ struct DriverState {
   BandSumsCache BandCache{};
   FitBins XBins, YBins;
   double ChiX = 0, ChiY = 0;
+  /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
+  std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };
 
 }  // namespace duxel

@@ -88,10 +88,12 @@ PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
       data_(data),
       xBins_(state.XBins),
       yBins_(state.YBins),
-      writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0) {}
+      writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
+      progress_("Generating pairs", "pairs", state.Settings.SampleSize, state.Started) {}
 
 void PairEmitter::EmitPair(double x, double y) {
   quorv::console::PollKeyboard();
+  progress_.Advance();
   ++state_.XBins.Count[static_cast<size_t>(xBins_.Bin(x))];
   ++state_.YBins.Count[static_cast<size_t>(yBins_.Bin(y))];
   xSpread_.Add(x);

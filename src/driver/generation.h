@@ -8,6 +8,7 @@
 #include "driver/bivariate_methods.h"
 #include "driver/driver_state.h"
 #include "driver/fit_bin_finder.h"
+#include "driver/progress.h"
 #include "framework/generic_rv.h"
 
 namespace duxel {
@@ -46,6 +47,7 @@ class PairEmitter {
   FitBinFinder xBins_, yBins_;
   bool writes_;
   ValueSpread xSpread_, ySpread_;
+  Progress progress_;
 };
 
 /// One complete generation of SampleSize pairs at RhoController, the pairs written to `data`.

@@ -4,11 +4,13 @@
 
 #include "platform/printable_text.h"
 #include "platform/run_end.h"
+#include "platform/status_line.h"
 
 namespace duxel {
 namespace {
 
 void WriteHaltingLine(const std::string& reason) {
+  quorv::console::EraseStatusLine();
   std::cout.flush();
   std::cerr << "Halting because: " << quorv::PrintableText(reason) << '\n';
 }

@@ -2,6 +2,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "driver/banner.h"
@@ -10,6 +11,7 @@
 #include "driver/driver_state.h"
 #include "driver/generation.h"
 #include "driver/halt.h"
+#include "driver/information.h"
 #include "driver/method_checks.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
@@ -19,9 +21,6 @@
 
 namespace duxel {
 namespace {
-
-/// The integration tolerances the driver asks of the library's defaults.
-constexpr long double kIntegrationTolerance = 1e-7L;
 
 /// Builds one marginal; one that cannot be built, or whose parameters were
 /// refused, ends the run after the library's warnings.
@@ -107,6 +106,7 @@ bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::S
 }  // namespace
 
 int RunDuxel(int argc, const char* const* argv) {
+  if (std::optional<int> answered = AnswerInformationRequest(argc, argv, std::cout)) return *answered;
   quorv::StartQuorv();
   quorv::Quorv().Constants.IntegrationAbsTolerance = kIntegrationTolerance;
   quorv::Quorv().Constants.IntegrationRelTolerance = kIntegrationTolerance;

@@ -5,6 +5,7 @@
 #include "framework/quorv_state.h"
 #include "platform/printable_text.h"
 #include "platform/run_end.h"
+#include "platform/status_line.h"
 
 namespace quorv {
 
@@ -15,11 +16,13 @@ void Warn(uint8_t level, const std::string& message) {
 }
 
 void WriteMessageLine(const std::string& text) {
+  console::EraseStatusLine();
   std::cout.flush();
   std::cerr << Quorv().MessageIndent << PrintableText(text) << '\n';
 }
 
 void WriteDiagnosticLine(const std::string& text) {
+  console::EraseStatusLine();
   std::cout.flush();
   std::cerr << PrintableText(text) << '\n';
 }

@@ -41,11 +41,13 @@ void StartQuorv() {
   SetConstantsAndStandardObjects(gQuorv);
 }
 
-void ResetQuorvForTests() {
+void StartQuorvWithDefaultSeeds() {
   gQuorv.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
   gQuorv.SeedFile = SeedFileSettings{};
   SetConstantsAndStandardObjects(gQuorv);
 }
+
+void ResetQuorvForTests() { StartQuorvWithDefaultSeeds(); }
 
 NormalRV& StdNormal() { return *gQuorv.StdNormal; }
 ExponentialRV& StdExponential() { return *gQuorv.StdExponential; }

@@ -57,6 +57,11 @@ QuorvState& Quorv();
 /// StdExponential, StdUniform.
 void StartQuorv();
 
+/// Start-up for a program that draws nothing worth carrying on (a picture of a
+/// sample written before): default seeds, no seed file looked for, fresh
+/// constants and standard objects. Writes nothing.
+void StartQuorvWithDefaultSeeds();
+
 /// The state right after start-up without a seed file, for tests: default
 /// seeds, no seed file, fresh constants and standard objects. Writes nothing.
 void ResetQuorvForTests();

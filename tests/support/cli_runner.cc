@@ -1,7 +1,9 @@
 #include "support/cli_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,12 +54,20 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   return pointers;
 }
 
-/// In the child: stdin from the pipe, stdout and stderr to the files, then the program.
-[[noreturn]] void ExecChild(int inputFd, const std::filesystem::path& work, const std::filesystem::path& outPath,
-                            const std::filesystem::path& errPath, std::vector<std::string>& argv,
-                            std::vector<std::string>& env) {
-  const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+/// Where the child writes: two files, or a pseudo-terminal for stderr (and
+/// for stdout too with `outputToo`).
+struct ChildOutputs {
+  std::filesystem::path outPath, errPath;
+  int terminal = -1;
+  bool outputToo = false;
+};
+
+/// In the child: stdin from the pipe, stdout and stderr to their places, then the program.
+[[noreturn]] void ExecChild(int inputFd, const std::filesystem::path& work, const ChildOutputs& to,
+                            std::vector<std::string>& argv, std::vector<std::string>& env) {
+  const int err = to.terminal >= 0 ? open(ptsname(to.terminal), O_RDWR | O_NOCTTY)
+                                   : open(to.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int out = to.outputToo ? dup(err) : open(to.outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (out < 0 || err < 0 || dup2(inputFd, 0) < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0) {
     _exit(127);
   }
@@ -66,6 +76,31 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
   std::vector<char*> envp = PointersTo(env);
   execve(args[0], args.data(), envp.data());
   _exit(127);
+}
+
+/// A pseudo-terminal's main side, its other side raw (no line-end translation).
+int OpenRawTerminal() {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) throw std::runtime_error("no pseudo-terminal");
+  const int other = open(ptsname(terminal), O_RDWR | O_NOCTTY);
+  termios modes{};
+  if (other < 0 || tcgetattr(other, &modes) != 0) throw std::runtime_error("pseudo-terminal not usable");
+  cfmakeraw(&modes);
+  tcsetattr(other, TCSANOW, &modes);
+  close(other);
+  return terminal;
+}
+
+/// Everything available on the terminal now, waiting up to `ms` for the first byte.
+void ReadTerminal(int terminal, std::string& into, int ms) {
+  pollfd fd{terminal, POLLIN, 0};
+  while (poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN) != 0) {
+    char buffer[4096];
+    const ssize_t got = read(terminal, buffer, sizeof buffer);
+    if (got <= 0) return;
+    into.append(buffer, static_cast<size_t>(got));
+    ms = 0;
+  }
 }
 
 }  // namespace
@@ -103,6 +138,20 @@ CliResult CliSandbox::Run(const std::vector<std::string>& args, const std::strin
 
 CliResult CliSandbox::RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
                                       const std::string& input, const std::map<std::string, std::string>& env) const {
+  return RunChild(outPath, args, input, env, -1);
+}
+
+CliResult CliSandbox::RunOnTerminal(const std::vector<std::string>& args,
+                                    const std::map<std::string, std::string>& env, bool outputToo) const {
+  const int terminal = OpenRawTerminal();
+  CliResult result = RunChild(root_ / "stdout.txt", args, "", env, terminal, outputToo);
+  close(terminal);
+  return result;
+}
+
+CliResult CliSandbox::RunChild(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                               const std::string& input, const std::map<std::string, std::string>& env,
+                               int terminal, bool outputToo) const {
   std::vector<std::string> argv{binary_};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> childEnv = ChildEnvironment(env);
@@ -120,18 +169,28 @@ CliResult CliSandbox::RunWithOutputTo(const std::filesystem::path& outPath, cons
   close(pipeFds[1]);
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork failed");
-  if (child == 0) ExecChild(pipeFds[0], work_, outPath, errPath, argv, childEnv);
+  if (child == 0) ExecChild(pipeFds[0], work_, {outPath, errPath, terminal, outputToo}, argv, childEnv);
   close(pipeFds[0]);
 
+  // A terminal is read while the program runs, so that it never fills up.
+  std::string terminalText;
   int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  for (;;) {
+    if (terminal >= 0) ReadTerminal(terminal, terminalText, 20);
+    const pid_t ended = waitpid(child, &status, terminal >= 0 ? WNOHANG : 0);
+    if (ended == child) break;
+    if (ended < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
   }
   CliResult result;
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   // A device such as /dev/full has no content of its own to read back.
-  if (std::filesystem::is_regular_file(outPath)) result.out = Slurp(outPath);
-  result.err = Slurp(errPath);
+  if (!outputToo && std::filesystem::is_regular_file(outPath)) result.out = Slurp(outPath);
+  if (terminal >= 0) {
+    ReadTerminal(terminal, terminalText, 0);
+    result.err = terminalText;
+  } else {
+    result.err = Slurp(errPath);
+  }
   return result;
 }
 

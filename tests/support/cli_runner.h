@@ -48,7 +48,20 @@ class CliSandbox {
   CliResult RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
                             const std::string& input = "", const std::map<std::string, std::string>& env = {}) const;
 
+  /// The same with standard input closed and standard error on a pseudo-terminal
+  /// of its own (raw, so `err` holds the bytes exactly as written); with
+  /// `outputToo` standard output goes there as well and `out` stays empty.
+  CliResult RunOnTerminal(const std::vector<std::string>& args, const std::map<std::string, std::string>& env = {},
+                          bool outputToo = false) const;
+
  private:
+  /// Run's fork and wait; `terminal` >= 0 is the pseudo-terminal's main side,
+  /// read while the program runs, whose other side becomes standard error
+  /// (and standard output with `outputToo`).
+  CliResult RunChild(const std::filesystem::path& outPath, const std::vector<std::string>& args,
+                     const std::string& input, const std::map<std::string, std::string>& env, int terminal,
+                     bool outputToo = false) const;
+
   std::string binary_;
   std::filesystem::path sourceDir_;
   std::filesystem::path root_;  // holds the captured output beside the working directory
