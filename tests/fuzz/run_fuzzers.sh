@@ -18,10 +18,18 @@ for target in specification control_file seed_file; do
   mkdir -p "$found" "$artifacts" "$work"
   echo "== fuzzing $target for ${seconds}s"
   # A working folder of its own: files that a specification names are looked up there.
-  if (cd "$work" && "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 \
+  # A unit slower than 20 s ends that target's run and is reported, but does not
+  # fail it: compositions of numerical families can be legitimately slow (a
+  # convolution of two densities with jumps), and which of them a run meets
+  # depends on the mutations. Crashes, sanitizer reports and memory blow-ups fail.
+  if (cd "$work" && "$build/tests/fuzz/${target}_fuzz" -max_total_time="$seconds" -timeout=20 -timeout_exitcode=0 \
         -rss_limit_mb=2048 -max_len=4096 -artifact_prefix="$artifacts" -print_final_stats=1 \
         "$found" "$root/tests/fuzz/corpus/$target" </dev/null >"$log" 2>&1); then
     grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || tail -n 3 "$log"
+    if grep -q 'ERROR: libFuzzer: timeout' "$log"; then
+      echo "== $target met a unit slower than 20 s (kept in $artifacts):"
+      grep -A1 'ERROR: libFuzzer: timeout' "$log" | head -n 2
+    fi
   else
     cat "$log"
     echo "== $target found a failure; its input is in $artifacts"

@@ -77,7 +77,16 @@ class ExpSumTRV : public GenericRV {
   /// what it had.
   bool Init(double rate1, double rate2, double cutoff);
 
+  /// The derivative of the CDF: the untruncated sum's density times TruncNorm
+  /// up to Cutoff, the exponential tail beyond. A density taken from CDF
+  /// differences is too rough for the integrals built on it (moments and
+  /// convolutions did not converge).
+  long double PDF(double x) override;
   double CDF(double x) override;
+  /// The truncated exponential's moments plus the exponential's, in closed
+  /// form: integrating the density across its kink at Cutoff stops early.
+  double Mean() override;
+  double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 

@@ -12,13 +12,17 @@
 namespace quorv {
 namespace {
 
+// Below this Rate1·Cutoff the truncated part is nearly uniform and its
+// moments come from their series, where the closed forms cancel.
+constexpr long double kNearlyUniform = 1e-3L;
+
 constexpr std::array kBounds{ParameterBound::kAboveZero, ParameterBound::kAboveZero, ParameterBound::kAboveZero};
 
 }  // namespace
 
 ExpSumTRV::ExpSumTRV() {
   Continuous = kContinuous;
-  SetNative(FunctionCode::CDF);
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Mean, FunctionCode::Variance});
 }
 
 bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
@@ -54,6 +58,12 @@ bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
   return true;
 }
 
+long double ExpSumTRV::PDF(double x) {
+  if (!(x >= Min && x <= Max)) return 0;  // NaN too
+  if (x > Cutoff) return Rate2 * TailCoef * std::exp(-Rate2 * (x - Cutoff));
+  return TruncNorm * Rate1 * Rate2 * ExpDifferenceQuotient(Rate1, Rate2, x);
+}
+
 double ExpSumTRV::CDF(double x) {
   if (x <= Min) return 0;
   if (x >= Max) return 1;
@@ -61,6 +71,24 @@ double ExpSumTRV::CDF(double x) {
   // TruncNorm·((1 - e^(-Rate1·x)) - Rate1·(e^(-Rate2·x) - e^(-Rate1·x))/(Rate1 - Rate2))
   long double cdf = TruncNorm * (-std::expm1(-Rate1 * x) - Rate1 * ExpDifferenceQuotient(Rate1, Rate2, x));
   return static_cast<double>(std::clamp(cdf, 0.0L, 1.0L));  // rounding may dip below 0 near 0
+}
+
+// The exponential truncated to [0, c], u = Rate1·c: mean 1/Rate1 - c·e^-u/(1 - e^-u)
+// and variance 1/Rate1^2 - c^2·e^-u/(1 - e^-u)^2, written in e^-u so that a large u
+// cannot overflow.
+double ExpSumTRV::Mean() {
+  long double u = Rate1 * Cutoff;
+  long double truncated = u < kNearlyUniform ? Cutoff * (0.5L - u / 12)
+                                             : 1 / Rate1 - Cutoff * std::exp(-u) / -std::expm1(-u);
+  return static_cast<double>(truncated + 1 / Rate2);
+}
+
+double ExpSumTRV::Variance() {
+  long double u = Rate1 * Cutoff;
+  long double share = std::expm1(-u);
+  long double truncated = u < kNearlyUniform ? Cutoff * Cutoff * (1.0L / 12 - u * u / 240)
+                                             : 1 / (Rate1 * Rate1) - Cutoff * Cutoff * std::exp(-u) / (share * share);
+  return static_cast<double>(truncated + 1 / (Rate2 * Rate2));
 }
 
 void ExpSumTRV::ReportParameters(ParameterList& list) {

@@ -2,6 +2,7 @@
 // sum of any number of them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@ class ConvolutionRV;
 class TabulatedBasis {
  public:
   /// Evaluates the inner convolution at `intervals` + 1 nodes over its [Min, Max].
-  void Build(ConvolutionRV& inner, int intervals);
+  /// False, leaving the table unusable, once the inner sum's integrals have
+  /// taken more than kChainTableBudget evaluations.
+  bool Build(ConvolutionRV& inner, int intervals);
   bool Empty() const { return cdf_.empty(); }
   /// The interpolated CDF, 0 below the support and 1 above it.
   double CDF(double x) const;
@@ -83,6 +86,7 @@ class ConvolutionRV : public GenericRV {
 
   /// A basis that is itself a convolution, tabulated at Init when both bases
   /// are continuous (empty otherwise).
+  int64_t IntegrandEvaluations = 0;  // density and distribution integrands computed so far
   TabulatedBasis FirstTable;
   TabulatedBasis SecondTable;
   /// The values of a discrete convolution (empty otherwise).
@@ -106,5 +110,10 @@ bool BuildDiscreteSums(GenericRV& first, GenericRV& second, DiscreteSums& sums, 
 
 /// Nodes of the table of an inner convolution: 2^12 cells.
 inline constexpr int kChainTableIntervals = 4096;
+/// Integrand evaluations a chain table may take. A smooth basis needs a few
+/// million; a density with jumps or numerical noise drives every Romberg
+/// integral to its deepest level, and the table would take hours, so the
+/// convolution is refused instead.
+inline constexpr int64_t kChainTableBudget = 10'000'000;
 
 }  // namespace quorv

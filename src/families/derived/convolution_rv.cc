@@ -3,6 +3,7 @@
 
 #include "families/derived/convolution_family.h"
 #include "framework/messages.h"
+#include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "numeric/romberg.h"
 #include "platform/run_end.h"
@@ -54,9 +55,10 @@ enum class SecondPart { Density, Distribution };
 /// the t at which Second may still fall below X - t).
 class ConvolutionIntegrand : public FuncObj {
  public:
-  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x)
-      : part_(part), first_(first), second_(second), x_(x) {}
+  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x, int64_t& evaluations)
+      : part_(part), first_(first), second_(second), x_(x), evaluations_(evaluations) {}
   double Eval(double t) override {
+    ++evaluations_;
     long double s = part_ == SecondPart::Density ? second_.PDF(x_ - t) : second_.CDF(x_ - t);
     return static_cast<double>(first_.PDF(t) * s);
   }
@@ -66,6 +68,7 @@ class ConvolutionIntegrand : public FuncObj {
   BasisReader first_;
   BasisReader second_;
   double x_;
+  int64_t& evaluations_;
 };
 
 /// The integral over [lo, hi] by Romberg on `panels` equal panels with the
@@ -151,8 +154,15 @@ bool ConvolutionRV::Init() {
     // A basis that is itself a convolution is read from a table: a chain
     // Convolution(B1,...,BK) nests to the right, one written as the first
     // basis to the left.
-    if (auto* inner = dynamic_cast<ConvolutionRV*>(First.get())) firstTable.Build(*inner, kChainTableIntervals);
-    if (auto* inner = dynamic_cast<ConvolutionRV*>(Second.get())) secondTable.Build(*inner, kChainTableIntervals);
+    auto* firstInner = dynamic_cast<ConvolutionRV*>(First.get());
+    auto* secondInner = dynamic_cast<ConvolutionRV*>(Second.get());
+    if ((firstInner && !firstTable.Build(*firstInner, kChainTableIntervals)) ||
+        (secondInner && !secondTable.Build(*secondInner, kChainTableIntervals))) {
+      Warn(3, "Tried to initialize convolution distrib. whose inner sum cannot be tabulated within " +
+                  IntegerString(kChainTableBudget) +
+                  " integrand evaluations: a basis density is too rough for its integrals.");
+      return false;
+    }
   }
   Continuous = kind;
   Sums = std::move(sums);
@@ -225,7 +235,7 @@ long double ConvolutionRV::DensityOver(double x, int panels) {
   double hi = std::min(x - Second->Min, First->Max);
   if (!(lo < hi)) return 0;
   ConvolutionIntegrand integrand(SecondPart::Density, BasisReader{*First, FirstTable},
-                                 BasisReader{*Second, SecondTable}, x);
+                                 BasisReader{*Second, SecondTable}, x, IntegrandEvaluations);
   return PanelIntegral(lo, hi, integrand, "ConvolutionRV.PDF: Integral did not converge.", panels);
 }
 
@@ -246,7 +256,8 @@ double ConvolutionRV::DistributionOver(double x, int panels) {
   long double below = lo > First->Min ? first.CDF(lo) : 0;
   long double overlap = 0;
   if (lo < hi) {
-    ConvolutionIntegrand integrand(SecondPart::Distribution, first, BasisReader{*Second, SecondTable}, x);
+    ConvolutionIntegrand integrand(SecondPart::Distribution, first, BasisReader{*Second, SecondTable}, x,
+                                   IntegrandEvaluations);
     overlap = PanelIntegral(lo, hi, integrand, "ConvolutionRV.CDF: Integral did not converge.", panels);
   }
   return std::clamp(static_cast<double>(below + overlap), 0.0, 1.0);

@@ -7,7 +7,8 @@
 
 namespace quorv {
 
-void TabulatedBasis::Build(ConvolutionRV& inner, int intervals) {
+bool TabulatedBasis::Build(ConvolutionRV& inner, int intervals) {
+  const int64_t start = inner.IntegrandEvaluations;
   min_ = inner.Min;
   max_ = inner.Max;
   step_ = (max_ - min_) / intervals;
@@ -17,7 +18,9 @@ void TabulatedBasis::Build(ConvolutionRV& inner, int intervals) {
     double x = k == intervals ? max_ : min_ + k * step_;
     cdf_[static_cast<size_t>(k)] = inner.TableCDF(x);
     pdf_[static_cast<size_t>(k)] = std::max(0.0, static_cast<double>(inner.TablePDF(x)));
+    if (inner.IntegrandEvaluations - start > kChainTableBudget) return false;
   }
+  return true;
 }
 
 size_t TabulatedBasis::Cell(double x, double& u) const {

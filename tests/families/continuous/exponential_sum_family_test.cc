@@ -232,6 +232,51 @@ TEST_F(ExponentialSumFamilyTest, ExpSumTIsContinuousAtItsCutoff) {
   }
 }
 
+// The density is the CDF's own derivative on both sides of the cutoff; taken
+// from CDF differences instead it was too rough for the integrals over it
+// (Kurtosis did not converge, convolutions of it took hours).
+TEST_F(ExponentialSumFamilyTest, ExpSumTDensityIsTheDerivativeOfItsCdf) {
+  for (const char* spec : {"ExpSumT(1,2,0.5)", "ExpSumT(5,2,3)", "ExpSumT(1,30,40)"}) {
+    auto rv = Built(spec);
+    ASSERT_TRUE(rv) << spec;
+    auto& t = static_cast<ExpSumTRV&>(*rv);
+    double c = static_cast<double>(t.Cutoff);
+    for (double x : {0.2 * c, 0.7 * c, 0.99 * c, 1.01 * c, 1.5 * c, c + 2 / static_cast<double>(t.Rate2)}) {
+      if (!(x > rv->Min && x < rv->Max)) continue;
+      const double h = 1e-5 * x;
+      double difference = (rv->CDF(x + h) - rv->CDF(x - h)) / (2 * h);
+      double density = static_cast<double>(rv->PDF(x));
+      EXPECT_NEAR(density, difference, 1e-6 * std::max(1.0, density)) << spec << " at " << x;
+    }
+    Quorv().LastWarning = 0;
+    double kurtosis = rv->Kurtosis();
+    EXPECT_EQ(Quorv().LastWarning, 0) << spec;
+    EXPECT_TRUE(std::isfinite(kurtosis) && kurtosis != 0) << spec;
+  }
+}
+
+// Closed-form moments of the truncated exponential plus the exponential, from
+// mpmath at 50 digits: 1/l - c/(e^(l c) - 1) + 1/r and
+// 1/l^2 - c^2 e^(l c)/(e^(l c) - 1)^2 + 1/r^2. The uncut values; the support's
+// cut at the 1 - 1e-8 quantile moves them by about 3e-6 relative.
+TEST_F(ExponentialSumFamilyTest, ExpSumTMomentsAreClosedForms) {
+  struct Case {
+    const char* spec;
+    double mean;
+    double variance;
+  } cases[] = {
+      {"ExpSumT(2,1,3)", 1.4925452650294662, 1.2275802220149178},
+      {"ExpSumT(0.0001,1,1)", 1.4999916666666681, 1.0833333332916667},  // the series side
+      {"ExpSumT(1,2,1e6)", 1.5, 1.25},                                   // e^-u underflows
+  };
+  for (const Case& c : cases) {
+    auto rv = Built(c.spec);
+    ASSERT_TRUE(rv) << c.spec;
+    EXPECT_NEAR(rv->Mean(), c.mean, 1e-13 * c.mean) << c.spec;
+    EXPECT_NEAR(rv->Variance(), c.variance, 1e-12 * c.variance) << c.spec;
+  }
+}
+
 // A uniform deviate of exactly 0 makes the draw 0.
 TEST_F(ExponentialSumFamilyTest, ExpSumRandomAtAUniformDeviateOfZero) {
   auto rv = Built("ExpSum(1,2)");

@@ -210,6 +210,19 @@ TEST_F(ConvolutionFamilyTest, ChainOfUniformsMatchesIrwinHall) {
 // at 1e-8: against the closed forms of Uniform + Uniform (the triangle),
 // Normal + Normal (variance 2) and Exponential(2) + Normal(0,1) (the
 // ex-Gaussian, Phi(y) - e^(2 - 2y) Phi(y - 2)).
+// A chain table of a basis whose density the integrals cannot resolve quickly
+// would take hours (every Romberg integral at its deepest level): it is
+// refused once it has taken its budget of evaluations, while smooth bases and
+// a basis with a kink well inside its support build.
+TEST_F(ConvolutionFamilyTest, ChainTablesStayWithinTheirBudget) {
+  for (const char* spec : {"ConvolutionIID(3,ExpSumT(5,2,3))", "ConvolutionIID(3,Normal(0,1))"}) Built(spec);
+  std::unique_ptr<GenericRV> rough;
+  std::string errors = CapturedStderr([&] { rough = DistributionFromText("ConvolutionIID(3,Cauchy(0,1))"); });
+  ASSERT_NE(rough, nullptr);
+  EXPECT_FALSE(rough->Initialized);
+  EXPECT_NE(errors.find("cannot be tabulated within 10000000 integrand evaluations"), std::string::npos) << errors;
+}
+
 TEST_F(ConvolutionFamilyTest, ChainTableHoldsTheInnerConvolution) {
   auto phi = [](double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); };
   auto density = [](double z) { return std::exp(-z * z / 2) / std::sqrt(2 * std::numbers::pi); };
