@@ -25,17 +25,7 @@ const char* const kSpecifications[] = {
 };
 
 TEST(ConvolutionOrderFamiliesTest, EveryModeRunsWithThemAsX) {
-  for (const char* spec : kSpecifications) {
-    for (const testing::ModeLines& mode : testing::kEveryRunMode) {
-      SCOPED_TRACE(std::string(spec) + " " + mode.lines);
-      CliSandbox box;
-      box.Write("run.In", std::string(spec) + "\nNormal(0,1)\nNOR\n" + mode.lines);
-      const testing::CliResult result = box.Run({"run"});
-      ASSERT_EQ(result.exitCode, 0) << result.err;
-      EXPECT_THAT(box.Read("run.Dux"), StartsWith(mode.reportStartsWith));
-      EXPECT_EQ(result.err, "");
-    }
-  }
+  for (const char* spec : kSpecifications) testing::ExpectEveryModeRuns(spec, "Normal(0,1)");
 }
 
 TEST(ConvolutionOrderFamiliesTest, EveryStructureGeneratesWithThemAsY) {

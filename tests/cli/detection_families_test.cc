@@ -24,18 +24,8 @@ const char* const kSpecifications[] = {
 
 TEST(DetectionFamiliesTest, EveryModeRunsWithADetectionMeasure) {
   for (const char* spec : kSpecifications) {
-    for (const testing::ModeLines& mode : testing::kEveryRunMode) {
-      for (bool asX : {true, false}) {
-        SCOPED_TRACE(std::string(spec) + (asX ? " as X " : " as Y ") + mode.lines);
-        CliSandbox box;
-        std::string pair = asX ? std::string(spec) + "\nNormal(0,1)\n" : "Normal(0,1)\n" + std::string(spec) + "\n";
-        box.Write("run.In", pair + "NOR\n" + mode.lines);
-        const testing::CliResult result = box.Run({"run"});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-        EXPECT_THAT(box.Read("run.Dux"), StartsWith(mode.reportStartsWith));
-        EXPECT_EQ(result.err, "");
-      }
-    }
+    testing::ExpectEveryModeRuns(spec, "Normal(0,1)");
+    testing::ExpectEveryModeRuns("Normal(0,1)", spec);
   }
 }
 

@@ -3,7 +3,13 @@
 // run a marginal through every mode.
 #pragma once
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include <array>
+#include <string>
+
+#include "support/cli_runner.h"
 
 namespace duxel::testing {
 
@@ -20,5 +26,20 @@ inline constexpr std::array<ModeLines, 5> kEveryRunMode{{
     {"SEA\n0.3 20 0.01\n", "Maximum correlation, ApproxSteps = "},
     {"SGE\n0.3 20 0.01 200\n", "Maximum correlation, ApproxSteps = "},
 }};
+
+/// Runs the pair of specifications (the X and Y lines) under NOR through every
+/// run mode: each ends with exit code 0, writes its report and says nothing on
+/// standard error.
+inline void ExpectEveryModeRuns(const std::string& x, const std::string& y) {
+  for (const ModeLines& mode : kEveryRunMode) {
+    SCOPED_TRACE(x + " with " + y + " " + mode.lines);
+    CliSandbox box;
+    box.Write("run.In", x + "\n" + y + "\nNOR\n" + mode.lines);
+    const CliResult result = box.Run({"run"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_THAT(box.Read("run.Dux"), ::testing::StartsWith(mode.reportStartsWith));
+    EXPECT_EQ(result.err, "");
+  }
+}
 
 }  // namespace duxel::testing
