@@ -133,9 +133,21 @@ double OrderIIDRV::CDF(double x) {
   long double lnS = std::log1p(-static_cast<long double>(f));
   long double coef = BinomialCoefficient(SampleSize, Half.CountLo);
   long double sum = 0;
-  for (int32_t k = Half.CountLo; k <= Half.CountHi; ++k) {
-    sum += coef * std::exp(lnS * (SampleSize - k) + lnF * k);
-    coef = coef * (SampleSize - k) / (k + 1);
+  // Each term is the one before times (n - k)/(k + 1) times F/S, so only the
+  // first needs an exponential; where that first term leaves the extended
+  // range, every term takes its own.
+  long double term = coef * std::exp(lnS * (SampleSize - Half.CountLo) + lnF * Half.CountLo);
+  if (term > 0 && std::isfinite(term)) {
+    const long double odds = std::exp(lnF - lnS);
+    for (int32_t k = Half.CountLo; k <= Half.CountHi; ++k) {
+      sum += term;
+      term = term * (SampleSize - k) / (k + 1) * odds;
+    }
+  } else {
+    for (int32_t k = Half.CountLo; k <= Half.CountHi; ++k) {
+      sum += coef * std::exp(lnS * (SampleSize - k) + lnF * k);
+      coef = coef * (SampleSize - k) / (k + 1);
+    }
   }
   double result = static_cast<double>(Half.UpperHalf ? sum : 1 - sum);
   return std::clamp(result, 0.0, 1.0);
