@@ -73,7 +73,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);
-    s.AddX(xv, m);  // each x stands for M grid cells
+    const double framedX = s.AddX(xv, m);  // each x stands for M grid cells
     // The last band also takes a p/bw that rounds up to the band count.
     int32_t k = static_cast<int32_t>(p / bw);
     if (k > bands - 1) k = bands - 1;
@@ -84,7 +84,7 @@ void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands
       q += h;
       const double yv = y.InverseCDF(q * bw + lo);
       ys.Add(yv);
-      s.AddY(xv, yv);
+      s.AddY(framedX, yv);
     }
   }
 }
@@ -218,12 +218,12 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
     p += h;
     const double xv = x.InverseCDF(p);
     xs.Add(xv);
-    sums.AddX(xv, m);  // each x stands for M grid cells
+    const double framedX = sums.AddX(xv, m);  // each x stands for M grid cells
     const double a = rho * zOfGrid[static_cast<size_t>(i - 1)];
     for (double zq : zOfGrid) {
       const double yv = y.InverseCDF(stdNormal.CDF(s * zq + a));
       ys.Add(yv);
-      sums.AddY(xv, yv);
+      sums.AddY(framedX, yv);
     }
   }
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);

@@ -49,23 +49,21 @@ struct MomentSums {
   double XShift = 0, XFactor = 1, YShift = 0, YFactor = 1;
 
   /// One pair.
-  void AddPair(double x, double y) {
-    AddX(x);
-    AddY(x, y);
-  }
-  /// The x half of a pair; on a grid one x stands for `cells` cells.
-  void AddX(double x, double cells = 1) {
+  void AddPair(double x, double y) { AddY(AddX(x), y); }
+  /// The x half of a pair; on a grid one x stands for `cells` cells. Returns
+  /// x in its frame, which every y of the pair or row is then added with.
+  double AddX(double x, double cells = 1) {
     x = (x - XShift) * XFactor;
     Sx += cells * x;
     Sxx += cells * x * x;
+    return x;
   }
-  /// The y half of a pair whose x is counted through AddX.
-  void AddY(double x, double y) {
-    x = (x - XShift) * XFactor;
+  /// The y half of a pair, with the x in its frame that AddX returned.
+  void AddY(double framedX, double y) {
     y = (y - YShift) * YFactor;
     Sy += y;
     Syy += y * y;
-    Sxy += x * y;
+    Sxy += framedX * y;
   }
 };
 
