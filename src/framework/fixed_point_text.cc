@@ -96,12 +96,13 @@ char* AllDigits(char* end, uint64_t v) {
   return end;
 }
 
-/// Copies n characters to `out`, right-aligned in `width`; 0 when that and a spare byte do not fit.
+/// Copies n characters to `out`, right-aligned in `width`; 0 when that and a
+/// spare byte do not fit. The text may already lie at the start of `out`.
 size_t Place(char* out, size_t room, const char* text, size_t n, size_t width) {
   const size_t pad = n < width ? width - n : 0;
   if (pad + n >= room) return 0;
+  std::memmove(out + pad, text, n);
   std::memset(out, ' ', pad);
-  std::memcpy(out + pad, text, n);
   return pad + n;
 }
 
@@ -137,12 +138,7 @@ size_t WriteGeneral(char* out, size_t room, double x, int decimals, size_t width
     std::memmove(out, out + 1, n - 1);
     --n;
   }
-  if (n >= width) return n;
-  if (width >= room) return 0;
-  const size_t pad = width - n;
-  std::memmove(out + pad, out, n);
-  std::memset(out, ' ', pad);
-  return width;
+  return Place(out, room, out, n, width);
 }
 
 }  // namespace

@@ -73,17 +73,7 @@ void InverseGuide::Refine(const Operation& operation, double xa, double va, doub
 }
 
 size_t InverseGuide::FirstReaching(double target) const {
-  size_t first = 0;
-  size_t last = vs_.size();
-  while (first < last) {
-    size_t middle = first + (last - first) / 2;
-    if (vs_[middle] < target) {
-      first = middle + 1;
-    } else {
-      last = middle;
-    }
-  }
-  return first;
+  return static_cast<size_t>(std::lower_bound(vs_.begin(), vs_.end(), target) - vs_.begin());
 }
 
 double InverseGuide::Guess(double target) const {

@@ -24,8 +24,15 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-/// Closes `fd`; false (with errno set) when the close reports a failure.
-bool Close(int fd) { return ::close(fd) == 0; }
+/// Writes all of `text` to `fd`, cuts the file to its length when `truncate`,
+/// and closes `fd`; false with `error` set to the first failure's errno.
+bool WriteAndClose(int fd, const std::string& text, bool truncate, int& error) {
+  const bool written = WriteAll(fd, text) && (!truncate || ::ftruncate(fd, static_cast<off_t>(text.size())) == 0);
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  error = written ? errno : writeError;
+  return written && closed;
+}
 
 }  // namespace
 
@@ -60,11 +67,8 @@ std::optional<ReplaceFailure> ReplaceAtomically(const std::string& target, const
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);
 
-  const bool written = WriteAll(fd, text);
-  const int writeError = errno;
-  const bool closed = Close(fd);
-  if (!written || !closed) {
-    const int error = written ? errno : writeError;
+  int error = 0;
+  if (!WriteAndClose(fd, text, false, error)) {
     std::remove(temporary.c_str());
     return ReplaceFailure{temporary, error, true};
   }
@@ -79,10 +83,8 @@ std::optional<ReplaceFailure> ReplaceAtomically(const std::string& target, const
 std::optional<ReplaceFailure> RewriteInPlace(const std::string& target, const std::string& text) {
   const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
   if (fd < 0) return ReplaceFailure{target, errno, true};
-  const bool written = WriteAll(fd, text) && ::ftruncate(fd, static_cast<off_t>(text.size())) == 0;
-  const int writeError = errno;
-  const bool closed = Close(fd);
-  if (!written || !closed) return ReplaceFailure{target, written ? errno : writeError, false};
+  int error = 0;
+  if (!WriteAndClose(fd, text, true, error)) return ReplaceFailure{target, error, false};
   return std::nullopt;
 }
 
