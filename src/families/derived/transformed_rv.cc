@@ -89,6 +89,18 @@ std::vector<double> SplitPoints(GenericRV& basis, double lo, double hi) {
   return points;
 }
 
+/// The sum of (g(x) - centre)^power times the basis's probability at x over
+/// the basis's values first..last.
+long double SummedMoment(const TransformedRV& rv, GenericRV& basis, int32_t first, int32_t last, int power,
+                         double centre) {
+  long double sum = 0;
+  for (int32_t i = first; i <= last; ++i) {
+    double x = basis.IthValue(i);
+    sum += RepeatedPower(static_cast<long double>(rv.Forward(x)) - centre, power) * basis.PDF(x);
+  }
+  return sum;
+}
+
 long double Integrate(double a, double b, FuncObj& integrand) {
   const NumericalConstants& c = Quorv().Constants;
   long double result = 0;
@@ -219,12 +231,7 @@ const std::vector<double>& TransformedRV::MomentPieces() {
 long double TransformedRV::BasisScaleMoment(int power, double centre) {
   GenericRV& basis = *PreTransRV;
   if (Continuous == kDiscrete) {
-    long double sum = 0;
-    for (int32_t i = FirstBasisIndex; i < FirstBasisIndex + NValues; ++i) {
-      double x = basis.IthValue(i);
-      sum += RepeatedPower(static_cast<long double>(Forward(x)) - centre, power) * basis.PDF(x);
-    }
-    return sum;
+    return SummedMoment(*this, basis, FirstBasisIndex, FirstBasisIndex + NValues - 1, power, centre);
   }
   if (Continuous == kContinuous) return IntegratedMoment(basis, power, centre, MomentPieces());
   return MomentOf(basis, power, centre);
@@ -242,14 +249,7 @@ long double TransformedRV::MomentOf(GenericRV& basis, int power, double centre) 
   if (basis.Continuous == kContinuous) {
     return IntegratedMoment(basis, power, centre, SplitPoints(basis, basis.Min, basis.Max));
   }
-  if (basis.Continuous == kDiscrete) {
-    long double sum = 0;
-    for (int32_t i = 1; i <= basis.NValues; ++i) {
-      double x = basis.IthValue(i);
-      sum += RepeatedPower(static_cast<long double>(Forward(x)) - centre, power) * basis.PDF(x);
-    }
-    return sum;
-  }
+  if (basis.Continuous == kDiscrete) return SummedMoment(*this, basis, 1, basis.NValues, power, centre);
   // Densities beside point masses: a mixture's moment is the weighted sum of
   // its components'; any other such basis is integrated over probabilities,
   // where its jumps slow the integral down.
