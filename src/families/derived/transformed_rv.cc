@@ -20,14 +20,18 @@ namespace {
 /// its own scale.
 constexpr double kMomentSplitProbabilities[] = {1e-6, 1e-4, 1e-2, 0.1, 0.5, 0.9, 0.99, 1 - 1e-4, 1 - 1e-6};
 
+/// (g(x) - centre)^power in extended precision.
+long double ScaledPower(const TransformedRV& rv, double x, int power, double centre) {
+  return RepeatedPower(static_cast<long double>(rv.Forward(x)) - centre, power);
+}
+
 /// (g(x) - centre)^power times the basis's density at x.
 class BasisScaleIntegrand : public FuncObj {
  public:
   BasisScaleIntegrand(const TransformedRV& rv, GenericRV& basis, int power, double centre)
       : rv_(rv), basis_(basis), power_(power), centre_(centre) {}
   double Eval(double x) override {
-    return static_cast<double>(RepeatedPower(static_cast<long double>(rv_.Forward(x)) - centre_, power_) *
-                               basis_.PDF(x));
+    return static_cast<double>(ScaledPower(rv_, x, power_, centre_) * basis_.PDF(x));
   }
 
  private:
@@ -45,7 +49,7 @@ class QuantileScaleIntegrand : public FuncObj {
       : rv_(rv), basis_(basis), power_(power), centre_(centre) {}
   double Eval(double u) override {
     double x = std::clamp(basis_.InverseCDF(u), basis_.Min, basis_.Max);
-    return static_cast<double>(RepeatedPower(static_cast<long double>(rv_.Forward(x)) - centre_, power_));
+    return static_cast<double>(ScaledPower(rv_, x, power_, centre_));
   }
 
  private:
@@ -96,7 +100,7 @@ long double SummedMoment(const TransformedRV& rv, GenericRV& basis, int32_t firs
   long double sum = 0;
   for (int32_t i = first; i <= last; ++i) {
     double x = basis.IthValue(i);
-    sum += RepeatedPower(static_cast<long double>(rv.Forward(x)) - centre, power) * basis.PDF(x);
+    sum += ScaledPower(rv, x, power, centre) * basis.PDF(x);
   }
   return sum;
 }
