@@ -9,6 +9,10 @@ bool SameValue(double a, double b) {
   return std::fabs(a - b) <= kSameValueTolerance * std::max(std::fabs(a), std::fabs(b));
 }
 
+bool MergesInto(double lower, double value) {
+  return value - lower <= kMergeTolerance * std::max(1.0, std::fabs(lower));
+}
+
 double SnappedToValue(GenericRV& rv, double x) {
   if (rv.Continuous != kDiscrete) return x;
   double nearest = rv.NearestLegal(x);

@@ -16,6 +16,14 @@ inline constexpr double kSameValueTolerance = 1e-9;
 /// Whether a and b count as the same value.
 bool SameValue(double a, double b);
 
+/// A value of a sorted run closer than this to the one kept below it
+/// (relative to that one's size, absolutely below 1) is merged into it:
+/// 0.1 + 0.2 and 0.3 differ by a rounding only.
+inline constexpr double kMergeTolerance = 1e-9;
+
+/// Whether value, at or above lower in a sorted run, merges into lower.
+bool MergesInto(double lower, double value);
+
 /// x moved onto the distribution's nearest value when it is the same value;
 /// x itself otherwise, and always for a continuous distribution.
 double SnappedToValue(GenericRV& rv, double x);

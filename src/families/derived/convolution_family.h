@@ -41,7 +41,7 @@ class TabulatedBasis {
 };
 
 /// All sums v + w of a discrete first and second basis, sorted, with values
-/// within kMergeTolerance of each other merged into the lower one.
+/// merged into the lower one where MergesInto says so.
 struct DiscreteSums {
   std::vector<double> Values;
   std::vector<long double> Probabilities;

@@ -1,9 +1,9 @@
 // The values of a discrete convolution: every sum of a value of the first
 // basis and one of the second, with the product of their probabilities.
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
+#include "families/derived/basis_values.h"
 #include "families/derived/convolution_family.h"
 #include "framework/number_string.h"
 
@@ -11,10 +11,6 @@ namespace quorv {
 namespace {
 
 constexpr size_t kMaxPairs = 1000000;
-// Sums closer than this (relative to their size, absolutely below 1) are one
-// value: 0.1 + 0.2 and 0.3 differ by a rounding only.
-constexpr double kMergeTolerance = 1e-9;
-
 /// The values of a discrete basis with their probabilities, each PDF taken at
 /// the basis's own value.
 std::vector<std::pair<double, long double>> ValuesOf(GenericRV& basis) {
@@ -50,9 +46,7 @@ bool BuildDiscreteSums(GenericRV& first, GenericRV& second, DiscreteSums& sums, 
   sums = DiscreteSums{};
   long double running = 0;
   for (const auto& [value, probability] : pairs) {
-    bool joins = !sums.Values.empty() &&
-                 value - sums.Values.back() <= kMergeTolerance * std::max(1.0, std::fabs(sums.Values.back()));
-    if (joins) {
+    if (!sums.Values.empty() && MergesInto(sums.Values.back(), value)) {
       sums.Probabilities.back() += probability;
     } else {
       sums.Values.push_back(value);

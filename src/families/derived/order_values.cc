@@ -3,18 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "families/derived/basis_values.h"
 #include "families/derived/order_family.h"
 
 namespace quorv {
-namespace {
-
-constexpr double kMergeTolerance = 1e-9;
-
-bool Merges(double lower, double value) {
-  return value - lower <= kMergeTolerance * std::max(1.0, std::fabs(lower));
-}
-
-}  // namespace
 
 MonotoneNoise ComposedNoise(std::span<GenericRV* const> bases, double sensitivity) {
   double absolute = 0;
@@ -47,7 +39,7 @@ void OrderValues::Build(std::span<GenericRV* const> bases) {
   values_.clear();
   groupTops_.clear();
   for (double v : all) {
-    if (!values_.empty() && Merges(values_.back(), v)) {
+    if (!values_.empty() && MergesInto(values_.back(), v)) {
       groupTops_.back() = v;
     } else {
       values_.push_back(v);

@@ -20,14 +20,18 @@ namespace {
 /// its own scale.
 constexpr double kMomentSplitProbabilities[] = {1e-6, 1e-4, 1e-2, 0.1, 0.5, 0.9, 0.99, 1 - 1e-4, 1 - 1e-6};
 
+/// (g(x) - centre)^power in extended precision.
+long double ScaledPower(const TransformedRV& rv, double x, int power, double centre) {
+  return RepeatedPower(static_cast<long double>(rv.Forward(x)) - centre, power);
+}
+
 /// (g(x) - centre)^power times the basis's density at x.
 class BasisScaleIntegrand : public FuncObj {
  public:
   BasisScaleIntegrand(const TransformedRV& rv, GenericRV& basis, int power, double centre)
       : rv_(rv), basis_(basis), power_(power), centre_(centre) {}
   double Eval(double x) override {
-    return static_cast<double>(RepeatedPower(static_cast<long double>(rv_.Forward(x)) - centre_, power_) *
-                               basis_.PDF(x));
+    return static_cast<double>(ScaledPower(rv_, x, power_, centre_) * basis_.PDF(x));
   }
 
  private:
@@ -45,7 +49,7 @@ class QuantileScaleIntegrand : public FuncObj {
       : rv_(rv), basis_(basis), power_(power), centre_(centre) {}
   double Eval(double u) override {
     double x = std::clamp(basis_.InverseCDF(u), basis_.Min, basis_.Max);
-    return static_cast<double>(RepeatedPower(static_cast<long double>(rv_.Forward(x)) - centre_, power_));
+    return static_cast<double>(ScaledPower(rv_, x, power_, centre_));
   }
 
  private:
@@ -87,6 +91,18 @@ std::vector<double> SplitPoints(GenericRV& basis, double lo, double hi) {
     points.push_back(b);
   }
   return points;
+}
+
+/// The sum of (g(x) - centre)^power times the basis's probability at x over
+/// the basis's values first..last.
+long double SummedMoment(const TransformedRV& rv, GenericRV& basis, int32_t first, int32_t last, int power,
+                         double centre) {
+  long double sum = 0;
+  for (int32_t i = first; i <= last; ++i) {
+    double x = basis.IthValue(i);
+    sum += ScaledPower(rv, x, power, centre) * basis.PDF(x);
+  }
+  return sum;
 }
 
 long double Integrate(double a, double b, FuncObj& integrand) {
@@ -219,12 +235,7 @@ const std::vector<double>& TransformedRV::MomentPieces() {
 long double TransformedRV::BasisScaleMoment(int power, double centre) {
   GenericRV& basis = *PreTransRV;
   if (Continuous == kDiscrete) {
-    long double sum = 0;
-    for (int32_t i = FirstBasisIndex; i < FirstBasisIndex + NValues; ++i) {
-      double x = basis.IthValue(i);
-      sum += RepeatedPower(static_cast<long double>(Forward(x)) - centre, power) * basis.PDF(x);
-    }
-    return sum;
+    return SummedMoment(*this, basis, FirstBasisIndex, FirstBasisIndex + NValues - 1, power, centre);
   }
   if (Continuous == kContinuous) return IntegratedMoment(basis, power, centre, MomentPieces());
   return MomentOf(basis, power, centre);
@@ -242,14 +253,7 @@ long double TransformedRV::MomentOf(GenericRV& basis, int power, double centre) 
   if (basis.Continuous == kContinuous) {
     return IntegratedMoment(basis, power, centre, SplitPoints(basis, basis.Min, basis.Max));
   }
-  if (basis.Continuous == kDiscrete) {
-    long double sum = 0;
-    for (int32_t i = 1; i <= basis.NValues; ++i) {
-      double x = basis.IthValue(i);
-      sum += RepeatedPower(static_cast<long double>(Forward(x)) - centre, power) * basis.PDF(x);
-    }
-    return sum;
-  }
+  if (basis.Continuous == kDiscrete) return SummedMoment(*this, basis, 1, basis.NValues, power, centre);
   // Densities beside point masses: a mixture's moment is the weighted sum of
   // its components'; any other such basis is integrated over probabilities,
   // where its jumps slow the integral down.
