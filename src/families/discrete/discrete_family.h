@@ -114,6 +114,7 @@ class BinomialRV : public GenericRV {
   PoissonRV PoissonPart;  // the approximating Poisson of Approx 2 and 3
   WalkTable Walk;                    // the walk's sums from Min
   std::vector<long double> ExactCum;  // exact form: PDF(0) + ... + PDF(k) at entry k
+  std::vector<long double> ExactPDF;  // exact form: PDF(k) at entry k
 
  private:
   /// The exact probability of the count k, 0 <= k <= N.
