@@ -67,7 +67,6 @@ class PoissonRV : public GenericRV {
   double Variance() override;
 
   double U = 0;
-  double ExpMinusU = 1;  // e^-U, 0 where it underflows; the terms do not use it
   WalkTable Cum;  // the sums of the terms from 0 until they no longer change
 
  private:
