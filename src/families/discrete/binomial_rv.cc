@@ -52,6 +52,7 @@ bool BinomialRV::Init(int32_t n, double p) {
   NPQ = NP * Q;
 
   ExactCum.clear();
+  ExactPDF.clear();
   if (NP > kNormalApproxCount && NQ > kNormalApproxCount) {
     Approx = kNormalApprox;
   } else if (P < kPoissonApproxProb) {
@@ -65,9 +66,11 @@ bool BinomialRV::Init(int32_t n, double p) {
     // so N is at most 2000 and the whole CDF fits in a small table.
     Approx = kExact;
     ExactCum.reserve(static_cast<size_t>(n) + 1);
+    ExactPDF.reserve(static_cast<size_t>(n) + 1);
     long double sum = 0;
     for (int32_t k = 0; k <= n; ++k) {
-      sum += ExactTerm(k);
+      ExactPDF.push_back(ExactTerm(k));
+      sum += ExactPDF.back();
       ExactCum.push_back(sum);
     }
   }
@@ -134,7 +137,10 @@ long double BinomialRV::PDF(double x) {
   // Only whole counts carry probability, under every formula.
   if (!LegalValue(x) || !IsCount(x)) return 0;
   auto k = static_cast<int32_t>(x);
-  if (Approx == kExact) return ExactTerm(k);
+  if (Approx == kExact) {
+    // Tabled by Init; an object never initialised has no table yet.
+    return ExactPDF.empty() ? ExactTerm(k) : ExactPDF[static_cast<size_t>(k)];
+  }
   return static_cast<long double>(CDF(x)) - CDF(x - 1);
 }
 

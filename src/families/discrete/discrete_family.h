@@ -67,7 +67,6 @@ class PoissonRV : public GenericRV {
   double Variance() override;
 
   double U = 0;
-  double ExpMinusU = 1;  // e^-U, 0 where it underflows; the terms do not use it
   WalkTable Cum;  // the sums of the terms from 0 until they no longer change
 
  private:
@@ -114,6 +113,7 @@ class BinomialRV : public GenericRV {
   PoissonRV PoissonPart;  // the approximating Poisson of Approx 2 and 3
   WalkTable Walk;                    // the walk's sums from Min
   std::vector<long double> ExactCum;  // exact form: PDF(0) + ... + PDF(k) at entry k
+  std::vector<long double> ExactPDF;  // exact form: PDF(k) at entry k
 
  private:
   /// The exact probability of the count k, 0 <= k <= N.

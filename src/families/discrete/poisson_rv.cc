@@ -35,7 +35,6 @@ bool PoissonRV::Init(double u) {
   }
   FamilyCode = kPoissonFamilyCode;
   U = u;
-  ExpMinusU = std::exp(-u);
   LnU = std::log(static_cast<long double>(u));
   Min = 0;
   BuildName("Poisson", {NumberString(u)});
