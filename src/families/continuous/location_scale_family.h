@@ -125,8 +125,7 @@ class CauchyRV : public GenericRV {
 
   double Location = 0;
   double Scale = 0;
-  double InvPi = 0;        // 1/pi
-  double DensityCoef = 0;  // InvPi / Scale, the density at Location
+  double DensityCoef = 0;  // 1 / (pi Scale), the density at Location
 };
 
 /// Rayleigh(Sigma): the length of a pair of independent normal (0, Sigma) values.
