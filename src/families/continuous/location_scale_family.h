@@ -32,6 +32,8 @@ class WeibullRV : public GenericRV {
   double Origin = 0;
 
  private:
+  long double LnDensityScale = 0;  // ln(Power / Scale), the density's constant term
+
   /// ln Gamma(1 + k/Power): ln E[W^k] for W = (X - Origin)/Scale.
   long double LnGammaOfPower(int k) const;
   /// E[W^k] / E[W]^k - 1.
