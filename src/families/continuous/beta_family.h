@@ -69,10 +69,6 @@ class FRV : public GenericRV {
 
   double dfNumer = 0;
   double dfDenom = 0;
-  long double Numer = 0;
-  long double Denom = 0;
-  long double LnNumer = 0;
-  long double LnDenom = 0;
   BetaRV BetaPart;
 
  private:

@@ -40,8 +40,7 @@ bool CauchyRV::Init(double location, double scale) {
   FamilyCode = kCauchyFamily;
   Location = location;
   Scale = scale;
-  InvPi = std::numbers::inv_pi;
-  DensityCoef = InvPi / scale;
+  DensityCoef = std::numbers::inv_pi / scale;
   Min = min;
   Max = max;
   BuildName("Cauchy", {NumberString(location), NumberString(scale)});
@@ -54,7 +53,7 @@ long double CauchyRV::PDF(double x) {
   return DensityCoef / (z * z + 1);
 }
 
-double CauchyRV::CDF(double x) { return std::atan((x - Location) / Scale) * InvPi + 0.5; }
+double CauchyRV::CDF(double x) { return std::atan((x - Location) / Scale) * std::numbers::inv_pi + 0.5; }
 
 double CauchyRV::InverseCDF(double p) {
   // At p = 0 and 1 the tangent is infinite; in doubles it would come out as

@@ -43,15 +43,13 @@ bool FRV::Init(double numer, double denom) {
   }
   dfNumer = numer;
   dfDenom = denom;
-  Numer = numer;
-  LnNumer = std::log(Numer);
-  Denom = denom;
-  LnDenom = std::log(Denom);
   BetaPart.Init(numer / 2, denom / 2);
   // The x-free terms of ln PDF, summed in the order the density sums them.
-  LnDensityConstant = static_cast<long double>(LnGamma(static_cast<double>((Numer + Denom) / 2))) -
-                      LnGamma(static_cast<double>(Numer / 2)) - LnGamma(static_cast<double>(Denom / 2)) +
-                      (Numer / 2) * LnNumer + (Denom / 2) * LnDenom;
+  const long double m = numer;
+  const long double n = denom;
+  LnDensityConstant = static_cast<long double>(LnGamma(static_cast<double>((m + n) / 2))) -
+                      LnGamma(static_cast<double>(m / 2)) - LnGamma(static_cast<double>(n / 2)) +
+                      (m / 2) * std::log(m) + (n / 2) * std::log(n);
   CdfShapeTerm = BetaShapeTerm(denom / 2, numer / 2);
   FamilyCode = kFFamilyCode;
   // Max is the far quantile found within the provisional range; Min is the
@@ -70,8 +68,8 @@ long double FRV::PDF(double x) {
   // No density at or below 0, and none left at infinity (where the two
   // logarithms would cancel to NaN).
   if (!(x > 0) || std::isinf(x)) return 0;
-  const long double m = Numer;
-  const long double n = Denom;
+  const long double m = dfNumer;
+  const long double n = dfDenom;
   return std::exp(LnDensityConstant + ((m - 2) / 2) * std::log(static_cast<long double>(x)) -
                   ((m + n) / 2) * std::log(m * x + n));
 }

@@ -38,6 +38,16 @@ bool LillieforsRV::Init(int16_t sampleSize) {
   }
   FamilyCode = kLillieforsFamilyCode;
   SampleSize = sampleSize;
+  double n = sampleSize;
+  StatisticScale = 1;
+  if (sampleSize > kLargestFittedSize) {
+    StatisticScale = static_cast<double>(PowerOf(n / kLargestFittedSize, kSizeScalePower));
+    n = kLargestFittedSize;
+  }
+  ShiftedSize = n + kSizeShift;
+  RootShiftedSize = std::sqrt(ShiftedSize);
+  RootSizeTerm = kRootTerm / std::sqrt(n);
+  ReciprocalSizeTerm = kReciprocalTerm / n;
   Min = 0;
   Max = 1;
   BuildName("Lilliefors", {IntegerString(sampleSize)});
@@ -46,14 +56,9 @@ bool LillieforsRV::Init(int16_t sampleSize) {
 }
 
 double LillieforsRV::CDF(double x) {
-  double n = SampleSize;
-  if (SampleSize > kLargestFittedSize) {
-    x *= static_cast<double>(PowerOf(n / kLargestFittedSize, kSizeScalePower));
-    n = kLargestFittedSize;
-  }
-  double shifted = n + kSizeShift;
-  double p = std::exp(kQuadratic * x * x * shifted + kLinear * x * std::sqrt(shifted) + kConstant +
-                      kRootTerm / std::sqrt(n) + kReciprocalTerm / n);
+  x *= StatisticScale;  // a larger sample is scaled to the largest fitted size
+  double p = std::exp(kQuadratic * x * x * ShiftedSize + kLinear * x * RootShiftedSize + kConstant +
+                      RootSizeTerm + ReciprocalSizeTerm);
   return p <= kLargestFittedP ? p : 1;
 }
 

@@ -32,6 +32,8 @@ class WeibullRV : public GenericRV {
   double Origin = 0;
 
  private:
+  long double LnDensityScale = 0;  // ln(Power / Scale), the density's constant term
+
   /// ln Gamma(1 + k/Power): ln E[W^k] for W = (X - Origin)/Scale.
   long double LnGammaOfPower(int k) const;
   /// E[W^k] / E[W]^k - 1.
@@ -125,8 +127,7 @@ class CauchyRV : public GenericRV {
 
   double Location = 0;
   double Scale = 0;
-  double InvPi = 0;        // 1/pi
-  double DensityCoef = 0;  // InvPi / Scale, the density at Location
+  double DensityCoef = 0;  // 1 / (pi Scale), the density at Location
 };
 
 /// Rayleigh(Sigma): the length of a pair of independent normal (0, Sigma) values.

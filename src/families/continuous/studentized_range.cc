@@ -57,12 +57,13 @@ double LogNodeWeight(double v, double r, double g, double h) {
 /// shared by the later rows.
 class RangeIntegrand {
  public:
-  RangeIntegrand(double q, double v, double r)
+  /// g is the spacing of the normal integration.
+  RangeIntegrand(double q, double v, double r, double g)
       : q_(q),
         v_(v),
         r1_(r - 1),
         h_(kStep / std::exp(0.5 * std::log(v))),
-        s_(LogNodeWeight(v, r, kStep / std::exp(0.2 * std::log(r)), h_)) {}
+        s_(LogNodeWeight(v, r, g, h_)) {}
 
   /// The sum of row k, at the normal abscissa gk, over the nodes of both sides.
   double Row(int k, double gk) {
@@ -108,7 +109,7 @@ double StudentizedRangeProbability(double q, double v, double r) {
   if (q <= 0) return 0;
   const double g = kStep / std::exp(0.2 * std::log(r));
   const double gmid = 0.5 * std::log(r);
-  RangeIntegrand integrand(q, v, r);
+  RangeIntegrand integrand(q, v, r, g);
   double result = 0;
   double pk1 = 1;  // the previous row's sum
   double pk2 = 1;  // the one before it

@@ -46,6 +46,14 @@ class LillieforsRV : public GenericRV {
   void SetParameters(ParameterList& list) override;
 
   int16_t SampleSize = 0;
+
+ private:
+  // The approximation's terms that depend on SampleSize alone, set by Init.
+  double StatisticScale = 1;  // (SampleSize / 100)^0.49 above 100, else 1
+  double ShiftedSize = 0;     // the fitted size plus 2.78019
+  double RootShiftedSize = 0;
+  double RootSizeTerm = 0;        // 0.974598 / sqrt(fitted size)
+  double ReciprocalSizeTerm = 0;  // 1.67997 / fitted size
 };
 
 /// StudRng(df,NSamples): the range of NSamples normal means divided by an

@@ -55,6 +55,7 @@ bool WeibullRV::Init(double scale, double power, double origin) {
   Scale = scale;
   Power = power;
   Origin = origin;
+  LnDensityScale = std::log(static_cast<long double>(power) / scale);
   Min = origin;
   Max = static_cast<double>(max);
   BuildName("Weibull", {NumberString(scale), NumberString(power), NumberString(origin)});
@@ -70,7 +71,7 @@ long double WeibullRV::PDF(double x) {
   if (w == 0) return Power == 1 ? 1 / static_cast<long double>(Scale) : 0;
   long double lnW = std::log(w);
   long double wToPower = SaturatingPower(w, Power);
-  return std::exp(std::log(static_cast<long double>(Power) / Scale) + (Power - 1) * lnW - wToPower);
+  return std::exp(LnDensityScale + (Power - 1) * lnW - wToPower);
 }
 
 double WeibullRV::CDF(double x) {
