@@ -12,6 +12,8 @@
 
 namespace duxel {
 
+struct ExactTables;
+
 enum class BivariateStructure { NOR = 0, MIX = 1, BAN = 2 };
 enum class RunMode { GEN = 0, COM = 1, LIM = 2, SEA = 3, SGE = 4 };
 
@@ -93,6 +95,8 @@ struct DriverState {
   BandSumsCache BandCache{};
   FitBins XBins, YBins;
   double ChiX = 0, ChiY = 0;
+  /// The marginals' normal-score tables of the exact evaluation (ApproxSteps 0), built at its first use.
+  std::shared_ptr<ExactTables> Exact;
   /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };
