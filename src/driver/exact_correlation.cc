@@ -18,6 +18,10 @@ constexpr double kInnerWindow = 8.5;
 constexpr double kInnerPiece = 1;
 /// The outer quadrature's tolerance on E[X Y], relative to SD(X) SD(Y).
 constexpr double kOuterTolerance = 1e-12;
+/// The error on E[X Y], relative to SD(X) SD(Y), at which Mehler's series is taken.
+constexpr double kSeriesTolerance = 1e-10;
+/// Relative rounding allowed for in E[P^2] - sum of c_k^2.
+constexpr double kHermiteSlack = 1e-14;
 /// Width of the line covered by the panels' quadratures.
 constexpr double kQuadratureWidth = 2 * kScoreQuadratureEnd;
 
@@ -144,8 +148,47 @@ quorv::QuadratureResult LimitCross(const ExactTables& tables, bool maximum) {
   return cross;
 }
 
+namespace {
+
+/// Mehler's sum of rho^k cX_k cY_k, its tail bounded by Cauchy-Schwarz and
+/// Parseval: |sum over k >= K| <= |rho|^K sqrt(RX RY), R = E[P^2] - sum of c_k^2 below K.
+quorv::QuadratureResult HermiteCross(const ExactTables& tables, const std::vector<double>& cx,
+                                     const std::vector<double>& cy, double rho) {
+  long double sum = 0, power = 1, restX = tables.X.Second().value, restY = tables.Y.Second().value;
+  for (size_t k = 0; k < cx.size(); ++k) {
+    sum += power * cx[k] * cy[k];
+    power *= rho;
+    restX -= static_cast<long double>(cx[k]) * cx[k];
+    restY -= static_cast<long double>(cy[k]) * cy[k];
+  }
+  // The rests lose what rounding leaves of E[P^2]; the coefficients' own error adds alike.
+  const double slackX = kHermiteSlack * static_cast<double>(tables.X.Second().value) + tables.X.Second().error;
+  const double slackY = kHermiteSlack * static_cast<double>(tables.Y.Second().value) + tables.Y.Second().error;
+  quorv::QuadratureResult cross;
+  cross.value = sum;
+  cross.error = static_cast<double>(std::fabs(power)) *
+                    std::sqrt((std::max(0.0, static_cast<double>(restX)) + slackX) *
+                              (std::max(0.0, static_cast<double>(restY)) + slackY)) +
+                std::sqrt(slackX * slackY);
+  return cross;
+}
+
+}  // namespace
+
 quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho) {
   if (rho >= 1 || rho <= -1) return LimitCross(tables, rho > 0);
+  // Mehler's series where it has converged; near +-1 it converges too slowly.
+  if (!tables.HermiteX.empty()) {
+    const double enough = kSeriesTolerance * SpreadProduct(tables);
+    const quorv::QuadratureResult series = HermiteCross(tables, tables.HermiteX, tables.HermiteY, rho);
+    if (series.error <= enough) return series;
+    if (tables.LongHermiteX.empty()) {
+      tables.LongHermiteX = HermiteCoefficients(tables.X, kLongHermiteTerms);
+      tables.LongHermiteY = HermiteCoefficients(tables.Y, kLongHermiteTerms);
+    }
+    const quorv::QuadratureResult longSeries = HermiteCross(tables, tables.LongHermiteX, tables.LongHermiteY, rho);
+    if (longSeries.error <= enough) return longSeries;
+  }
   const double s = std::sqrt((1 - rho) * (1 + rho));
   const double tolerance = kOuterTolerance * SpreadProduct(tables);
   double innerError = 0;

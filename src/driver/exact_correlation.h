@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "driver/hermite_coefficients.h"
 #include "driver/normal_score_table.h"
 #include "framework/generic_rv.h"
 #include "numeric/gauss_kronrod.h"
@@ -13,10 +15,17 @@ namespace duxel {
 /// The largest error estimate an exact evaluation may carry.
 inline constexpr double kExactCorrelationTolerance = 1e-6;
 
-/// The tables of the run's two marginals, built once for all evaluations.
+/// The tables of the run's two marginals, built once for all evaluations, and
+/// (for NOR) their Hermite coefficients.
 struct ExactTables {
-  ExactTables(quorv::GenericRV& x, quorv::GenericRV& y) : X(x), Y(y) {}
+  ExactTables(quorv::GenericRV& x, quorv::GenericRV& y, bool withHermite)
+      : X(x), Y(y), HermiteX(withHermite ? HermiteCoefficients(X, kShortHermiteTerms) : std::vector<double>{}),
+        HermiteY(withHermite ? HermiteCoefficients(Y, kShortHermiteTerms) : std::vector<double>{}) {}
   NormalScoreTable X, Y;
+  std::vector<double> HermiteX, HermiteY;
+  /// The long expansions, built at the first |rho| the short ones do not reach
+  /// (the driver is single-threaded; a cache that equals its recomputation).
+  mutable std::vector<double> LongHermiteX, LongHermiteY;
 };
 
 /// The moments of one coupling, in the marginals' units, with the error estimate of r.

@@ -12,7 +12,8 @@ namespace duxel {
 
 const ExactTables& ExactTablesOf(DriverState& state) {
   if (!state.Exact) {
-    auto tables = std::make_shared<ExactTables>(*state.M.X, *state.M.Y);
+    auto tables = std::make_shared<ExactTables>(*state.M.X, *state.M.Y,
+                                                state.Settings.Structure == BivariateStructure::NOR);
     for (const std::string* trouble : {&tables->X.Trouble(), &tables->Y.Trouble()}) {
       if (!trouble->empty()) HaltRun("The exact correlation cannot be evaluated: " + *trouble + ".");
     }

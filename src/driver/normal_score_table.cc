@@ -38,6 +38,9 @@ constexpr double kJumpShare = 0.3;
 constexpr int kJumpHalvings = 64;
 /// The step back from kScoreEnd at which the tails' growth is read.
 constexpr double kTailStep = 0.2;
+/// The pieces of the tail bound's quadrature (a rough bound needs no more).
+constexpr int kTailPieces = 8;
+constexpr double kTailPieceWidth = 0.5;
 /// The growth rate read at the end is taken this much larger for the bound.
 constexpr double kTailGrowthMargin = 1.25;
 
@@ -196,7 +199,10 @@ class TableBuilder {
     }
     // (g(z) - g(end))^2 <= slope^2 t^2 e^(2 growth t), t = |z| - kScoreEnd.
     auto bound = [&](double t) { return t * t * std::exp(2 * growth * t) * quorv::NormalDensity(kScoreEnd + t); };
-    const quorv::QuadratureResult tail = quorv::AdaptiveGaussKronrod(bound, 0.0, kScoreQuadratureEnd, 1e-30);
+    quorv::QuadratureResult tail;
+    for (int piece = 0; piece < kTailPieces; ++piece) {
+      tail += quorv::GaussKronrod15(bound, piece * kTailPieceWidth, (piece + 1) * kTailPieceWidth);
+    }
     if (kScoreEnd - 2 * growth < 2 && trouble_.empty()) {
       trouble_ = rv_.Name + " has tails too heavy for the exact evaluation (beyond the normal score " +
                  quorv::NumberString(end) + ")";

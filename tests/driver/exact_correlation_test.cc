@@ -116,7 +116,7 @@ TEST_F(ExactCorrelationTest, MatchesReferenceValuesWithinItsErrorEstimate) {
 TEST_F(ExactCorrelationTest, ErrorEstimateCoversTheErrorAndStaysWithinTheTolerance) {
   const Case& c = kCases[7];  // Exponential | Poisson(3) at -0.9
   DriverState state = ExactState(c.x, c.y, StructureOf(c.evaluation));
-  const ExactTables tables(*state.M.X, *state.M.Y);
+  const ExactTables tables(*state.M.X, *state.M.Y, true);
   const ExactCorrelation result = AssembleCorrelation(tables, NormalMethodCross(tables, c.controller));
   EXPECT_GT(result.Error, 0);
   EXPECT_LE(result.Error, kExactCorrelationTolerance);
