@@ -87,6 +87,12 @@ const Case kCases[] = {
     {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 0.3, 0.205839212503069, kClosed},
     {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 0.9, 0.776755548890958, kClosed},
     {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 1, 0.894431480968306, kClosed},
+    // Near +-1, where Mehler's series converges too slowly, and at 0.
+    {"Exponential(1)", "Uniform(0,1)", Evaluation::Nor, 0.999, 0.865193178081414, kClosed},
+    {"Poisson(3)", "Poisson(1.5)", Evaluation::Nor, -0.999, -0.894289049247955, kClosed},
+    {"Exponential(1)", "Poisson(3)", Evaluation::Nor, 0.99, 0.930968024991697, kClosed},
+    {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 0.97, 0.858418227266545, kClosed},
+    {"Uniform(0,1)", "Exponential(1)", Evaluation::Nor, 0, 0, kClosed},
     // MIX: MatchProb times the maximum (minimum when negative) of the limits below.
     {"Poisson(3)", "Exponential(1)", Evaluation::Mix, 0.7, 0.7 * 0.940960306200427, kClosed},
     {"Poisson(3)", "Exponential(1)", Evaluation::Mix, -0.4, 0.4 * -0.815844906009366, kClosed},
