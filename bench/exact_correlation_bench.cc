@@ -1,5 +1,5 @@
 // COM at ApproxSteps 0 (tables built afresh each time, as in one run) against
-// the NOR grid at ApproxSteps 200, and one SEA at 0, for Exponential(1) x
+// the grid at ApproxSteps 200 (NOR and BAN), and one SEA at 0, for Exponential(1) x
 // Uniform(0,1) and Exponential(1) x Gamma(2,1).
 #include <benchmark/benchmark.h>
 
@@ -56,14 +56,14 @@ BENCHMARK(BM_NormalComGrid200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandsComExact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandsComGrid200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-/// One whole SEA at 0 under NOR, desired 0.5, Tolerance 1e-6.
-void BM_NormalSearchExact(benchmark::State& st) {
+/// One whole SEA at 0, desired 0.5, Tolerance 1e-6.
+void Search(benchmark::State& st, duxel::BivariateStructure structure) {
   quorv::ResetQuorvForTests();
   st.SetLabel(std::string("Exponential(1) x ") + kYOf[st.range(0)]);
   NullBuffer null;
   std::streambuf* console = std::cout.rdbuf(&null);
   for (auto _ : st) {
-    auto state = ExponentialBy(st.range(0), duxel::BivariateStructure::NOR, 0);
+    auto state = ExponentialBy(st.range(0), structure, 0);
     state->Settings.DesiredCorrelation = 0.5;
     state->Settings.Tolerance = 1e-6;
     std::ostringstream report;
@@ -72,6 +72,9 @@ void BM_NormalSearchExact(benchmark::State& st) {
   }
   std::cout.rdbuf(console);
 }
+void BM_NormalSearchExact(benchmark::State& st) { Search(st, duxel::BivariateStructure::NOR); }
+void BM_BandsSearchExact(benchmark::State& st) { Search(st, duxel::BivariateStructure::BAN); }
 BENCHMARK(BM_NormalSearchExact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BandsSearchExact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -24,8 +24,10 @@ const ExactTables& ExactTablesOf(DriverState& state) {
 
 double ExactOutcome(DriverState& state, const quorv::QuadratureResult& cross) {
   const ExactCorrelation c = AssembleCorrelation(*state.Exact, cross);
-  for (auto [variance, name] : {std::pair{c.VarX, "X"}, std::pair{c.VarY, "Y"}}) {
-    if (!(variance > 0)) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.");
+  const bool variesX = state.Exact->X.Varies() && c.VarX > 0;
+  const bool variesY = state.Exact->Y.Varies() && c.VarY > 0;
+  for (auto [varies, name] : {std::pair{variesX, "X"}, std::pair{variesY, "Y"}}) {
+    if (!varies) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.");
   }
   if (!(c.Error <= kExactCorrelationTolerance)) {
     HaltRun("The exact correlation cannot be evaluated to within " + quorv::NumberString(kExactCorrelationTolerance) +

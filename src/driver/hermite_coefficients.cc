@@ -9,8 +9,8 @@ namespace duxel {
 namespace {
 
 /// The widest piece of one 15-point rule is this over sqrt(terms): h_k has its
-/// zeros about pi / sqrt(2k) apart near 0, and a piece holds at most two of them.
-constexpr double kPieceScale = 1.28;
+/// zeros about pi / sqrt(2k) apart near 0, and a piece holds about one of them.
+constexpr double kPieceScale = 2.5;
 
 /// sqrt(k) and 1 / sqrt(k) for the recurrence.
 struct Roots {

@@ -12,8 +12,8 @@
 namespace duxel {
 namespace {
 
-/// Panels of the first pass, of width 0.5 across [-kScoreEnd, kScoreEnd].
-constexpr int kFirstPanels = 32;
+/// Panels of the first pass, of width 1 across [-kScoreEnd, kScoreEnd].
+constexpr int kFirstPanels = 16;
 /// Points of a panel, on [-1, 1], where the polynomial is checked against the
 /// map; the two ends (the upper one just inside) follow them, since the
 /// Chebyshev points leave a jump close to an end unseen, and the map is
@@ -288,6 +288,13 @@ NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
 
 double NormalScoreTable::Variance() const {
   return static_cast<double>(second_.value - mean_.value * mean_.value);
+}
+
+bool NormalScoreTable::Varies() const {
+  for (const ScorePanel& panel : panels_) {
+    if (!panel.Constant || panel.Values[0] != panels_.front().Values[0]) return true;
+  }
+  return false;
 }
 
 size_t NormalScoreTable::PanelOf(double z) const {

@@ -49,6 +49,8 @@ class NormalScoreTable {
   quorv::QuadratureResult Second() const { return second_; }
   /// The variance of the map, E[P^2] - E[P]^2.
   double Variance() const;
+  /// Whether the map takes more than one value (a constant's moments keep rounding residue).
+  bool Varies() const;
   /// An estimate of the L2 distance (under the normal weight) between the map and its polynomials.
   double ApproximationError() const { return approximationError_; }
   /// Why the table cannot be trusted, or empty.
