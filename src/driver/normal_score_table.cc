@@ -44,10 +44,15 @@ constexpr double kTailPieceWidth = 0.5;
 /// The growth rate read at the end is taken this much larger for the bound.
 constexpr double kTailGrowthMargin = 1.25;
 
-/// A split that leaves the deviation above this share of its parent's made no
-/// progress: the map is rough there on this scale (a quantile found by
-/// bisection to a tolerance is a staircase), and its polynomial is kept.
+/// A split that leaves the deviation above this share of its parent's, with a
+/// deviation above kRoughShare of the panel's spread of values or below
+/// kNoiseShare of the map's SD, made no progress: the map is rough there on
+/// this scale (a quantile found by bisection to a tolerance is a staircase),
+/// and its polynomial is kept. A kink, which one split may not help either,
+/// deviates by a few hundredths of the spread and is refined on.
 constexpr double kStalledShare = 0.7;
+constexpr double kRoughShare = 0.15;
+constexpr double kNoiseShare = 1e-5;
 
 /// A panel with the map's values at its check points.
 struct Sampled {
@@ -86,6 +91,14 @@ class TableBuilder {
     }
     s.panel.Constant = constant;
     return s;
+  }
+
+  /// The spread of a panel's sampled values.
+  static double Spread(const Sampled& s) {
+    double lo = s.checks[0], hi = s.checks[0];
+    for (double v : s.panel.Values) lo = std::min(lo, v), hi = std::max(hi, v);
+    for (double v : s.checks) lo = std::min(lo, v), hi = std::max(hi, v);
+    return hi - lo;
   }
 
   /// The largest deviation of the polynomial at the check points, and their signed mean.
@@ -151,7 +164,8 @@ class TableBuilder {
   }
 
   /// Refines the first-pass panels until each is within its share of tolerance.
-  std::vector<ScorePanel> Refine(std::vector<Sampled> pending, double tolerance, double centre, double& errorSquared) {
+  std::vector<ScorePanel> Refine(std::vector<Sampled> pending, double tolerance, double spread, double centre,
+                                 double& errorSquared) {
     std::vector<ScorePanel> done;
     const double wholeWidth = 2 * kScoreEnd;
     // Depth first from the left, so that the accepted panels come out in order.
@@ -171,17 +185,19 @@ class TableBuilder {
         continue;
       }
       std::vector<std::pair<double, double>> points;
-      if (deviation > kStalledShare * s.parentDeviation && !JumpAt(s, points)) {
+      const bool stalled = deviation > kStalledShare * s.parentDeviation &&
+                           (deviation > kRoughShare * Spread(s) || deviation < kNoiseShare * spread);
+      if (stalled && !JumpAt(s, points)) {
         // Integrals against smooth weights see the staircase's local mean, not its steps.
         errorSquared += meanDeviation * meanDeviation * mass;
         done.push_back(s.panel);
         continue;
       }
       const double cut = SplitPoint(s, centre);
-      pending.push_back(Sample(cut, b, s.depth + 1, centre));
-      pending.back().parentDeviation = deviation;
-      pending.push_back(Sample(a, cut, s.depth + 1, centre));
-      pending.back().parentDeviation = deviation;
+      for (auto [lo, hi] : {std::pair{cut, b}, std::pair{a, cut}}) {
+        pending.push_back(Sample(lo, hi, s.depth + 1, centre));
+        pending.back().parentDeviation = deviation;
+      }
     }
     return done;
   }
@@ -268,14 +284,15 @@ NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
   const auto [roughFirst, roughSecond] = MomentsOf(rough);
   centre_ = static_cast<double>(roughFirst.value);
   const double roughVariance = static_cast<double>(roughSecond.value - roughFirst.value * roughFirst.value);
-  const double tolerance = kRelativeTolerance * std::sqrt(std::max(roughVariance, 0.0));
+  const double roughSd = std::sqrt(std::max(roughVariance, 0.0));
+  const double tolerance = kRelativeTolerance * roughSd;
   for (Sampled& s : first) {
     for (double& v : s.panel.Values) v -= centre_;
     for (double& v : s.checks) v -= centre_;
   }
 
   double errorSquared = 0;
-  std::vector<ScorePanel> inner = builder.Refine(std::move(first), tolerance, centre_, errorSquared);
+  std::vector<ScorePanel> inner = builder.Refine(std::move(first), tolerance, roughSd, centre_, errorSquared);
   errorSquared += builder.TailErrorSquared(-1, centre_) + builder.TailErrorSquared(1, centre_);
   const double inf = std::numeric_limits<double>::infinity();
   panels_.push_back(EndPanel(-inf, -kScoreEnd, builder.Map(-kScoreEnd) - centre_));

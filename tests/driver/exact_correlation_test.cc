@@ -102,6 +102,10 @@ const Case kCases[] = {
     {"Poisson(3)", "Exponential(1)", Evaluation::Ban, -1.5, -0.268977053295150, kClosed},
     {"Poisson(3)", "Exponential(1)", Evaluation::Maximum, 0, 0.940960306200427, kClosed},
     {"Poisson(3)", "Exponential(1)", Evaluation::Minimum, 0, -0.815844906009366, kClosed},
+    // A mixed marginal (atoms and a density): mpmath, int_0^1 u Q(u) du =
+    // int x F(x) f_c(x) dx + sum of k (F(k)^2 - F(k-)^2) / 2 with
+    // F(x) = 0.5 P(Poisson(2) <= x) + 0.5 (1 - e^-x), uncut (the cut moves it by about 1e-7).
+    {"Mixture(0.5,Poisson(2),Exponential(1))", "Uniform(0,1)", Evaluation::Maximum, 0, 0.9284339762055772, 1e-6},
     // sqrt(3)/2 = 0.8660254037844 for the uncut exponential; the cut at its
     // 0.99999999 quantile raises the limit by 1.4e-7.
     {"Uniform(0,1)", "Exponential(1)", Evaluation::Maximum, 0, 0.866025545991747, kClosed},
