@@ -9,8 +9,8 @@
 
 namespace duxel {
 
-/// Terms of the short expansion (enough for |rho| up to about 0.6) and of the long one (about 0.9).
-inline constexpr size_t kShortHermiteTerms = 64;
+/// Terms of the short expansion (enough for |rho| up to about 0.55) and of the long one (about 0.9).
+inline constexpr size_t kShortHermiteTerms = 48;
 inline constexpr size_t kLongHermiteTerms = 256;
 
 /// c_0 .. c_(terms - 1): constant panels exactly, from
