@@ -246,17 +246,25 @@ ExactCorrelation AssembleCorrelation(const ExactTables& tables, const quorv::Qua
   const double normX = std::sqrt(static_cast<double>(x.Second().value));
   const double normY = std::sqrt(static_cast<double>(y.Second().value));
   const double ex = x.ApproximationError(), ey = y.ApproximationError();
+  const double tx = x.TailError(), ty = y.TailError();
   ExactCorrelation result;
   result.MeanX = x.Centre() + mx;
   result.MeanY = y.Centre() + my;
   result.VarX = x.Variance();
   result.VarY = y.Variance();
   result.CovXY = static_cast<double>(cross.value - static_cast<long double>(mx) * my);
-  // |E[gX gY] - E[PX PY]| <= |gX - PX| |gY| + |PX| |gY - PY| in the normal L2 norm.
-  const double crossError = cross.error + ex * (normY + ey) + normX * ey;
-  const double meanErrorX = x.Mean().error + ex, meanErrorY = y.Mean().error + ey;
-  const double varErrorX = x.Second().error + 2 * normX * ex + ex * ex + 2 * std::fabs(mx) * meanErrorX;
-  const double varErrorY = y.Second().error + 2 * normY * ey + ey * ey + 2 * std::fabs(my) * meanErrorY;
+  // |E[eX(Z1) gY(Z2)]| <= |eX| |gY| in the normal L2 norm (Cauchy-Schwarz), e = g - P.
+  // A tail error lives where |Z1| > kScoreEnd, so it meets gY only there, where
+  // |gY| <= max |PY| + |eY|: the factor |gY 1_A| <= max |PY| sqrt(P(A)) + |eY|.
+  const double root = std::sqrt(2 * quorv::NormalUpper(kScoreEnd));
+  const double allX = ex + tx, allY = ey + ty;
+  const double crossError = cross.error + ex * (normY + allY) + normX * ey + tx * (y.Largest() * root + allY) +
+                            ty * (x.Largest() * root + allX);
+  const double meanErrorX = x.Mean().error + ex + tx * root, meanErrorY = y.Mean().error + ey + ty * root;
+  const double varErrorX = x.Second().error + 2 * normX * ex + ex * ex + tx * (2 * x.Largest() * root + tx) +
+                           2 * std::fabs(mx) * meanErrorX;
+  const double varErrorY = y.Second().error + 2 * normY * ey + ey * ey + ty * (2 * y.Largest() * root + ty) +
+                           2 * std::fabs(my) * meanErrorY;
   const double covError = crossError + std::fabs(mx) * meanErrorY + std::fabs(my) * meanErrorX;
   if (result.VarX > 0 && result.VarY > 0) {
     const double spread = std::sqrt(result.VarX * result.VarY);

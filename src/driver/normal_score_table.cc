@@ -293,12 +293,14 @@ NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
 
   double errorSquared = 0;
   std::vector<ScorePanel> inner = builder.Refine(std::move(first), tolerance, roughSd, centre_, errorSquared);
-  errorSquared += builder.TailErrorSquared(-1, centre_) + builder.TailErrorSquared(1, centre_);
+  const double tailSquared = builder.TailErrorSquared(-1, centre_) + builder.TailErrorSquared(1, centre_);
   const double inf = std::numeric_limits<double>::infinity();
   panels_.push_back(EndPanel(-inf, -kScoreEnd, builder.Map(-kScoreEnd) - centre_));
   panels_.insert(panels_.end(), inner.begin(), inner.end());
   panels_.push_back(EndPanel(kScoreEnd, inf, builder.Map(kScoreEnd) - centre_));
   approximationError_ = std::sqrt(errorSquared);
+  tailError_ = std::sqrt(tailSquared);
+  largest_ = std::max(std::fabs(panels_.front().Values[0]), std::fabs(panels_.back().Values[0]));
   std::tie(mean_, second_) = MomentsOf(panels_);
   trouble_ = builder.Trouble();
 }

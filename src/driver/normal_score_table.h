@@ -51,8 +51,13 @@ class NormalScoreTable {
   double Variance() const;
   /// Whether the map takes more than one value (a constant's moments keep rounding residue).
   bool Varies() const;
-  /// An estimate of the L2 distance (under the normal weight) between the map and its polynomials.
+  /// An estimate of the L2 distance (under the normal weight) between the map
+  /// and its polynomials on [-kScoreEnd, kScoreEnd], and a bound on it beyond,
+  /// where the polynomials are the end values.
   double ApproximationError() const { return approximationError_; }
+  double TailError() const { return tailError_; }
+  /// The largest |P|: the map is monotone, so one of the end values.
+  double Largest() const { return largest_; }
   /// Why the table cannot be trusted, or empty.
   const std::string& Trouble() const { return trouble_; }
 
@@ -60,7 +65,7 @@ class NormalScoreTable {
   std::vector<ScorePanel> panels_;
   double centre_ = 0;
   quorv::QuadratureResult mean_, second_;
-  double approximationError_ = 0;
+  double approximationError_ = 0, tailError_ = 0, largest_ = 0;
   std::string trouble_;
 };
 
