@@ -101,7 +101,10 @@ const char* WeakStateReason(const RandomSource& state) {
   const bool lagStuck = ((state.Borrow & 1) == 0 && all(0)) || ((state.Borrow & 1) == 1 && all(0xFFFFFFFFu));
   const bool congruentialWeak = (state.Congruential & 1u) == 0;
   if (lagStuck && congruentialWeak) return "every word it would give is the same";
-  if (lagStuck) return "its 37 lag words (lines 1 to 37) are all equal, a state that part never leaves";
+  if (lagStuck) {
+    return "its 37 lag words (lines 1 to 37) are all 0 with borrow 0 or all -1 with borrow 1, which the "
+           "subtract-with-borrow part never leaves";
+  }
   if (congruentialWeak) return "the congruential word (line 190) is even, so its low bits would stay zero for ever";
   return nullptr;
 }
@@ -154,11 +157,11 @@ class SeedReader {
   }
 
   /// Halts naming the file when a part of the generator could never leave
-  /// the state read: see the reasons below.
+  /// the state read (see WeakStateReason).
   void RefuseWeakState(const RandomSource& state) const {
     if (const char* reason = WeakStateReason(state)) {
       HaltBecause(path_ + ": not a usable generator state: " + reason +
-                  ". Remove the file to start again from the default seeds.");
+                  ". Replace it with a seed file a run has written, or remove it to use the default seeds.");
     }
   }
 

@@ -222,8 +222,8 @@ TEST_F(SeedFileTest, StatesAPartOfTheGeneratorCannotLeaveAreRefused) {
   const Case cases[] = {
       {"190 zeros", {}, "every word it would give is the same"},
       {"one lag word", {{1, "12345"}}, "the congruential word (line 190) is even"},
-      {"only the congruential word", {{190, "473567887"}}, "its 37 lag words (lines 1 to 37) are all equal"},
-      {"all-ones lag with borrow 1", onesLag, "its 37 lag words (lines 1 to 37) are all equal"},
+      {"only the congruential word", {{190, "473567887"}}, "its 37 lag words (lines 1 to 37) are all 0 with borrow 0 or all -1 with borrow 1"},
+      {"all-ones lag with borrow 1", onesLag, "its 37 lag words (lines 1 to 37) are all 0 with borrow 0 or all -1 with borrow 1"},
       {"an even congruential word", {{1, "12345"}, {190, "473567886"}}, "the congruential word (line 190) is even"},
   };
   const std::string path = PathOf(kSeedFileName);
