@@ -18,8 +18,8 @@
 #include "driver/search.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
-#include "platform/run_end.h"
 #include "language/builder.h"
+#include "platform/run_end.h"
 
 namespace duxel {
 namespace {
