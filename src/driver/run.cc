@@ -168,7 +168,10 @@ int RunDuxel(int argc, const char* const* argv) {
   RefuseOutputsOverInputs(state->Settings, targets);
   DispatchMode(*state, targets);
 
-  ShowClosingNotice();
+  // The seed file was saved with the outputs, when they were made final.
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  const bool seedFileMoved = Generates(state->Settings.Mode) && seeds.SeedFileFound;
+  ShowClosingNotice(seedFileMoved ? seeds.Path : std::string());
   return 0;
 }
 
