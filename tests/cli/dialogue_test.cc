@@ -230,7 +230,7 @@ TEST(DialogueTest, BothQuestionsComeBeforeAnyWork) {
 TEST(DialogueTest, OutputsThatAreInputsOrEachOtherAreRefused) {
   struct Case {
     const char* what;
-    std::string link;    // made a symbolic link ...
+    std::string link;    // made a symbolic link (a hard link for a target "hard:NAME") ...
     std::string target;  // ... to this
     std::string errHas;
   };
@@ -247,6 +247,8 @@ TEST(DialogueTest, OutputsThatAreInputsOrEachOtherAreRefused) {
        "the data file run.Dat is the same file as the probability file weights.bins"},
       {"both lead to one missing file", "run.Dux", "gone.txt",
        "the report file run.Dux is the same file as the data file run.Dat"},
+      {"the report is a second hard link of the seed file", "run.Dux", "hard:Quorv.Rnd",
+       "the report file run.Dux is the same file as the seed file Quorv.Rnd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -259,13 +261,19 @@ TEST(DialogueTest, OutputsThatAreInputsOrEachOtherAreRefused) {
     } else if (c.target == "run.Dat") {
       box.Write("run.Dat", kOld);
     }
-    std::filesystem::create_symlink(c.target, box.Dir() / c.link);
-    const std::string before = box.Read(c.target);
+    const bool hard = c.target.rfind("hard:", 0) == 0;
+    const std::string target = hard ? c.target.substr(5) : c.target;
+    if (hard) {
+      std::filesystem::create_hard_link(box.Dir() / target, box.Dir() / c.link);
+    } else {
+      std::filesystem::create_symlink(target, box.Dir() / c.link);
+    }
+    const std::string before = box.Read(target);
     const std::string seeds = box.Read("Quorv.Rnd");
     const testing::CliResult result = box.Run({"!run"});
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_THAT(result.err, HasSubstr("Halting because: " + c.errHas));
-    EXPECT_EQ(box.Read(c.target), before);
+    EXPECT_EQ(box.Read(target), before);
     EXPECT_EQ(box.Read("Quorv.Rnd"), seeds);
     EXPECT_EQ(box.Read("run.In"), "Bins(weights.bins)\nUniform(0,1)\nNOR\nGEN\n0.5 10\n");
   }
