@@ -12,35 +12,17 @@
 #include "driver/generation.h"
 #include "driver/halt.h"
 #include "driver/information.h"
+#include "driver/marginals.h"
 #include "driver/method_checks.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "driver/variables_run.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
 
 namespace duxel {
 namespace {
-
-/// Builds one marginal; one that cannot be built, or whose parameters were
-/// refused, ends the run after the library's warnings.
-std::unique_ptr<quorv::GenericRV> BuildMarginal(const std::string& which, const std::string& spec) {
-  std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(spec);
-  if (!rv || !rv->Initialized) HaltRun("Cannot build the " + which + " distribution from: " + spec);
-  return rv;
-}
-
-bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) == 0; }
-
-void BuildMarginals(DriverState& state) {
-  Marginals& m = state.M;
-  m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = m.X->Mean();
-  m.XSigma = m.X->SD();
-  m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = m.Y->Mean();
-  m.YSigma = m.Y->SD();
-}
 
 /// The data file: one generation written to it.
 void GenerateToDataFile(DriverState& state) {
@@ -103,6 +85,17 @@ void DispatchMode(DriverState& state) {
 
 bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
+/// The seed file written back after a run that drew (`generated`), then the closing notice.
+void FinishRun(bool generated) {
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  std::string movedSeedFile;
+  if (generated && seeds.SeedFileFound) {
+    quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
+    movedSeedFile = seeds.Path;
+  }
+  ShowClosingNotice(movedSeedFile);
+}
+
 }  // namespace
 
 int RunDuxel(int argc, const char* const* argv) {
@@ -114,6 +107,11 @@ int RunDuxel(int argc, const char* const* argv) {
 
   auto state = std::make_unique<DriverState>();
   ReadControlFile(argc, argv, state->Settings);
+  if (state->Settings.Variables) {
+    RunVariables(*state);
+    FinishRun(state->Settings.Variables->Mode == VariablesMode::GEN);
+    return 0;
+  }
   BuildMarginals(*state);
   InitBandCache(state->BandCache);
   state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
@@ -121,13 +119,7 @@ int RunDuxel(int argc, const char* const* argv) {
 
   DispatchMode(*state);
 
-  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
-  std::string movedSeedFile;
-  if (Generates(state->Settings.Mode) && seeds.SeedFileFound) {
-    quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
-    movedSeedFile = seeds.Path;
-  }
-  ShowClosingNotice(movedSeedFile);
+  FinishRun(Generates(state->Settings.Mode));
   return 0;
 }
 
