@@ -83,6 +83,9 @@ void ReadControlFile(int argc, const char* const* argv, RunSettings& settings) {
   if (IsVariablesLine(s.XSpec)) {
     s.Variables = ReadVariablesForm(file, s.XSpec);
     s.XSpec.clear();
+    // The run's files follow the mode as in a two-variable run.
+    constexpr RunMode kModes[] = {RunMode::GEN, RunMode::COM, RunMode::LIM};
+    s.Mode = kModes[static_cast<int>(s.Variables->Mode)];
     settings = s;
     return;
   }

@@ -48,7 +48,7 @@ RunMode ModeFrom(const std::string& rawLine) {
 }
 
 ControlFileReader::ControlFileReader(const std::string& name) : name_(name) {
-  if (!reader_.Open(name)) HaltWithUsage(reader_.TooLarge() ? reader_.Error() : "Input file " + name + " not found.");
+  if (!reader_.Open(name)) HaltWithUsage(reader_.Missing() ? "Input file " + name + " not found." : reader_.Error());
 }
 
 std::string ControlFileReader::Line(const std::string& what) {

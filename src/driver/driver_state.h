@@ -15,6 +15,8 @@
 
 namespace duxel {
 
+struct ExactTables;
+
 enum class BivariateStructure { NOR = 0, MIX = 1, BAN = 2 };
 enum class RunMode { GEN = 0, COM = 1, LIM = 2, SEA = 3, SGE = 4 };
 
@@ -103,6 +105,8 @@ struct DriverState {
   double ChiX = 0, ChiY = 0;
   /// The degrees of freedom of each fit test: 100 for a continuous marginal.
   int DfX = 100, DfY = 100;
+  /// The marginals' normal-score tables of the exact evaluation (ApproxSteps 0), built at its first use.
+  std::shared_ptr<ExactTables> Exact;
   /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };

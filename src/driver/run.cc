@@ -14,86 +14,140 @@
 #include "driver/information.h"
 #include "driver/marginals.h"
 #include "driver/method_checks.h"
+#include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
 #include "driver/variables_run.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
+#include "platform/run_end.h"
 
 namespace duxel {
 namespace {
 
-/// The data file: one generation written to it.
-void GenerateToDataFile(DriverState& state) {
-  OutputFile data;
-  const std::string name = OpenOutputFile(data.Stream(), state.Settings.DataFileName);
-  GenerateSample(state, data.Stream());
-  data.Close(name);
-}
-
-/// The summary to the report file (opened for appending when `append`), then to the console.
-void WriteSummaryTo(const DriverState& state, const std::string& reportName, bool append) {
-  OutputFile report;
-  std::string name = reportName;
-  if (append) {
-    OpenFileForWriting(report.Stream(), name, true);
-  } else {
-    name = OpenOutputFile(report.Stream(), reportName);
-  }
-  WriteSummary(state, report.Stream());
-  report.Close(name);
-  WriteSummary(state, std::cout);
-}
-
-/// A mode that writes only report lines: opens the report, runs `body`, closes it.
-template <typename Body>
-std::string WithReport(DriverState& state, Body body) {
-  OutputFile report;
-  const std::string name = OpenOutputFile(report.Stream(), state.Settings.ReportFileName);
-  body(report.Stream());
-  report.Close(name);
-  return name;
-}
-
-void DispatchMode(DriverState& state) {
-  switch (state.Settings.Mode) {
-    case RunMode::GEN:
-      GenerateToDataFile(state);
-      WriteSummaryTo(state, state.Settings.ReportFileName, false);
-      break;
-    case RunMode::COM:
-      WithReport(state, [&](std::ostream& report) { EvaluateStructure(state, report); });
-      break;
-    case RunMode::LIM:
-      WithReport(state, [&](std::ostream& report) {
-        CorrelationLimit(state, true, report);
-        CorrelationLimit(state, false, report);
-      });
-      break;
-    case RunMode::SEA:
-      WithReport(state, [&](std::ostream& report) { SearchController(state, report); });
-      break;
-    case RunMode::SGE: {
-      const std::string reportName = WithReport(state, [&](std::ostream& report) { SearchController(state, report); });
-      GenerateToDataFile(state);
-      WriteSummaryTo(state, reportName, true);
-      break;
-    }
-  }
-}
-
 bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
-/// The seed file written back after a run that drew (`generated`), then the closing notice.
-void FinishRun(bool generated) {
-  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
-  std::string movedSeedFile;
-  if (generated && seeds.SeedFileFound) {
-    quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
-    movedSeedFile = seeds.Path;
+/// Where the run's outputs go, settled by the prefixes and the dialogue.
+struct OutputTargets {
+  OutputTarget report;
+  OutputTarget data;  // used only by the modes that generate
+};
+
+/// Asks every question about the outputs before any work, in the order the
+/// mode writes them, so that Q leaves every file as it was.
+OutputTargets ChooseOutputs(const RunSettings& settings) {
+  OutputTargets targets;
+  switch (settings.Mode) {
+    case RunMode::GEN:
+      targets.data = ChooseOutputFile(settings.DataFileName);
+      targets.report = ChooseOutputFile(settings.ReportFileName);
+      break;
+    case RunMode::SGE:
+      targets.report = ChooseOutputFile(settings.ReportFileName);
+      targets.data = ChooseOutputFile(settings.DataFileName);
+      break;
+    default:
+      targets.report = ChooseOutputFile(settings.ReportFileName);
   }
-  ShowClosingNotice(movedSeedFile);
+  return targets;
+}
+
+/// No output may be the control file, a probability file, the seed file or
+/// the other output under another name.
+void RefuseOutputsOverInputs(const RunSettings& settings, const OutputTargets& targets) {
+  std::vector<RunFile> inputs{{"control file", settings.ControlFileName}};
+  for (const std::string& name : quorv::Quorv().ProbabilityFilesRead) inputs.push_back({"probability file", name});
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  if (seeds.SeedFileFound) inputs.push_back({"seed file", seeds.Path});
+  std::vector<RunFile> outputs;
+  if (Generates(settings.Mode)) outputs.push_back({"data file", targets.data.name});
+  outputs.push_back({"report file", targets.report.name});
+  RefuseSharedOutputs(outputs, inputs);
+}
+
+/// Makes the run's outputs final together with the seed file's new state:
+/// a failure before this leaves all of them as they were.
+void FinishRun(const DriverState& state, const std::vector<OutputFile*>& outputs) {
+  for (OutputFile* output : outputs) output->Close();
+  quorv::PendingFile::SignalsHeld held;
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  if (Generates(state.Settings.Mode) && seeds.SeedFileFound) {
+    quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
+  }
+  CommitOutputs(outputs);
+}
+
+/// The search; one that stops (the correlation is not attainable, or the
+/// controller no longer moves) has written its answer as the report's last
+/// line, so the report is made final before the run ends with the stop's code.
+void SearchIntoReport(DriverState& state, OutputFile& report) {
+  try {
+    SearchController(state, report.Stream());
+  } catch (const quorv::RunEnded&) {
+    CommitOutputs({&report});
+    throw;
+  }
+}
+
+/// A file of several variables: the model to the report, for GEN the rows to the data file.
+void RunVariablesInto(DriverState& state, const OutputTargets& targets) {
+  OutputFile report;
+  OutputFile data;
+  report.Open(targets.report);
+  const bool generates = Generates(state.Settings.Mode);
+  if (generates) data.Open(targets.data);
+  const std::string console = RunVariables(state, report.Stream(), data.Stream());
+  if (generates) {
+    FinishRun(state, {&data, &report});
+  } else {
+    FinishRun(state, {&report});
+  }
+  std::cout << console;
+}
+
+void DispatchMode(DriverState& state, const OutputTargets& targets) {
+  if (state.Settings.Variables) {
+    RunVariablesInto(state, targets);
+    return;
+  }
+  OutputFile report;
+  OutputFile data;
+  switch (state.Settings.Mode) {
+    case RunMode::GEN:
+      data.Open(targets.data);
+      report.Open(targets.report);
+      GenerateSample(state, data.Stream());
+      WriteSummary(state, report.Stream());
+      FinishRun(state, {&data, &report});
+      WriteSummary(state, std::cout);
+      break;
+    case RunMode::COM:
+      report.Open(targets.report);
+      EvaluateStructure(state, report.Stream());
+      FinishRun(state, {&report});
+      break;
+    case RunMode::LIM:
+      report.Open(targets.report);
+      CorrelationLimit(state, true, report.Stream());
+      CorrelationLimit(state, false, report.Stream());
+      FinishRun(state, {&report});
+      break;
+    case RunMode::SEA:
+      report.Open(targets.report);
+      SearchIntoReport(state, report);
+      FinishRun(state, {&report});
+      break;
+    case RunMode::SGE:
+      report.Open(targets.report);
+      data.Open(targets.data);
+      SearchIntoReport(state, report);
+      GenerateSample(state, data.Stream());
+      WriteSummary(state, report.Stream());
+      FinishRun(state, {&report, &data});
+      WriteSummary(state, std::cout);
+      break;
+  }
 }
 
 }  // namespace
@@ -107,19 +161,21 @@ int RunDuxel(int argc, const char* const* argv) {
 
   auto state = std::make_unique<DriverState>();
   ReadControlFile(argc, argv, state->Settings);
-  if (state->Settings.Variables) {
-    RunVariables(*state);
-    FinishRun(state->Settings.Variables->Mode == VariablesMode::GEN);
-    return 0;
+  if (!state->Settings.Variables) {
+    BuildMarginals(*state);
+    InitBandCache(state->BandCache);
+    state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
+    CheckMethodSettings(*state);
   }
-  BuildMarginals(*state);
-  InitBandCache(state->BandCache);
-  state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
-  CheckMethodSettings(*state);
 
-  DispatchMode(*state);
+  const OutputTargets targets = ChooseOutputs(state->Settings);
+  RefuseOutputsOverInputs(state->Settings, targets);
+  DispatchMode(*state, targets);
 
-  FinishRun(Generates(state->Settings.Mode));
+  // The seed file was saved with the outputs, when they were made final.
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  const bool seedFileMoved = Generates(state->Settings.Mode) && seeds.SeedFileFound;
+  ShowClosingNotice(seedFileMoved ? seeds.Path : std::string());
   return 0;
 }
 

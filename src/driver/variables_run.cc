@@ -11,7 +11,6 @@
 
 #include "driver/halt.h"
 #include "driver/marginals.h"
-#include "driver/output_file.h"
 #include "driver/pair_coupling.h"
 #include "driver/progress.h"
 #include "driver/variables_sample.h"
@@ -110,30 +109,15 @@ void WriteLimits(std::ostream& out, const VariablesSettings& v) {
   }
 }
 
-/// Writes `body`'s text to the report file and the console.
-template <typename Body>
-void Report(const std::string& reportName, Body body, bool append = false) {
-  std::ostringstream text;
-  body(text);
-  OutputFile report;
-  std::string name = reportName;
-  if (append) {
-    OpenFileForWriting(report.Stream(), name, true);
-  } else {
-    name = OpenOutputFile(report.Stream(), reportName);
-  }
-  report.Stream() << text.str();
-  report.Close(name);
-  std::cout << text.str();
-}
-
 }  // namespace
 
-void RunVariables(DriverState& state) {
+std::string RunVariables(DriverState& state, std::ostream& report, std::ostream& data) {
   const VariablesSettings& v = *state.Settings.Variables;
+  std::ostringstream text;
   if (v.Mode == VariablesMode::LIM) {
-    Report(state.Settings.ReportFileName, [&](std::ostream& out) { WriteLimits(out, v); });
-    return;
+    WriteLimits(text, v);
+    report << text.str();
+    return text.str();
   }
   std::vector<std::unique_ptr<quorv::GenericRV>> marginals;
   for (size_t i = 0; i < v.Specs.size(); ++i) {
@@ -142,24 +126,18 @@ void RunVariables(DriverState& state) {
   const Model model = FindModel(v, state.Started);
   const double deviation = LargestDifference(model.Correlations, v.Target);
   if (model.Repaired && deviation > v.MaxRepair) {
-    Report(state.Settings.ReportFileName, [&](std::ostream& out) { WriteModel(out, v, model); });
     HaltRun("The nearest correlation matrix of the controllers moves a target by " + quorv::Fixed(deviation, 0, 4) +
             ", more than the largest repair of " + quorv::NumberString(v.MaxRepair) + " that the control file allows.");
   }
-  if (v.Mode == VariablesMode::COM) {
-    Report(state.Settings.ReportFileName, [&](std::ostream& out) { WriteModel(out, v, model); });
-    return;
+  WriteModel(text, v, model);
+  if (v.Mode == VariablesMode::GEN) {
+    const std::optional<SquareMatrix> factor = quorv::CholeskyFactor(model.Used);
+    if (!factor) HaltRun("The controllers' matrix has no Cholesky factor even after its repair.");
+    const VariablesSample sample = GenerateRows(v, marginals, *factor, data, state.Started);
+    WriteSampleSummary(text, v, model.Correlations, sample);
   }
-  const std::optional<SquareMatrix> factor = quorv::CholeskyFactor(model.Used);
-  if (!factor) HaltRun("The controllers' matrix has no Cholesky factor even after its repair.");
-  OutputFile data;
-  const std::string dataName = OpenOutputFile(data.Stream(), state.Settings.DataFileName);
-  const VariablesSample sample = GenerateRows(v, marginals, *factor, data.Stream(), state.Started);
-  data.Close(dataName);
-  Report(state.Settings.ReportFileName, [&](std::ostream& out) {
-    WriteModel(out, v, model);
-    WriteSampleSummary(out, v, model.Correlations, sample);
-  });
+  report << text.str();
+  return text.str();
 }
 
 }  // namespace duxel
