@@ -6,9 +6,11 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "driver/atom_cells.h"
+#include "driver/variables_form.h"
 #include "framework/generic_rv.h"
 
 namespace duxel {
@@ -35,6 +37,9 @@ struct RunSettings {
   bool FreeFormat = false;
   int16_t XIntDigits = 0, XDecimals = 0, YIntDigits = 0, YDecimals = 0;
   int16_t XWidth = 0, YWidth = 0;
+  /// A file of several variables (its first line "VARIABLES k") says this
+  /// instead of everything above but the file names.
+  std::optional<VariablesSettings> Variables;
 };
 
 /// The two marginals, built once and owned for the whole run.
