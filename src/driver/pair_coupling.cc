@@ -62,14 +62,25 @@ std::string PairCoupling::Names() const {
   return "variables " + quorv::IntegerString(i_) + " and " + quorv::IntegerString(j_);
 }
 
+template <typename Step>
+double PairCoupling::Named(Step step) {
+  try {
+    return step();
+  } catch (const quorv::RunEnded&) {
+    // The two-variable messages name X and Y: say which pair they were.
+    quorv::WriteDiagnosticLine("   (" + state_.M.X->Name + " and " + state_.M.Y->Name + ", " + Names() + ")");
+    throw;
+  }
+}
+
 double PairCoupling::Minimum() {
   if (measure_ != CorrelationMeasure::Pearson) return -1;
-  return CorrelationLimit(state_, false, nowhere_);
+  return Named([&] { return CorrelationLimit(state_, false, nowhere_); });
 }
 
 double PairCoupling::Maximum() {
   if (measure_ != CorrelationMeasure::Pearson) return 1;
-  return CorrelationLimit(state_, true, nowhere_);
+  return Named([&] { return CorrelationLimit(state_, true, nowhere_); });
 }
 
 double PairCoupling::ModelAt(double rho) {
@@ -83,7 +94,7 @@ double PairCoupling::ModelAt(double rho) {
   }
   if (state_.M.BothNormal) return rho;
   state_.Settings.RhoController = rho;
-  return EvaluateStructure(state_, nowhere_);
+  return Named([&] { return EvaluateStructure(state_, nowhere_); });
 }
 
 double PairCoupling::ControllerFor(double target, double tolerance) {
@@ -103,14 +114,11 @@ double PairCoupling::ControllerFor(double target, double tolerance) {
   }
   state_.Settings.DesiredCorrelation = target;
   state_.Settings.Tolerance = tolerance;
-  try {
+  return Named([&] {
     ConsoleSilenced silenced;
     SearchController(state_, nowhere_);
-  } catch (const quorv::RunEnded&) {
-    quorv::WriteDiagnosticLine("   (the search for the controller of " + Names() + ")");
-    throw;
-  }
-  return state_.Settings.RhoController;
+    return state_.Settings.RhoController;
+  });
 }
 
 }  // namespace duxel

@@ -39,6 +39,11 @@ class PairCoupling {
   std::string Names() const;
 
  private:
+  /// Runs one step of the pair's evaluation; a step that ends the run adds a
+  /// line naming the pair to the two-variable message.
+  template <typename Step>
+  double Named(Step step);
+
   DriverState state_;
   /// The report lines of the pair's evaluations go nowhere (a stream without
   /// a buffer writes nothing): the run's report gives the matrices instead.
