@@ -100,7 +100,7 @@ TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
        "Desired correlation not attainable."},
       // The grid correlation at NormalRho 0 is a hair off the desired 0, and
       // the next step would evaluate the same NormalRho again.
-      {"a controller that no longer moves", "Exponential(1)\nUniform(0,2)\nNOR\nSEA\n0 40 0\n",
+      {"a controller that no longer moves", "Exponential(2)\nUniform(0,2)\nNOR\nSEA\n0 50 0\n",
        "Search stopped after 1 steps; closest: RhoController = 0 -> Correlation "},
   };
   for (const Case& c : cases) {
