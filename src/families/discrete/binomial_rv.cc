@@ -11,10 +11,11 @@ namespace quorv {
 namespace {
 
 constexpr uint8_t kBinomialFamilyCode = 29;
-// Both expected counts above this: the normal approximation answers.
+// The cases Approx records. Both expected counts above this: the normal
+// approximation's case.
 constexpr double kNormalApproxCount = 20;
 // P (or Q) below this, with an expected count of at most kNormalApproxCount:
-// the Poisson approximation answers.
+// the Poisson approximation's case.
 constexpr double kPoissonApproxProb = 0.01;
 // The central range must hold at least this much, or the run ends.
 constexpr long double kLeastCaughtProbability = 0.9999L;
@@ -53,8 +54,10 @@ bool BinomialRV::Init(int32_t n, double p) {
   NQ = n * Q;
   NPQ = NP * Q;
 
-  // Approx records which approximation the case used to take; every formula
-  // now answers from the exact probabilities.
+  // Approx records which approximation the case used to take (and its
+  // Poisson, for 2 and 3); the answers all come from the exact probabilities.
+  // No N that fits 32 bits gives a central range of 10^7 values, where an
+  // approximation would pay: the widest, N = 2^31 - 1 at P = 0.5, has 2.7e5.
   if (NP > kNormalApproxCount && NQ > kNormalApproxCount) {
     Approx = kNormalApprox;
   } else if (P < kPoissonApproxProb) {
@@ -107,7 +110,7 @@ void BinomialRV::BuildExactTable() {
   }
   // ln P(k) - ln P(mode) by the ratios P(k+1)/P(k) = (N-k)P / ((k+1)Q), from
   // the mode outward: no binomial coefficient or power that could overflow,
-  // and each step adds the rounding of one logarithm of a number near 1.
+  // and each step adds the rounding of one ratio and one logarithm.
   const auto n = static_cast<long double>(N);
   const long double p = P;
   const long double q = Q;
