@@ -259,6 +259,20 @@ struct MomentCase {
 // the run. The references sum scipy's binom.pmf over all counts:
 // sum(binom.pmf(h,n,pc) * binom.pmf(f,n,1-pc) * A'(h/n, f/n)); the central
 // ranges leave out less than 2e-8 of the probability.
+// ZfromP's counts took the binomial's normal approximation from N P > 20 on.
+TEST_F(DetectionFamilyTest, ZfromPCountsAreExactBinomials) {
+  ZfromPRV z;
+  ASSERT_TRUE(z.Init(100, 0.3, 0.5));
+  struct Case {
+    int k;
+    double cdf;  // scipy.stats.binom.cdf(k, 100, 0.3)
+  };
+  const Case cases[] = {{21, 0.028831253120606706}, {30, 0.5491236007687914}, {40, 0.9875015928335618}};
+  // At z of the count k the CDF holds the counts up to k; the central range
+  // leaves out (and renormalises) up to 1e-8.
+  for (const Case& c : cases) EXPECT_NEAR(z.CDF(StdNormal().InverseCDF(c.k / 100.0)), c.cdf, 2e-8) << c.k;
+}
+
 // The counts took the binomial's normal approximation: the CDF was off by
 // 5.5e-3 and 2e5 draws failed a chi-square test at p = 3e-55. The
 // references enumerate every count pair, in Python:
