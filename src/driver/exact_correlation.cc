@@ -257,13 +257,16 @@ ExactCorrelation AssembleCorrelation(const ExactTables& tables, const quorv::Qua
   // |gY| <= max |PY| + |eY|: the factor |gY 1_A| <= max |PY| sqrt(P(A)) + |eY|.
   const double root = std::sqrt(2 * quorv::NormalUpper(kScoreEnd));
   const double allX = ex + tx, allY = ey + ty;
+  // The two maps' roughness (zero local mean) averages out against the other's
+  // smooth polynomials, but not against the other's roughness.
+  const double nx = x.Roughness(), ny = y.Roughness();
   const double crossError = cross.error + ex * (normY + allY) + normX * ey + tx * (y.Largest() * root + allY) +
-                            ty * (x.Largest() * root + allX);
+                            ty * (x.Largest() * root + allX) + nx * (ny + ey + ty) + ny * (ex + tx);
   const double meanErrorX = x.Mean().error + ex + tx * root, meanErrorY = y.Mean().error + ey + ty * root;
-  const double varErrorX = x.Second().error + 2 * normX * ex + ex * ex + tx * (2 * x.Largest() * root + tx) +
-                           2 * std::fabs(mx) * meanErrorX;
-  const double varErrorY = y.Second().error + 2 * normY * ey + ey * ey + ty * (2 * y.Largest() * root + ty) +
-                           2 * std::fabs(my) * meanErrorY;
+  const double varErrorX = x.Second().error + 2 * normX * ex + (ex + nx) * (ex + nx) +
+                           tx * (2 * x.Largest() * root + tx) + 2 * std::fabs(mx) * meanErrorX;
+  const double varErrorY = y.Second().error + 2 * normY * ey + (ey + ny) * (ey + ny) +
+                           ty * (2 * y.Largest() * root + ty) + 2 * std::fabs(my) * meanErrorY;
   const double covError = crossError + std::fabs(mx) * meanErrorY + std::fabs(my) * meanErrorX;
   if (result.VarX > 0 && result.VarY > 0) {
     const double spread = std::sqrt(result.VarX * result.VarY);

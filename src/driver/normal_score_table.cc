@@ -12,8 +12,28 @@
 namespace duxel {
 namespace {
 
-/// Panels of the first pass, of width 1 across [-kScoreEnd, kScoreEnd].
+/// Panels of the first pass, of width 1 across [-kScoreEnd, kScoreEnd], and
+/// one more up to UpperScoreEnd().
 constexpr int kFirstPanels = 16;
+/// Halvings that place a normal score within [kScoreEnd - 1, kScoreEnd + 1].
+constexpr int kEndHalvings = 80;
+/// Phi(z) takes its last kTopSteps doubles below 1 above about z = 7.42; there
+/// the map is tabulated exactly, one constant panel per double (the rest of a
+/// staircase far too coarse for polynomials).
+constexpr int kTopSteps = 512;
+/// The spacing of doubles just below 1.
+constexpr double kTopSpacing = 0x1p-53;
+
+/// The least z in [kScoreEnd - 1, kScoreEnd + 1] at which Phi(z) rounds to p or above.
+double LeastScoreReaching(double p) {
+  double below = kScoreEnd - 1, above = kScoreEnd + 1;
+  for (int i = 0; i < kEndHalvings; ++i) {
+    const double mid = 0.5 * (below + above);
+    if (!(mid > below && mid < above)) break;
+    (quorv::NormalLower(mid) < p ? below : above) = mid;
+  }
+  return above;
+}
 /// Points of a panel, on [-1, 1], where the polynomial is checked against the
 /// map; the two ends (the upper one just inside) follow them, since the
 /// Chebyshev points leave a jump close to an end unseen, and the map is
@@ -55,6 +75,19 @@ constexpr double kRoughShare = 0.15;
 constexpr double kNoiseShare = 1e-5;
 /// Samples of a staircase panel's local mean deviation.
 constexpr int kMeanSamples = 64;
+/// A panel whose polynomial deviates by at most this many of the map's
+/// rounding steps is as close as the map allows: the generators apply the map
+/// to Phi(z) in double precision, whose spacing near 1 (2^-53) moves z by
+/// 2^-53 / phi(z), a staircase of steps 1e-5 wide at z = 7 and 0.02 at z = 8.
+/// Splitting it further only chases the steps. The step is read at the end
+/// where it is smaller, so that a panel is not kept for the roughness of its far end.
+constexpr double kRoundingSteps = 2;
+
+/// The step of z that one double of Phi(z) spans at z.
+double RoundingStepAt(double z) {
+  const double p = quorv::NormalLower(z);
+  return (std::nextafter(p, 2.0) - p) / quorv::NormalDensity(z);
+}
 
 /// A panel with the map's values at its check points.
 struct Sampled {
@@ -175,11 +208,22 @@ class TableBuilder {
     return hi;
   }
 
+  /// Keeps a panel whose deviation is the map's own roughness: integrals
+  /// against smooth weights see its local mean, which a midpoint rule of the
+  /// deviation measures; the roughness itself is kept apart (noiseSquared).
+  void KeepRough(const Sampled& s, double deviation, double mass, double centre, double& errorSquared,
+                 double& noiseSquared, std::vector<ScorePanel>& done) {
+    const double localMean = LocalMeanDeviation(s.panel, centre);
+    errorSquared += localMean * localMean * mass;
+    noiseSquared += deviation * deviation * mass;
+    done.push_back(s.panel);
+  }
+
   /// Refines the first-pass panels until each is within its share of tolerance.
   std::vector<ScorePanel> Refine(std::vector<Sampled> pending, double tolerance, double spread, double centre,
-                                 double& errorSquared) {
+                                 double& errorSquared, double& noiseSquared) {
     std::vector<ScorePanel> done;
-    const double wholeWidth = 2 * kScoreEnd;
+    const double wholeWidth = kScoreEnd + UpperScoreEnd();
     // Depth first from the left, so that the accepted panels come out in order.
     std::reverse(pending.begin(), pending.end());
     while (!pending.empty()) {
@@ -199,12 +243,9 @@ class TableBuilder {
       std::vector<std::pair<double, double>> points;
       const bool stalled = deviation > kStalledShare * s.parentDeviation &&
                            (deviation > kRoughShare * Spread(s) || deviation < kNoiseShare * spread);
-      if (stalled && !JumpAt(s, points)) {
-        // Integrals against smooth weights see the staircase's local mean, not
-        // its steps; a midpoint rule of the deviation measures that mean.
-        const double localMean = LocalMeanDeviation(s.panel, centre);
-        errorSquared += localMean * localMean * mass;
-        done.push_back(s.panel);
+      const double roundingNoise = kRoundingSteps * Spread(s) / (b - a) * std::min(RoundingStepAt(a), RoundingStepAt(b));
+      if ((stalled || deviation <= roundingNoise) && !JumpAt(s, points)) {
+        KeepRough(s, deviation, mass, centre, errorSquared, noiseSquared, done);
         continue;
       }
       const double cut = SplitPoint(s, centre);
@@ -283,15 +324,43 @@ ScorePanel EndPanel(double a, double b, double value) {
   return panel;
 }
 
+/// The exact staircase of the map over [start, top), where Phi(z) takes its
+/// last doubles below 1: one constant panel per value.
+std::vector<ScorePanel> TopSteps(TableBuilder& builder, double centre, double start, double top) {
+  std::vector<ScorePanel> steps;
+  const double last = builder.Map(std::nextafter(top, 0.0)) - centre;
+  if (builder.Map(start) - centre == last) {
+    // A map cut below (most families stop at a far quantile) is flat here.
+    steps.push_back(EndPanel(start, top, last));
+    return steps;
+  }
+  double a = start;
+  for (int k = kTopSteps; k >= 1 && a < top; --k) {
+    const double b = k == 1 ? top : LeastScoreReaching(1 - (k - 1) * kTopSpacing);
+    if (!(b > a)) continue;
+    const double value = builder.Map(a) - centre;
+    if (!steps.empty() && steps.back().Values[0] == value) {
+      steps.back().B = b;
+    } else {
+      steps.push_back(EndPanel(a, b, value));
+    }
+    a = b;
+  }
+  return steps;
+}
+
 }  // namespace
 
 NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
   TableBuilder builder(rv);
   const double width = 2 * kScoreEnd / kFirstPanels;
   std::vector<Sampled> first;
-  for (int i = 0; i < kFirstPanels; ++i) {
+  const double stepsStart = LeastScoreReaching(1 - kTopSteps * kTopSpacing);
+  const double top = UpperScoreEnd();
+  for (int i = 0; i + 1 < kFirstPanels; ++i) {
     first.push_back(builder.Sample(-kScoreEnd + i * width, -kScoreEnd + (i + 1) * width, 0, 0));
   }
+  first.push_back(builder.Sample(kScoreEnd - width, stepsStart, 0, 0));
   // A rough mean and SD from the first pass set the centre and the tolerance.
   std::vector<ScorePanel> rough;
   for (const Sampled& s : first) rough.push_back(s.panel);
@@ -305,19 +374,26 @@ NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
     for (double& v : s.checks) v -= centre_;
   }
 
-  double errorSquared = 0;
-  std::vector<ScorePanel> inner = builder.Refine(std::move(first), tolerance, roughSd, centre_, errorSquared);
-  const double tailSquared = builder.TailErrorSquared(-1, centre_) + builder.TailErrorSquared(1, centre_);
+  double errorSquared = 0, noiseSquared = 0;
+  std::vector<ScorePanel> inner =
+      builder.Refine(std::move(first), tolerance, roughSd, centre_, errorSquared, noiseSquared);
+  const double tailSquared = builder.TailErrorSquared(-1, centre_);
   const double inf = std::numeric_limits<double>::infinity();
   panels_.push_back(EndPanel(-inf, -kScoreEnd, builder.Map(-kScoreEnd) - centre_));
   panels_.insert(panels_.end(), inner.begin(), inner.end());
-  panels_.push_back(EndPanel(kScoreEnd, inf, builder.Map(kScoreEnd) - centre_));
+  const std::vector<ScorePanel> steps = TopSteps(builder, centre_, stepsStart, top);
+  panels_.insert(panels_.end(), steps.begin(), steps.end());
+  panels_.push_back(EndPanel(top, inf, builder.Map(top) - centre_));
   approximationError_ = std::sqrt(errorSquared);
+  roughness_ = std::sqrt(noiseSquared);
   tailError_ = std::sqrt(tailSquared);
-  largest_ = std::max(std::fabs(panels_.front().Values[0]), std::fabs(panels_.back().Values[0]));
+  largest_ = std::max({std::fabs(panels_.front().Values[0]), std::fabs(builder.Map(std::nextafter(top, 0.0)) - centre_),
+                       std::fabs(panels_.back().Values[0])});
   std::tie(mean_, second_) = MomentsOf(panels_);
   trouble_ = builder.Trouble();
 }
+
+double UpperScoreEnd() { return LeastScoreReaching(1); }
 
 double NormalScoreTable::Variance() const {
   return static_cast<double>(second_.value - mean_.value * mean_.value);

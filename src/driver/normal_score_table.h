@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -13,9 +14,13 @@
 
 namespace duxel {
 
-/// Where the table ends; beyond it g is taken as constant (Phi(8) still
-/// differs from 1 by several units in the last place, Phi(8.3) does not).
+/// Where the table's lower end lies; below it g is taken as constant, with a
+/// bound on what that neglects. The upper end is exact instead: above
+/// UpperScoreEnd() Phi(z) rounds to 1 and the generators' map is InverseCDF(1).
 inline constexpr double kScoreEnd = 8;
+
+/// The least z at which Phi(z) rounds to 1 in double precision (about 8.29).
+double UpperScoreEnd();
 
 /// One piece of the map: the polynomial through its values at the Chebyshev
 /// points of [A, B], or (Constant) a single value, as on an atom's step and
@@ -52,11 +57,16 @@ class NormalScoreTable {
   /// Whether the map takes more than one value (a constant's moments keep rounding residue).
   bool Varies() const;
   /// An estimate of the L2 distance (under the normal weight) between the map
-  /// and its polynomials on [-kScoreEnd, kScoreEnd], and a bound on it beyond,
-  /// where the polynomials are the end values.
+  /// and its polynomials above -kScoreEnd, and a bound on it below, where the
+  /// polynomial is the end value.
   double ApproximationError() const { return approximationError_; }
   double TailError() const { return tailError_; }
-  /// The largest |P|: the map is monotone, so one of the end values.
+  /// The L2 size of the map's own roughness where a panel's polynomial follows
+  /// its local mean (a staircase): smooth weights average it out, so it is not
+  /// in ApproximationError, but it adds to E[g^2] and to products of two such maps.
+  double Roughness() const { return roughness_; }
+  /// The largest |P| (the map is monotone below UpperScoreEnd(), so one of the
+  /// end values, or the value above it).
   double Largest() const { return largest_; }
   /// Why the table cannot be trusted, or empty.
   const std::string& Trouble() const { return trouble_; }
@@ -65,7 +75,7 @@ class NormalScoreTable {
   std::vector<ScorePanel> panels_;
   double centre_ = 0;
   quorv::QuadratureResult mean_, second_;
-  double approximationError_ = 0, tailError_ = 0, largest_ = 0;
+  double approximationError_ = 0, tailError_ = 0, roughness_ = 0, largest_ = 0;
   std::string trouble_;
 };
 
@@ -73,7 +83,11 @@ class NormalScoreTable {
 inline constexpr double kScoreQuadratureEnd = 12;
 
 /// The finite part of a panel over which a quadrature against phi is taken.
-inline double QuadratureLow(const ScorePanel& panel) { return panel.A < -kScoreEnd ? -kScoreQuadratureEnd : panel.A; }
-inline double QuadratureHigh(const ScorePanel& panel) { return panel.B > kScoreEnd ? kScoreQuadratureEnd : panel.B; }
+inline double QuadratureLow(const ScorePanel& panel) {
+  return std::isfinite(panel.A) ? panel.A : -kScoreQuadratureEnd;
+}
+inline double QuadratureHigh(const ScorePanel& panel) {
+  return std::isfinite(panel.B) ? panel.B : kScoreQuadratureEnd;
+}
 
 }  // namespace duxel
