@@ -253,9 +253,10 @@ ExactCorrelation AssembleCorrelation(const ExactTables& tables, const quorv::Qua
   result.VarY = y.Variance();
   result.CovXY = static_cast<double>(cross.value - static_cast<long double>(mx) * my);
   // |E[eX(Z1) gY(Z2)]| <= |eX| |gY| in the normal L2 norm (Cauchy-Schwarz), e = g - P.
-  // A tail error lives where |Z1| > kScoreEnd, so it meets gY only there, where
-  // |gY| <= max |PY| + |eY|: the factor |gY 1_A| <= max |PY| sqrt(P(A)) + |eY|.
-  const double root = std::sqrt(2 * quorv::NormalUpper(kScoreEnd));
+  // A tail error lives where Z1 < -kScoreEnd (the top is tabulated exactly), so
+  // it meets gY only there, where |gY| <= max |PY| + |eY|: the factor
+  // |gY 1_A| <= max |PY| sqrt(P(A)) + |eY|.
+  const double root = std::sqrt(quorv::NormalUpper(kScoreEnd));
   const double allX = ex + tx, allY = ey + ty;
   // The two maps' roughness (zero local mean) averages out against the other's
   // smooth polynomials, but not against the other's roughness.
@@ -271,7 +272,15 @@ ExactCorrelation AssembleCorrelation(const ExactTables& tables, const quorv::Qua
   if (result.VarX > 0 && result.VarY > 0) {
     const double spread = std::sqrt(result.VarX * result.VarY);
     result.r = result.CovXY / spread;
-    result.Error = covError / spread + 0.5 * std::fabs(result.r) * (varErrorX / result.VarX + varErrorY / result.VarY);
+    const double half = 0.5 * std::fabs(result.r);
+    result.Error = covError / spread + half * (varErrorX / result.VarX + varErrorY / result.VarY);
+    // The shares of each marginal's table, for a message that names the cause.
+    result.FromX.Roughness = (ex * (normY + allY) + nx * (ny + ey + ty)) / spread +
+                             half * (2 * normX * ex + (ex + nx) * (ex + nx)) / result.VarX;
+    result.FromY.Roughness = (normX * ey + ny * (ex + tx)) / spread +
+                             half * (2 * normY * ey + (ey + ny) * (ey + ny)) / result.VarY;
+    result.FromX.Tail = tx * (y.Largest() * root + allY) / spread + half * tx * (2 * x.Largest() * root + tx) / result.VarX;
+    result.FromY.Tail = ty * (x.Largest() * root + allX) / spread + half * ty * (2 * y.Largest() * root + ty) / result.VarY;
   }
   return result;
 }

@@ -47,10 +47,18 @@ struct ExactTables {
   std::vector<double>&LongHermiteX, &LongHermiteY;
 };
 
+/// What one marginal's table adds to the error estimate of r: from its map's
+/// roughness (polynomials that follow a staircase or a kink only so far) and
+/// from its lower tail beyond the table.
+struct ErrorShare {
+  double Roughness = 0, Tail = 0;
+};
+
 /// The moments of one coupling, in the marginals' units, with the error estimate of r.
 struct ExactCorrelation {
   double MeanX = 0, MeanY = 0, VarX = 0, VarY = 0, CovXY = 0, r = 0;
   double Error = 0;
+  ErrorShare FromX, FromY;
 };
 
 /// E[X Y] of the centred maps under the comonotone (maximum) or antithetic coupling.

@@ -27,6 +27,38 @@ const ExactTables& ExactTablesOf(DriverState& state) {
   return *state.Exact;
 }
 
+namespace {
+
+/// Why an error estimate is too large, in the words of the marginal that adds most to it.
+std::string ErrorCause(const DriverState& state, const ExactCorrelation& c) {
+  struct Source {
+    double share;
+    const char* axis;
+    const std::string& name;
+    bool tail;
+  };
+  const Source sources[] = {{c.FromX.Roughness, "X", state.M.X->Name, false},
+                            {c.FromX.Tail, "X", state.M.X->Name, true},
+                            {c.FromY.Roughness, "Y", state.M.Y->Name, false},
+                            {c.FromY.Tail, "Y", state.M.Y->Name, true}};
+  const Source* worst = &sources[0];
+  for (const Source& s : sources) {
+    if (s.share > worst->share) worst = &s;
+  }
+  if (!(worst->share > 0.5 * c.Error)) return "from the integrals themselves";
+  const std::string which = std::string("the ") + worst->axis + " distribution " + worst->name;
+  if (worst->tail) {
+    return "mostly because " + which +
+           " has so heavy a lower tail that its values beyond the normal score -8 (probability 6E-16) "
+           "still move its variance by more than that";
+  }
+  return "mostly because the quantile of " + which +
+         " is rough on a fine scale (it is computed to a tolerance, or has steps or kinks too fine to follow), "
+         "and that roughness alone moves the correlation by more than that";
+}
+
+}  // namespace
+
 double ExactOutcome(DriverState& state, const quorv::QuadratureResult& cross) {
   const ExactCorrelation c = AssembleCorrelation(*state.Exact, cross);
   const bool variesX = state.Exact->X.Varies() && c.VarX > 0;
@@ -36,8 +68,7 @@ double ExactOutcome(DriverState& state, const quorv::QuadratureResult& cross) {
   }
   if (!(c.Error <= kExactCorrelationTolerance)) {
     HaltRun("The exact correlation cannot be evaluated to within " + quorv::NumberString(kExactCorrelationTolerance) +
-            ": its error estimate is " + quorv::NumberString(c.Error) +
-            " (the marginals' quantile maps are too rough or their tails too heavy).");
+            ": its error estimate is " + quorv::NumberString(c.Error) + ", " + ErrorCause(state, c) + ".");
   }
   PairStatistics& stats = state.Stats;
   stats = PairStatistics{};

@@ -6,7 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "framework/normal_rv.h"
 #include "framework/number_string.h"
+#include "framework/quorv_state.h"
 #include "numeric/normal_functions.h"
 
 namespace duxel {
@@ -324,6 +326,15 @@ ScorePanel EndPanel(double a, double b, double value) {
   return panel;
 }
 
+/// The z at which Phi(z) rounds from 1 - (k + 1) 2^-53 up to 1 - k 2^-53,
+/// where 1 - Phi(z) passes (k + 1/2) 2^-53. The map is read at each step's
+/// middle, so an edge misplaced by the rounding of this z only moves the
+/// mass of its step by phi(z) times that rounding, below 1e-25 here.
+double StepEdge(int k) {
+  const double upper = (k + 0.5) * kTopSpacing;
+  return -quorv::NormalQuantileRefined(upper, quorv::StdNormal().InverseCDF(upper));
+}
+
 /// The exact staircase of the map over [start, top), where Phi(z) takes its
 /// last doubles below 1: one constant panel per value.
 std::vector<ScorePanel> TopSteps(TableBuilder& builder, double centre, double start, double top) {
@@ -335,10 +346,10 @@ std::vector<ScorePanel> TopSteps(TableBuilder& builder, double centre, double st
     return steps;
   }
   double a = start;
-  for (int k = kTopSteps; k >= 1 && a < top; --k) {
-    const double b = k == 1 ? top : LeastScoreReaching(1 - (k - 1) * kTopSpacing);
+  for (int k = kTopSteps - 1; k >= 0 && a < top; --k) {
+    const double b = k == 0 ? top : std::min(StepEdge(k), top);
     if (!(b > a)) continue;
-    const double value = builder.Map(a) - centre;
+    const double value = builder.Map(0.5 * (a + b)) - centre;
     if (!steps.empty() && steps.back().Values[0] == value) {
       steps.back().B = b;
     } else {
@@ -355,7 +366,7 @@ NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
   TableBuilder builder(rv);
   const double width = 2 * kScoreEnd / kFirstPanels;
   std::vector<Sampled> first;
-  const double stepsStart = LeastScoreReaching(1 - kTopSteps * kTopSpacing);
+  const double stepsStart = StepEdge(kTopSteps);
   const double top = UpperScoreEnd();
   for (int i = 0; i + 1 < kFirstPanels; ++i) {
     first.push_back(builder.Sample(-kScoreEnd + i * width, -kScoreEnd + (i + 1) * width, 0, 0));

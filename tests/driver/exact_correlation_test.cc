@@ -113,6 +113,23 @@ const Case kCases[] = {
     // int x F(x) f_c(x) dx + sum of k (F(k)^2 - F(k-)^2) / 2 with
     // F(x) = 0.5 P(Poisson(2) <= x) + 0.5 (1 - e^-x), uncut (the cut moves it by about 1e-7).
     {"Mixture(0.5,Poisson(2),Exponential(1))", "Uniform(0,1)", Evaluation::Maximum, 0, 0.9284339762055772, 1e-6},
+    // LogNormal's map grows as e^(Sigma z) and is not cut below; above z1 =
+    // 8.2923610758 Phi(z) rounds to 1 and the map is InverseCDF(1) = e^(Sigma q),
+    // q = ndtri(0.99999999) = 5.6120012442. With g that map and Normal(0,1)'s
+    // (whose own cut moves these by under 1e-15), r = rho E[g(Z) Z] / SD(g) under
+    // NOR and E[g(Z) Z] / SD(g) for the maximum, by mpmath (dps 30):
+    // E[g] = quad(e^(s z) npdf(z), [-inf, 0, z1]) + e^(s q) ncdf(-z1), E[g^2] alike,
+    // E[g Z] = quad(z e^(s z) npdf(z), [-inf, 0, z1]) + e^(s q) npdf(z1) (NOR) or
+    // + e^(s q) q ncdf(-z1) (maximum). The uncut values rho s / sqrt(e^(s^2) - 1)
+    // differ by 5e-11 (s = 1) and 9e-9 (s = 1.5).
+    {"LogNormal(0,1)", "Normal(0,1)", Evaluation::Nor, 0.5, 0.381436989229952, kClosed},
+    {"LogNormal(0,1)", "Normal(0,1)", Evaluation::Nor, -0.9, -0.686586580613914, kClosed},
+    {"LogNormal(0,1)", "Normal(0,1)", Evaluation::Maximum, 0, 0.762873978459885, kClosed},
+    {"LogNormal(0,1.5)", "Normal(0,1)", Evaluation::Nor, 0.5, 0.257433671580574, kClosed},
+    {"LogNormal(0,1.5)", "Normal(0,1)", Evaluation::Nor, -0.9, -0.463380608845033, kClosed},
+    // sqrt(3/pi) = 0.977205023805840 (mpmath sqrt(3/pi)): the normal's quantile is
+    // good to double precision and its cut moves the limit by under 1e-15.
+    {"Uniform(0,10)", "Normal(0,1)", Evaluation::Maximum, 0, 0.977205023805840, kClosed},
     // sqrt(3)/2 = 0.8660254037844 for the uncut exponential; the cut at its
     // 0.99999999 quantile raises the limit by 1.4e-7.
     {"Uniform(0,1)", "Exponential(1)", Evaluation::Maximum, 0, 0.866025545991747, kClosed},
