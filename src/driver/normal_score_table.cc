@@ -25,6 +25,8 @@ constexpr int kEndHalvings = 80;
 constexpr int kTopSteps = 512;
 /// The spacing of doubles just below 1.
 constexpr double kTopSpacing = 0x1p-53;
+/// The share of the squared tolerance that a map flat enough at the top may leave there.
+constexpr double kFlatTopShare = 0.01;
 
 /// The least z in [kScoreEnd - 1, kScoreEnd + 1] at which Phi(z) rounds to p or above.
 double LeastScoreReaching(double p) {
@@ -336,12 +338,17 @@ double StepEdge(int k) {
 }
 
 /// The exact staircase of the map over [start, top), where Phi(z) takes its
-/// last doubles below 1: one constant panel per value.
-std::vector<ScorePanel> TopSteps(TableBuilder& builder, double centre, double start, double top) {
+/// last doubles below 1: one constant panel per value. A map that moves too
+/// little there to matter (most families stop at a far quantile and are flat)
+/// gets one constant panel, its spread counted in errorSquared.
+std::vector<ScorePanel> TopSteps(TableBuilder& builder, double centre, double start, double top, double tolerance,
+                                 double& errorSquared) {
   std::vector<ScorePanel> steps;
+  const double first = builder.Map(start) - centre;
   const double last = builder.Map(std::nextafter(top, 0.0)) - centre;
-  if (builder.Map(start) - centre == last) {
-    // A map cut below (most families stop at a far quantile) is flat here.
+  const double flatSquared = (last - first) * (last - first) * quorv::NormalBetween(start, top);
+  if (flatSquared <= kFlatTopShare * tolerance * tolerance) {
+    errorSquared += flatSquared;
     steps.push_back(EndPanel(start, top, last));
     return steps;
   }
@@ -392,7 +399,7 @@ NormalScoreTable::NormalScoreTable(quorv::GenericRV& rv) {
   const double inf = std::numeric_limits<double>::infinity();
   panels_.push_back(EndPanel(-inf, -kScoreEnd, builder.Map(-kScoreEnd) - centre_));
   panels_.insert(panels_.end(), inner.begin(), inner.end());
-  const std::vector<ScorePanel> steps = TopSteps(builder, centre_, stepsStart, top);
+  const std::vector<ScorePanel> steps = TopSteps(builder, centre_, stepsStart, top, tolerance, errorSquared);
   panels_.insert(panels_.end(), steps.begin(), steps.end());
   panels_.push_back(EndPanel(top, inf, builder.Map(top) - centre_));
   approximationError_ = std::sqrt(errorSquared);
