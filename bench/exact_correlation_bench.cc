@@ -1,6 +1,7 @@
 // COM at ApproxSteps 0 (tables built afresh each time, as in one run) against
 // the grid at ApproxSteps 200 (NOR and BAN), and one SEA at 0, for Exponential(1) x
-// Uniform(0,1) and Exponential(1) x Gamma(2,1).
+// Uniform(0,1) and Exponential(1) x Gamma(2,1); NOR also for Exponential(1) x
+// LogNormal(0,1), whose map is tabulated step by step at the top.
 #include <benchmark/benchmark.h>
 
 #include <iostream>
@@ -23,7 +24,7 @@ class NullBuffer : public std::streambuf {
   int overflow(int c) override { return c; }
 };
 
-const char* const kYOf[] = {"Uniform(0,1)", "Gamma(2,1)"};
+const char* const kYOf[] = {"Uniform(0,1)", "Gamma(2,1)", "LogNormal(0,1)"};
 
 std::unique_ptr<duxel::DriverState> ExponentialBy(int64_t y, duxel::BivariateStructure structure, int32_t steps) {
   auto state = std::make_unique<duxel::DriverState>();
@@ -51,8 +52,8 @@ void BM_NormalComExact(benchmark::State& st) { Com(st, duxel::BivariateStructure
 void BM_NormalComGrid200(benchmark::State& st) { Com(st, duxel::BivariateStructure::NOR, 200, 0.5); }
 void BM_BandsComExact(benchmark::State& st) { Com(st, duxel::BivariateStructure::BAN, 0, 4.5); }
 void BM_BandsComGrid200(benchmark::State& st) { Com(st, duxel::BivariateStructure::BAN, 200, 4.5); }
-BENCHMARK(BM_NormalComExact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NormalComGrid200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalComExact)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NormalComGrid200)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandsComExact)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BandsComGrid200)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
