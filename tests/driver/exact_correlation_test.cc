@@ -148,13 +148,17 @@ TEST_F(ExactCorrelationTest, MatchesReferenceValuesWithinItsErrorEstimate) {
 }
 
 TEST_F(ExactCorrelationTest, ErrorEstimateCoversTheErrorAndStaysWithinTheTolerance) {
-  const Case& c = kCases[7];  // Exponential | Poisson(3) at -0.9
-  DriverState state = ExactState(c.x, c.y, StructureOf(c.evaluation));
-  const ExactTables tables(*state.M.X, *state.M.Y, true);
-  const ExactCorrelation result = AssembleCorrelation(tables, NormalMethodCross(tables, c.controller));
-  EXPECT_GT(result.Error, 0);
-  EXPECT_LE(result.Error, kExactCorrelationTolerance);
-  EXPECT_LE(std::fabs(result.r - c.reference), result.Error);
+  // Exponential | Poisson(3) at -0.9, and the two LogNormals at 0.5 (maps that
+  // grow fast through the staircase of Phi's last doubles).
+  for (const Case* c : {&kCases[7], &kCases[39], &kCases[42]}) {
+    SCOPED_TRACE(std::string(c->x) + " | " + c->y);
+    DriverState state = ExactState(c->x, c->y, StructureOf(c->evaluation));
+    const ExactTables tables(*state.M.X, *state.M.Y, true);
+    const ExactCorrelation result = AssembleCorrelation(tables, NormalMethodCross(tables, c->controller));
+    EXPECT_GT(result.Error, 0);
+    EXPECT_LE(result.Error, kExactCorrelationTolerance);
+    EXPECT_LE(std::fabs(result.r - c->reference), result.Error);
+  }
 }
 
 TEST_F(ExactCorrelationTest, ReportLinesWriteApproxStepsAsZero) {
