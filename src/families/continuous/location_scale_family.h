@@ -22,6 +22,8 @@ class WeibullRV : public GenericRV {
   double Random() override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -72,6 +74,8 @@ class LaplaceRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -96,6 +100,8 @@ class LogisticRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -143,6 +149,8 @@ class RayleighRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -166,6 +174,8 @@ class ExtremeValRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;

@@ -8,6 +8,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -102,6 +103,14 @@ double WeibullRV::Mean() {
 double WeibullRV::Variance() {
   long double scale = Scale * std::exp(LnGammaOfPower(1));
   return Representable(scale * scale * RatioExcess(2), "Weibull variance too large to represent.");
+}
+
+double WeibullRV::SD() {
+  // The variance in extended precision cannot overflow; only its double can.
+  long double scale = Scale * std::exp(LnGammaOfPower(1));
+  long double e2 = RatioExcess(2);
+  return StandardDeviation(static_cast<double>(scale * scale * e2),
+                           Representable(scale * std::sqrt(e2), "Weibull SD too large to represent."));
 }
 
 double WeibullRV::RelSkewness() {
