@@ -39,6 +39,8 @@ struct Marginals {
   std::unique_ptr<quorv::GenericRV> X;
   std::unique_ptr<quorv::GenericRV> Y;
   double XMu = 0, XSigma = 0, YMu = 0, YSigma = 0;
+  /// Whether each rests on an integration that did not converge.
+  bool XMuUnconverged = false, XSigmaUnconverged = false, YMuUnconverged = false, YSigmaUnconverged = false;
   bool BothNormal = false;
 };
 

@@ -15,6 +15,7 @@
 #include "driver/method_checks.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
@@ -32,14 +33,31 @@ std::unique_ptr<quorv::GenericRV> BuildMarginal(const std::string& which, const 
 
 bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) == 0; }
 
+/// Evaluates `moment` and tells whether an integration inside it did not converge.
+template <typename Moment>
+double MomentOf(Moment moment, bool& unconverged) {
+  const int64_t before = quorv::Quorv().UnconvergedResults;
+  const double value = moment();
+  unconverged = quorv::Quorv().UnconvergedResults != before;
+  return value;
+}
+
 void BuildMarginals(DriverState& state) {
   Marginals& m = state.M;
   m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = m.X->Mean();
-  m.XSigma = m.X->SD();
+  m.XMu = MomentOf([&] { return m.X->Mean(); }, m.XMuUnconverged);
+  m.XSigma = MomentOf([&] { return m.X->SD(); }, m.XSigmaUnconverged);
+  // The SD may take the mean's integrals from the caches without a new warning.
+  m.XSigmaUnconverged = m.XSigmaUnconverged || m.XMuUnconverged;
   m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = m.Y->Mean();
-  m.YSigma = m.Y->SD();
+  m.YMu = MomentOf([&] { return m.Y->Mean(); }, m.YMuUnconverged);
+  m.YSigma = MomentOf([&] { return m.Y->SD(); }, m.YSigmaUnconverged);
+  m.YSigmaUnconverged = m.YSigmaUnconverged || m.YMuUnconverged;
+}
+
+/// Whether the summary shows a moment that rests on an unconverged integration.
+bool SummaryRestsOnUnconverged(const Marginals& m) {
+  return m.XMuUnconverged || m.XSigmaUnconverged || m.YMuUnconverged || m.YSigmaUnconverged;
 }
 
 /// The data file: one generation written to it.
@@ -126,6 +144,12 @@ int RunDuxel(int argc, const char* const* argv) {
     quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
   }
   ShowClosingNotice();
+  // Only the generating modes print Mu and Sigma.
+  if (Generates(state->Settings.Mode) && SummaryRestsOnUnconverged(state->M)) {
+    quorv::WriteDiagnosticLine(std::string("The summary's values marked") + kUnconvergedMark +
+                               " rest on an integration that did not converge.");
+    return kExitUnconvergedResult;
+  }
   return 0;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/cli_runner.h"
 #include "support/run_mode_lines.h"
@@ -12,6 +13,8 @@ namespace duxel {
 namespace {
 
 using testing::CliSandbox;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 const char* const kSpecifications[] = {
@@ -39,6 +42,51 @@ TEST(ConvolutionOrderFamiliesTest, EveryStructureGeneratesWithThemAsY) {
       EXPECT_EQ(result.err, "");
     }
   }
+}
+
+/// A run whose marginal's moments rest on an integration that did not
+/// converge, and what its exit and its summary must show.
+struct UnconvergedRun {
+  std::string control;
+  int exitCode;
+  std::string summaryLine;  // empty where the mode writes no summary
+};
+
+TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndEndTheRunSo) {
+  // The moments of OrderIID(1,1,ExpTrans(ExpSumT(...))) come from a CDF
+  // integral that does not converge: the summary printed Sigma = 23.58 (the
+  // sample's SD is 9 to 11) as a result, with exit code 0. LIM does not use
+  // them and ends normally.
+  const std::string x = "OrderIID(1,1,ExpTrans(ExpSumT(1.64878,1.74588,2.30261)))\nNormal(0,1)\nNOR\n";
+  const std::vector<UnconvergedRun> runs = {
+      {x + "GEN\n0.5 500\n", 3, "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n"},
+      {x + "SGE\n0.5 10 0.01 500\n", 3, "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n"},
+      {x + "LIM\n10\n", 0, ""},
+  };
+  for (const UnconvergedRun& run : runs) {
+    SCOPED_TRACE(run.control);
+    CliSandbox box;
+    box.Write("t.In", run.control);
+    const testing::CliResult result = box.Run({"!t"});
+    EXPECT_EQ(result.exitCode, run.exitCode) << result.err;
+    EXPECT_THAT(result.err, HasSubstr("CDFIntegral did not converge."));
+    if (run.summaryLine.empty()) continue;
+    EXPECT_THAT(box.Read("t.Dux"), HasSubstr(run.summaryLine));
+    EXPECT_THAT(box.Read("t.Dux"), HasSubstr("! Y: Mu   = 0; Sigma = 1\n"));
+    EXPECT_THAT(result.out, HasSubstr(run.summaryLine));
+    EXPECT_THAT(result.err, HasSubstr("marked (did not converge) rest on an integration that did not converge."));
+  }
+}
+
+TEST(ConvolutionOrderFamiliesTest, AMixedConvolutionsDensityEndsTheRunWithAFailure) {
+  // A continuous and a discrete basis: the grid needs the density, which
+  // cannot be computed; the run ended with exit code 0 after that message.
+  CliSandbox box;
+  box.Write("t.In", "Convolution(Normal(0,1),Poisson(2))\nNormal(0,1)\nNOR\nLIM\n10\n");
+  const testing::CliResult result = box.Run({"!t"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_THAT(result.err, HasSubstr("Quorv cannot yet compute PDFs for mixed convolutions."));
+  EXPECT_THAT(result.out, Not(HasSubstr("Maximum correlation")));
 }
 
 }  // namespace

@@ -346,7 +346,8 @@ TEST_F(ConvolutionFamilyTest, DiscreteBasesWithoutValuesOrTooManyPairsAreRefused
 }
 
 // A continuous and a discrete basis: Init, Mean and Random work; the density
-// and the CDF stop the run with the mixed-convolutions message.
+// and the CDF stop the run with the mixed-convolutions message and exit code
+// 1: it computed nothing.
 TEST_F(ConvolutionFamilyTest, ContinuousWithDiscreteStopsAtItsDensity) {
   std::unique_ptr<ConvolutionRV> rv = Convolved(Built("Normal(0,1)"), testing::MakeDiscreteTableRV());
   ASSERT_TRUE(rv->Initialized);
@@ -355,7 +356,7 @@ TEST_F(ConvolutionFamilyTest, ContinuousWithDiscreteStopsAtItsDensity) {
   rv->Random();
   for (auto call : {+[](GenericRV& r) { r.PDF(3); }, +[](GenericRV& r) { r.CDF(3); }}) {
     std::string text;
-    EXPECT_EQ(ExitCodeOf([&] { call(*rv); }, &text), 0);
+    EXPECT_EQ(ExitCodeOf([&] { call(*rv); }, &text), 1);
     EXPECT_NE(text.find("Quorv cannot yet compute PDFs for mixed convolutions."), std::string::npos);
   }
 }
