@@ -67,6 +67,9 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       // Supports whose ends or width leave the double range: every search,
       // grid and draw over them would meet Inf.
       {"Uniform(-1e308,1e308)", kWidthBeyond},
+      // A draw maps the exponential deviate 43.67, past the upper bound's 18.4.
+      {"Weibull(5e306,1,0)", "its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308"},
+      {"Weibull(2e305,0.5,0)", "its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308"},
       {"Rayleigh(1e308)", kWidthBeyond},
       {"Laplace(0,1e308)", kWidthBeyond},
       {"Logistic(0,1e308)", kWidthBeyond},

@@ -51,6 +51,14 @@ bool WeibullRV::Init(double scale, double power, double origin) {
     Warn(3, "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
     return false;
   }
+  // Random maps the largest exponential deviate, which lies beyond the upper
+  // bound, through the same power: it must stay a double too.
+  long double largestDraw =
+      origin + scale * SaturatingPower(kLargestExponentialDeviate, 1 / static_cast<long double>(power));
+  if (!(std::fabs(largestDraw) <= DBL_MAX)) {
+    Warn(3, "Tried to initialize Weibull with its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308.");
+    return false;
+  }
   if (!SupportHasWidth(origin, static_cast<double>(max), "Weibull")) return false;
   FamilyCode = kWeibullFamily;
   Scale = scale;
