@@ -137,7 +137,11 @@ int RunDuxel(int argc, const char* const* argv) {
   state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
   CheckMethodSettings(*state);
 
+  // What the mode computes (a grid, a search, the draws) may rest on an
+  // integration that did not converge as well.
+  const int64_t unconvergedBefore = quorv::Quorv().UnconvergedResults;
   DispatchMode(*state);
+  const bool modeUnconverged = quorv::Quorv().UnconvergedResults != unconvergedBefore;
 
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
   if (Generates(state->Settings.Mode) && seeds.SeedFileFound) {
@@ -148,6 +152,10 @@ int RunDuxel(int argc, const char* const* argv) {
   if (Generates(state->Settings.Mode) && SummaryRestsOnUnconverged(state->M)) {
     quorv::WriteDiagnosticLine(std::string("The summary's values marked") + kUnconvergedMark +
                                " rest on an integration that did not converge.");
+    return kExitUnconvergedResult;
+  }
+  if (modeUnconverged) {
+    quorv::WriteDiagnosticLine("The results of this run rest on an integration that did not converge (warned above).");
     return kExitUnconvergedResult;
   }
   return 0;

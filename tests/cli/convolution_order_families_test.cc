@@ -13,6 +13,7 @@ namespace duxel {
 namespace {
 
 using testing::CliSandbox;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
@@ -44,24 +45,34 @@ TEST(ConvolutionOrderFamiliesTest, EveryStructureGeneratesWithThemAsY) {
   }
 }
 
-/// A run whose marginal's moments rest on an integration that did not
-/// converge, and what its exit and its summary must show.
+/// A run whose results rest on an integration that did not converge, and
+/// what its exit, its warnings and its summary must show.
 struct UnconvergedRun {
   std::string control;
   int exitCode;
+  std::string warning;      // on standard error
   std::string summaryLine;  // empty where the mode writes no summary
+  std::string closing;      // the last line on standard error, if any
 };
 
 TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndEndTheRunSo) {
   // The moments of OrderIID(1,1,ExpTrans(ExpSumT(...))) come from a CDF
   // integral that does not converge: the summary printed Sigma = 23.58 (the
   // sample's SD is 9 to 11) as a result, with exit code 0. LIM does not use
-  // them and ends normally.
+  // them and ends normally. The limits of a convolution with a basis whose
+  // density is infinite at its ends rest on CDF integrals that do not
+  // converge: they ended with exit code 0 too.
   const std::string x = "OrderIID(1,1,ExpTrans(ExpSumT(1.64878,1.74588,2.30261)))\nNormal(0,1)\nNOR\n";
+  const std::string moments = "CDFIntegral did not converge.";
+  const std::string marked = "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n";
+  const std::string markedClosing = "marked (did not converge) rest on an integration that did not converge.\n";
   const std::vector<UnconvergedRun> runs = {
-      {x + "GEN\n0.5 500\n", 3, "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n"},
-      {x + "SGE\n0.5 10 0.01 500\n", 3, "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n"},
-      {x + "LIM\n10\n", 0, ""},
+      {x + "GEN\n0.5 500\n", 3, moments, marked, markedClosing},
+      {x + "SGE\n0.5 10 0.01 500\n", 3, moments, marked, markedClosing},
+      {x + "LIM\n10\n", 0, moments, "", ""},
+      {"Convolution(Beta(0.5,0.5),Uniform(0,1))\nNormal(0,1)\nNOR\nLIM\n2\n", 3,
+       "ConvolutionRV.CDF: Integral did not converge.", "",
+       "The results of this run rest on an integration that did not converge (warned above).\n"},
   };
   for (const UnconvergedRun& run : runs) {
     SCOPED_TRACE(run.control);
@@ -69,12 +80,14 @@ TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndE
     box.Write("t.In", run.control);
     const testing::CliResult result = box.Run({"!t"});
     EXPECT_EQ(result.exitCode, run.exitCode) << result.err;
-    EXPECT_THAT(result.err, HasSubstr("CDFIntegral did not converge."));
+    EXPECT_THAT(result.err, HasSubstr(run.warning));
+    if (!run.closing.empty()) {
+      EXPECT_THAT(result.err, EndsWith(run.closing));
+    }
     if (run.summaryLine.empty()) continue;
     EXPECT_THAT(box.Read("t.Dux"), HasSubstr(run.summaryLine));
     EXPECT_THAT(box.Read("t.Dux"), HasSubstr("! Y: Mu   = 0; Sigma = 1\n"));
     EXPECT_THAT(result.out, HasSubstr(run.summaryLine));
-    EXPECT_THAT(result.err, HasSubstr("marked (did not converge) rest on an integration that did not converge."));
   }
 }
 
