@@ -8,6 +8,7 @@
 #include "driver/halt.h"
 #include "driver/progress.h"
 #include "driver/sum_frame.h"
+#include "driver/unconverged_results.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -193,7 +194,8 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
     s.AddPair(xv, yv);
   }
   const double r = GridCorrelation(state, steps, xs, ys);
-  report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps) << '\n';
+  report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps)
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 
@@ -228,7 +230,7 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   }
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
   report << "Normal method: NormalRho, ResultRho, ApproxSteps = " << quorv::Fixed(rho, 7, 4) << LineTail(r, steps)
-         << '\n';
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 
@@ -245,7 +247,7 @@ double MixtureMethodCorrelation(DriverState& state, std::ostream& report) {
   varied.MarkVaried();
   const double r = GridCorrelation(state, steps, varied, varied);
   report << "Mixture method: MatchProb, ResultRho, ApproxSteps = " << quorv::Fixed(a, 7, 4) << LineTail(r, steps)
-         << '\n';
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 
@@ -270,7 +272,8 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   state.Sums.Syy = mix(s1.Syy, s2.Syy);
   state.Sums.Sxy = mix(s1.Sxy, s2.Sxy);
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
-  report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps) << '\n';
+  report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps)
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 

@@ -102,6 +102,9 @@ struct DriverState {
   int DfX = 100, DfY = 100;
   /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+  /// The library's count of unconverged integrations when the mode began: a
+  /// result line written after the count has grown is marked.
+  int64_t UnconvergedAtModeStart = 0;
 };
 
 }  // namespace duxel

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "driver/bivariate_methods.h"
-#include "driver/halt.h"
 #include "driver/pair_generators.h"
 #include "driver/pair_text.h"
+#include "driver/unconverged_results.h"
 #include "families/continuous/gamma_family.h"
 #include "framework/number_string.h"
 #include "platform/console.h"

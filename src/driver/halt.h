@@ -5,13 +5,6 @@
 
 namespace duxel {
 
-/// Exit code of a run that printed a value resting on a numerical default
-/// that did not converge (marked where it is printed).
-inline constexpr int kExitUnconvergedResult = 3;
-
-/// The mark after a printed value that rests on such a default.
-inline constexpr const char* kUnconvergedMark = " (did not converge)";
-
 /// "Halting because: " + reason, then "Invoke with:  Duxel  RootFileName"; exit code 1.
 [[noreturn]] void HaltWithUsage(const std::string& reason);
 

@@ -16,6 +16,7 @@
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "driver/unconverged_results.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
@@ -186,9 +187,9 @@ int RunDuxel(int argc, const char* const* argv) {
   RefuseOutputsOverInputs(state->Settings, targets);
   // What the mode computes (a grid, a search, the draws) may rest on an
   // integration that did not converge as well.
-  const int64_t unconvergedBefore = quorv::Quorv().UnconvergedResults;
+  state->UnconvergedAtModeStart = quorv::Quorv().UnconvergedResults;
   DispatchMode(*state, targets);
-  const bool modeUnconverged = quorv::Quorv().UnconvergedResults != unconvergedBefore;
+  const bool modeUnconverged = !UnconvergedResultMark(*state).empty();
 
   // The seed file was saved with the outputs, when they were made final.
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;

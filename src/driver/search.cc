@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/bivariate_methods.h"
+#include "driver/unconverged_results.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "platform/run_end.h"
@@ -119,7 +120,7 @@ void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
     }
     if (std::fabs(r - d) <= settings.Tolerance) {
       report << "Search result: RhoController, ComputedRho = " << quorv::Fixed(settings.RhoController, 10, 5)
-             << quorv::Fixed(r, 8, 4) << '\n';
+             << quorv::Fixed(r, 8, 4) << UnconvergedResultMark(state) << '\n';
       return;
     }
   }

@@ -51,7 +51,7 @@ struct UnconvergedRun {
   std::string control;
   int exitCode;
   std::string warning;      // on standard error
-  std::string summaryLine;  // empty where the mode writes no summary
+  std::string reportLine;   // a marked line of the report; empty where none is marked
   std::string closing;      // the last line on standard error, if any
 };
 
@@ -61,7 +61,8 @@ TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndE
   // sample's SD is 9 to 11) as a result, with exit code 0. LIM does not use
   // them and ends normally. The limits of a convolution with a basis whose
   // density is infinite at its ends rest on CDF integrals that do not
-  // converge: they ended with exit code 0 too.
+  // converge: they ended with exit code 0 too, unmarked. (Two grid points
+  // give r = 1 whatever the marginals.)
   const std::string x = "OrderIID(1,1,ExpTrans(ExpSumT(1.64878,1.74588,2.30261)))\nNormal(0,1)\nNOR\n";
   const std::string moments = "CDFIntegral did not converge.";
   const std::string marked = "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n";
@@ -71,7 +72,7 @@ TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndE
       {x + "SGE\n0.5 10 0.01 500\n", 3, moments, marked, markedClosing},
       {x + "LIM\n10\n", 0, moments, "", ""},
       {"Convolution(Beta(0.5,0.5),Uniform(0,1))\nNormal(0,1)\nNOR\nLIM\n2\n", 3,
-       "ConvolutionRV.CDF: Integral did not converge.", "",
+       "ConvolutionRV.CDF: Integral did not converge.", "Maximum correlation, ApproxSteps =  1.0000 2 (did not converge)\n",
        "The results of this run rest on an integration that did not converge (warned above).\n"},
   };
   for (const UnconvergedRun& run : runs) {
@@ -84,10 +85,12 @@ TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndE
     if (!run.closing.empty()) {
       EXPECT_THAT(result.err, EndsWith(run.closing));
     }
-    if (run.summaryLine.empty()) continue;
-    EXPECT_THAT(box.Read("t.Dux"), HasSubstr(run.summaryLine));
-    EXPECT_THAT(box.Read("t.Dux"), HasSubstr("! Y: Mu   = 0; Sigma = 1\n"));
-    EXPECT_THAT(result.out, HasSubstr(run.summaryLine));
+    if (run.reportLine.empty()) continue;
+    EXPECT_THAT(box.Read("t.Dux"), HasSubstr(run.reportLine));
+    if (run.control.find("GEN") != std::string::npos) {
+      EXPECT_THAT(box.Read("t.Dux"), HasSubstr("! Y: Mu   = 0; Sigma = 1\n"));
+      EXPECT_THAT(result.out, HasSubstr(run.reportLine));
+    }
   }
 }
 
