@@ -12,11 +12,13 @@
 #include "driver/generation.h"
 #include "driver/halt.h"
 #include "driver/information.h"
+#include "driver/marginals.h"
 #include "driver/method_checks.h"
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
 #include "driver/unconverged_results.h"
+#include "driver/variables_run.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
@@ -25,43 +27,6 @@
 
 namespace duxel {
 namespace {
-
-/// Builds one marginal; one that cannot be built, or whose parameters were
-/// refused, ends the run after the library's warnings.
-std::unique_ptr<quorv::GenericRV> BuildMarginal(const std::string& which, const std::string& spec) {
-  std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(spec);
-  if (!rv || !rv->Initialized) HaltRun("Cannot build the " + which + " distribution from: " + spec);
-  return rv;
-}
-
-bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) == 0; }
-
-/// Evaluates `moment` and tells whether an integration inside it did not converge.
-template <typename Moment>
-double MomentOf(Moment moment, bool& unconverged) {
-  const int64_t before = quorv::Quorv().UnconvergedResults;
-  const double value = moment();
-  unconverged = quorv::Quorv().UnconvergedResults != before;
-  return value;
-}
-
-void BuildMarginals(DriverState& state) {
-  Marginals& m = state.M;
-  m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = MomentOf([&] { return m.X->Mean(); }, m.XMuUnconverged);
-  m.XSigma = MomentOf([&] { return m.X->SD(); }, m.XSigmaUnconverged);
-  // The SD may take the mean's integrals from the caches without a new warning.
-  m.XSigmaUnconverged = m.XSigmaUnconverged || m.XMuUnconverged;
-  m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = MomentOf([&] { return m.Y->Mean(); }, m.YMuUnconverged);
-  m.YSigma = MomentOf([&] { return m.Y->SD(); }, m.YSigmaUnconverged);
-  m.YSigmaUnconverged = m.YSigmaUnconverged || m.YMuUnconverged;
-}
-
-/// Whether the summary shows a moment that rests on an unconverged integration.
-bool SummaryRestsOnUnconverged(const Marginals& m) {
-  return m.XMuUnconverged || m.XSigmaUnconverged || m.YMuUnconverged || m.YSigmaUnconverged;
-}
 
 bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
@@ -127,7 +92,27 @@ void SearchIntoReport(DriverState& state, OutputFile& report) {
   }
 }
 
+/// A file of several variables: the model to the report, for GEN the rows to the data file.
+void RunVariablesInto(DriverState& state, const OutputTargets& targets) {
+  OutputFile report;
+  OutputFile data;
+  report.Open(targets.report);
+  const bool generates = Generates(state.Settings.Mode);
+  if (generates) data.Open(targets.data);
+  const std::string console = RunVariables(state, report.Stream(), data.Stream());
+  if (generates) {
+    FinishRun(state, {&data, &report});
+  } else {
+    FinishRun(state, {&report});
+  }
+  std::cout << console;
+}
+
 void DispatchMode(DriverState& state, const OutputTargets& targets) {
+  if (state.Settings.Variables) {
+    RunVariablesInto(state, targets);
+    return;
+  }
   OutputFile report;
   OutputFile data;
   switch (state.Settings.Mode) {
@@ -178,10 +163,12 @@ int RunDuxel(int argc, const char* const* argv) {
 
   auto state = std::make_unique<DriverState>();
   ReadControlFile(argc, argv, state->Settings);
-  BuildMarginals(*state);
-  InitBandCache(state->BandCache);
-  state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
-  CheckMethodSettings(*state);
+  if (!state->Settings.Variables) {
+    BuildMarginals(*state);
+    InitBandCache(state->BandCache);
+    state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
+    CheckMethodSettings(*state);
+  }
 
   const OutputTargets targets = ChooseOutputs(state->Settings);
   RefuseOutputsOverInputs(state->Settings, targets);

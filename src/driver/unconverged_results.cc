@@ -8,4 +8,8 @@ std::string UnconvergedResultMark(const DriverState& state) {
   return quorv::Quorv().UnconvergedResults != state.UnconvergedAtModeStart ? kUnconvergedMark : "";
 }
 
+bool SummaryRestsOnUnconverged(const Marginals& m) {
+  return m.XMuUnconverged || m.XSigmaUnconverged || m.YMuUnconverged || m.YSigmaUnconverged;
+}
+
 }  // namespace duxel

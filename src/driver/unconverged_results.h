@@ -19,4 +19,7 @@ inline constexpr const char* kUnconvergedMark = " (did not converge)";
 /// began (the result about to be written may rest on it), else "".
 std::string UnconvergedResultMark(const DriverState& state);
 
+/// Whether the summary shows a moment of a marginal that rests on such an integration.
+bool SummaryRestsOnUnconverged(const Marginals& m);
+
 }  // namespace duxel
