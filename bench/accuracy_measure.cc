@@ -2,10 +2,12 @@
 // table bench/accuracy/references.py writes (scipy and mpmath values) and
 // prints, per family, the largest CDF error, the largest quantile miss in
 // probability (|F(q) - p| through the family's own CDF, whose error is the
-// first column; for a discrete family 1 where a value differs) and where it
-// is, the largest error of the quantile in x read through the reference
-// density, and the errors of the mean (relative to the larger of |mean| and
-// the SD) and of the SD (relative). Run by hand:
+// first column; for a discrete family 1 where a value differs) over the p
+// between the CDF at Min and at Max, and where it is, the probability beyond
+// the bounds (continuous families; their quantiles are the bounds), the largest error of the
+// quantile in x read through the reference density over all p, and the
+// errors of the mean (relative to the larger of |mean| and the SD) and of the
+// SD (relative). Run by hand:
 //   accuracy_measure bench/accuracy/references.tsv
 #include <algorithm>
 #include <cmath>
@@ -38,6 +40,7 @@ struct Worst {
   double cdf = 0;
   double quantile = 0;  // in probability; for a discrete family 1 when a value differs
   double quantileAt = 0;
+  double beyondBounds = 0;  // max(F(Min), 1 - F(Max))
   double quantileInX = 0;  // |q - reference| times the reference density
   double mean = 0;
   double meanReference = 0;
@@ -93,12 +96,16 @@ int main(int argc, char** argv) {
       w.cdf = std::max(w.cdf, std::fabs(rv->CDF(r.argument) - r.value));
     } else if (r.kind == "ppf") {
       double q = rv->InverseCDF(r.argument);
+      double below = rv->CDF(rv->Min);
+      double above = 1 - rv->CDF(rv->Max);
+      w.beyondBounds = std::max({w.beyondBounds, below, above});
+      w.quantileInX = std::max(w.quantileInX, std::fabs(q - r.value) * r.density);
+      bool inside = r.density == 0 || (r.argument > below && r.argument < 1 - above);
       double miss = r.density > 0 ? std::fabs(rv->CDF(q) - r.argument) : (q == r.value ? 0 : 1);
-      if (miss > w.quantile) {
+      if (inside && miss > w.quantile) {
         w.quantile = miss;
         w.quantileAt = r.argument;
       }
-      w.quantileInX = std::max(w.quantileInX, std::fabs(q - r.value) * r.density);
     } else if (r.kind == "mean") {
       w.mean = rv->Mean();
       w.meanReference = r.value;
@@ -107,7 +114,8 @@ int main(int argc, char** argv) {
       w.sdReference = r.value;
     }
   }
-  std::printf("%-48s %9s %9s %9s %9s %9s %9s\n", "family", "CDF", "quantile", "at p", "in x", "mean", "SD");
+  std::printf("%-48s %9s %9s %9s %9s %9s %9s %9s\n", "family", "CDF", "quantile", "at p", "beyond", "in x", "mean",
+              "SD");
   for (const std::string& spec : order) {
     if (!objects[spec] || !objects[spec]->Initialized) {
       std::printf("%-48s refused\n", spec.c_str());
@@ -115,8 +123,8 @@ int main(int argc, char** argv) {
     }
     const Worst& w = worst[spec];
     double meanError = std::fabs(w.mean - w.meanReference) / std::max(std::fabs(w.meanReference), w.sdReference);
-    std::printf("%-48s %9.2g %9.2g %9.2g %9.2g %9.2g %9.2g\n", spec.c_str(), w.cdf, w.quantile, w.quantileAt,
-                w.quantileInX, meanError, w.sd);
+    std::printf("%-48s %9.2g %9.2g %9.2g %9.2g %9.2g %9.2g %9.2g\n", spec.c_str(), w.cdf, w.quantile, w.quantileAt,
+                w.beyondBounds, w.quantileInX, meanError, w.sd);
   }
   return 0;
 }

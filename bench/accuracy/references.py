@@ -85,11 +85,14 @@ def main():
         ("Gamma(3,2)", s.gamma(3, scale=0.5), "stats.gamma(3, scale=0.5)"),
         ("RNGamma(0.5,2)", s.gamma(0.5, scale=0.5), "stats.gamma(0.5, scale=0.5)"),
         ("RNGamma(2.5,1)", s.gamma(2.5), "stats.gamma(2.5)"),
+        ("RNGamma(0.1,1)", s.gamma(0.1), "stats.gamma(0.1)"),
         ("LogNormal(0,0.5)", s.lognorm(0.5), "stats.lognorm(0.5)"),
         ("ChiSquare(3)", s.chi2(3), "stats.chi2(3)"),
         ("Beta(2,3)", s.beta(2, 3), "stats.beta(2, 3)"),
         ("Beta(0.5,0.5)", s.beta(0.5, 0.5), "stats.beta(0.5, 0.5)"),
+        ("Beta(0.3,4)", s.beta(0.3, 4), "stats.beta(0.3, 4)"),
         ("F(5,10)", s.f(5, 10), "stats.f(5, 10)"),
+        ("F(1,1)", s.f(1, 1), "stats.f(1, 1)"),
         ("t(5)", s.t(5), "stats.t(5)"),
         ("Weibull(2,1.5,-1)", s.weibull_min(1.5, loc=-1, scale=2), "stats.weibull_min(1.5, loc=-1, scale=2)"),
         ("Laplace(1,2)", s.laplace(1, 2), "stats.laplace(1, 2)"),
@@ -110,6 +113,7 @@ def main():
     for spec, dist, call in table:
         scipy_rows(spec, dist, call)
     scipy_rows("Cauchy(5,2)", s.cauchy(5, 2), "stats.cauchy(5, 2)", moments=False)
+    scipy_rows("t(1)", s.t(1), "stats.t(1)", moments=False)
     discrete_rows("Poisson(3.5)", s.poisson(3.5), "stats.poisson(3.5)", [0, 1, 2, 3, 4, 5, 7, 10, 14])
 
     # TruncatedP(Gamma(3,2),0.1,0.9): (F(x) - 0.1)/0.8 between the gamma's quantiles.
