@@ -6,6 +6,7 @@
 // that already resolved it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -286,6 +287,31 @@ TEST_F(ExactInverseTest, FlatSteepAndUndefinedStretchesGiveTheBisectionsDouble) 
     SCOPED_TRACE(c.what);
     ShapedCdfRV rv(c.cdf, c.noise);
     ExpectSameAsBisection(rv, FunctionCode::CDF, targets, rv.Min, rv.Max);
+  }
+}
+
+TEST_F(ExactInverseTest, QuantilesInsideAJumpOrASteepStepCloseOnIt) {
+  // 0.4 of probability at x = 1.5, half of it within 1e-9 of x = 1: a bracket
+  // 3e-7 wide holds it all, so the search goes on until the doubles run out
+  // (at the jump) or the bracket holds 1e-6 (1e-6 / 5e8 = 2e-15 wide on the step).
+  struct StepCase {
+    const char* what;
+    double p;
+    double x;  // the quantile, by the shape's own formula
+    double within;
+  };
+  const StepCase cases[] = {
+      {"jump", 0.5, 1.5, 4.5e-16},
+      {"jump", 0.31, 1.5, 4.5e-16},
+      {"steep step", 0.5, 1 + 0.25 / 5e8, 3e-15},  // (0.5 - 0.25) / 5e8 past 1
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.p));
+    const auto shape = std::find_if(kShapes.begin(), kShapes.end(),
+                                    [&](const ShapeCase& s) { return std::string(s.what) == c.what; });
+    ASSERT_NE(shape, kShapes.end());
+    ShapedCdfRV rv(shape->cdf, shape->noise);
+    EXPECT_NEAR(rv.InverseCDF(c.p), c.x, c.within);
   }
 }
 
