@@ -34,14 +34,16 @@ inline double SplitPoint(double lo, double hi) {
 /// keeps its double. Otherwise the bracket keeps halving, each split point
 /// evaluated by `value` and kept as the upper end when it reaches `target`,
 /// until the probability between its ends is at most `span`, or it cannot be
-/// split, or kMostSpanHalvings have passed; the result is its split point.
+/// split, or kMostSpanHalvings have passed; the result is its split point
+/// (b.mid where not even one split was possible).
 /// A NaN at an end stops the halving (it is under every target, as in the
 /// first stage). At an atom the span never falls: the bracket closes on it.
 template <typename Value>
 double ResolveProbabilitySpan(HalvedBracket b, double vLo, double vHi, double target, double span,
                               Value&& value) {
   if (!(vHi - vLo > span)) return b.mid;
-  for (int i = 0; i < kMostSpanHalvings && vHi - vLo > span; ++i) {
+  int halvings = 0;
+  for (; halvings < kMostSpanHalvings && vHi - vLo > span; ++halvings) {
     double mid = SplitPoint(b.lo, b.hi);
     if (!(mid > b.lo && mid < b.hi)) break;
     double v = value(mid);
@@ -53,7 +55,8 @@ double ResolveProbabilitySpan(HalvedBracket b, double vLo, double vHi, double ta
       vLo = v;
     }
   }
-  return SplitPoint(b.lo, b.hi);
+  // A bracket that could not be split (adjacent doubles) keeps its midpoint.
+  return halvings == 0 ? b.mid : SplitPoint(b.lo, b.hi);
 }
 
 }  // namespace quorv
