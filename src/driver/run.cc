@@ -15,6 +15,7 @@
 #include "driver/method_checks.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "driver/undefined_correlation.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
@@ -35,11 +36,15 @@ bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) =
 void BuildMarginals(DriverState& state) {
   Marginals& m = state.M;
   m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = m.X->Mean();
-  m.XSigma = m.X->SD();
+  const MarginalMoments x = TakeMarginalMoments(*m.X);
+  m.XMu = x.Mu;
+  m.XSigma = x.Sigma;
+  m.XVariance = x.Variance;
   m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = m.Y->Mean();
-  m.YSigma = m.Y->SD();
+  const MarginalMoments y = TakeMarginalMoments(*m.Y);
+  m.YMu = y.Mu;
+  m.YSigma = y.Sigma;
+  m.YVariance = y.Variance;
 }
 
 /// The data file: one generation written to it.
@@ -118,6 +123,8 @@ int RunDuxel(int argc, const char* const* argv) {
   InitBandCache(state->BandCache);
   state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
   CheckMethodSettings(*state);
+  // GEN still generates; its summary says that r estimates nothing there.
+  if (state->Settings.Mode != RunMode::GEN) RefuseUndefinedCorrelation(state->M);
 
   DispatchMode(*state);
 
