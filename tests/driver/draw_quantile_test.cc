@@ -10,6 +10,7 @@
 #include "framework/uniform_rv.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/probability_files.h"
 
 namespace duxel {
 namespace {
@@ -37,6 +38,8 @@ TEST_F(DrawQuantileTest, StepsOfEachKindOfFamily) {
       // 0.5 * scipy.stats.norm.cdf(0.3) + 0.5: the continuous part has no step
       {"Mixture(0.5,Normal(0,1),Constant(0))", 0.3, 0.8089557110944763, 0},
       {"Mixture(0.25,Exponential(1),Constant(0))", 0, 0, 0.75},  // the atom at the lower end
+      // max(Z, 0): P(Z <= 0) = 0.5 sits at 0, nothing below it
+      {"Order(2,Normal(0,1),Constant(0))", 0, 0, 0.5},
       {"Normal(0,1)", 0, 0.5, 0},
   };
   for (const Case& c : cases) {
@@ -45,6 +48,27 @@ TEST_F(DrawQuantileTest, StepsOfEachKindOfFamily) {
     const CdfStep step = CdfStepAt(*rv, c.x);
     EXPECT_NEAR(step.Below, c.below, 1e-9) << c.spec << " at " << c.x;
     EXPECT_NEAR(step.Mass, c.mass, 1e-9) << c.spec << " at " << c.x;
+  }
+}
+
+TEST_F(DrawQuantileTest, StepsOfTabulatedFamilies) {
+  // The tables' own probabilities: a Vals value, and a Bins value (the middle
+  // of bin 2 of three on 0..9).
+  struct Case {
+    const char* family;
+    std::string content;
+    double x, below, mass;
+  };
+  const Case cases[] = {
+      {"Vals", quorv::testing::ValsFileText({{1, 0.2}, {2.5, 0.5}, {4, 0.3}}), 2.5, 0.2, 0.5},
+      {"Bins", quorv::testing::BinsFileText(0, 9, {0.1, 0.3, 0.6}), 4.5, 0.1, 0.3},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<quorv::GenericRV> rv = quorv::testing::FromProbabilityFile(c.family, c.content);
+    ASSERT_TRUE(rv && rv->Initialized) << c.family;
+    const CdfStep step = CdfStepAt(*rv, c.x);
+    EXPECT_NEAR(step.Below, c.below, 1e-9) << c.family;  // 6-byte table entries: 12 digits
+    EXPECT_NEAR(step.Mass, c.mass, 1e-9) << c.family;
   }
 }
 
