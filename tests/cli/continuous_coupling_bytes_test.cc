@@ -36,10 +36,12 @@ const std::vector<FileCase> kFileCases = {
     {"ban_mixture_normal", "* ref\nMixture(0.3,Normal(0,1),0.7,Gamma(2,1))\nNormal(0,1)\nBAN\nGEN\n2.5 4000 3 12 3 12\n",
      "010dbb671b018a4bf965fa0e272c924fa16914bc0838f6c7fa729540e3188c17",
      "6325fb43b06ebe2cb7ce0875802090da2768577b43872c3e6cdb42c9506c56ba"},
-    // Only X's steps matter: a discrete Y takes its quantile as before.
+    // Only X's steps matter: a discrete Y takes its quantile as before. Its
+    // report digest is that of the build of commit 19e1b15, whose fit test of
+    // a marginal with atoms has cells of its own (the data file is unchanged).
     {"mix_normal_poisson", "* ref\nNormal(0,1)\nPoisson(3)\nMIX\nGEN\n0.6 4000 3 12 3 12\n",
      "bc9cb86a43d3681b7dca392997aab6b530815a6cad8d1b578d02c136c7d05e94",
-     "bab11a71f376d43648ea2d229265e6adb593cdc00f79ae8f8f1836f9a728d5e1"},
+     "5e2deae706e643e2a419c7dd0cc7d2c43b3f56d48d3118165fe64e01800585ce"},
     {"mix_sge_gamma_exp", "* ref\nGamma(2,1)\nExponential(1)\nMIX\nSGE\n0.4 200 0.001 3000 3 12 3 12\n",
      "31965f0485ab7c1d6adc1d09607917486c8603d9bc3bc479a6b358373f8fbb6a",
      "a702ff963c6b028d3c1f74afa51ef7b11df3d819dd33f766382b34903cc12ddb"},

@@ -39,6 +39,9 @@ std::vector<std::pair<double, double>> Generate(DriverState& state, int32_t size
   ClearMomentSums(state.Sums);
   SetUpFitBins(state.XBins, *state.M.X);
   SetUpFitBins(state.YBins, *state.M.Y);
+  // A marginal with atoms is fitted by its cells instead.
+  if (state.M.X->Continuous != quorv::kContinuous) state.XCells.SetUp(*state.M.X, size);
+  if (state.M.Y->Continuous != quorv::kContinuous) state.YCells.SetUp(*state.M.Y, size);
   PairEmitter emitter(state, data);
   switch (state.Settings.Structure) {
     case BivariateStructure::NOR: GenerateNormalPairs(state, emitter); break;
