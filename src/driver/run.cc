@@ -12,11 +12,13 @@
 #include "driver/generation.h"
 #include "driver/halt.h"
 #include "driver/information.h"
+#include "driver/marginals.h"
 #include "driver/method_checks.h"
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
 #include "driver/undefined_correlation.h"
+#include "driver/variables_run.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
@@ -24,30 +26,6 @@
 
 namespace duxel {
 namespace {
-
-/// Builds one marginal; one that cannot be built, or whose parameters were
-/// refused, ends the run after the library's warnings.
-std::unique_ptr<quorv::GenericRV> BuildMarginal(const std::string& which, const std::string& spec) {
-  std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(spec);
-  if (!rv || !rv->Initialized) HaltRun("Cannot build the " + which + " distribution from: " + spec);
-  return rv;
-}
-
-bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) == 0; }
-
-void BuildMarginals(DriverState& state) {
-  Marginals& m = state.M;
-  m.X = BuildMarginal("X", state.Settings.XSpec);
-  const MarginalMoments x = TakeMarginalMoments(*m.X);
-  m.XMu = x.Mu;
-  m.XSigma = x.Sigma;
-  m.XVariance = x.Variance;
-  m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  const MarginalMoments y = TakeMarginalMoments(*m.Y);
-  m.YMu = y.Mu;
-  m.YSigma = y.Sigma;
-  m.YVariance = y.Variance;
-}
 
 bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
@@ -113,7 +91,27 @@ void SearchIntoReport(DriverState& state, OutputFile& report) {
   }
 }
 
+/// A file of several variables: the model to the report, for GEN the rows to the data file.
+void RunVariablesInto(DriverState& state, const OutputTargets& targets) {
+  OutputFile report;
+  OutputFile data;
+  report.Open(targets.report);
+  const bool generates = Generates(state.Settings.Mode);
+  if (generates) data.Open(targets.data);
+  const std::string console = RunVariables(state, report.Stream(), data.Stream());
+  if (generates) {
+    FinishRun(state, {&data, &report});
+  } else {
+    FinishRun(state, {&report});
+  }
+  std::cout << console;
+}
+
 void DispatchMode(DriverState& state, const OutputTargets& targets) {
+  if (state.Settings.Variables) {
+    RunVariablesInto(state, targets);
+    return;
+  }
   OutputFile report;
   OutputFile data;
   switch (state.Settings.Mode) {
@@ -164,12 +162,14 @@ int RunDuxel(int argc, const char* const* argv) {
 
   auto state = std::make_unique<DriverState>();
   ReadControlFile(argc, argv, state->Settings);
-  BuildMarginals(*state);
-  InitBandCache(state->BandCache);
-  state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
-  CheckMethodSettings(*state);
-  // GEN still generates; its summary says that r estimates nothing there.
-  if (state->Settings.Mode != RunMode::GEN) RefuseUndefinedCorrelation(state->M);
+  if (!state->Settings.Variables) {
+    BuildMarginals(*state);
+    InitBandCache(state->BandCache);
+    state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
+    CheckMethodSettings(*state);
+    // GEN still generates; its summary says that r estimates nothing there.
+    if (state->Settings.Mode != RunMode::GEN) RefuseUndefinedCorrelation(state->M);
+  }
 
   const OutputTargets targets = ChooseOutputs(state->Settings);
   RefuseOutputsOverInputs(state->Settings, targets);

@@ -30,6 +30,9 @@ TEST(UndefinedCorrelationTest, EvaluatingModesHaltAndNameTheMarginal) {
       {"COM under NOR", "Cauchy(0,1)\nNormal(0,1)\nNOR\nCOM\n0.5 100\n", kCauchyX},
       {"LIM", "Cauchy(0,1)\nNormal(0,1)\nMIX\nLIM\n50\n", kCauchyX},
       {"SGE under BAN", "Cauchy(0,1)\nNormal(0,1)\nBAN\nSGE\n0.3 50 0.01 100\n", kCauchyX},
+      // The exact evaluation refuses them too.
+      {"COM at ApproxSteps 0", "Cauchy(0,1)\nNormal(0,1)\nNOR\nCOM\n0.5 0\n", kCauchyX},
+      {"SEA at ApproxSteps 0", "Cauchy(0,1)\nNormal(0,1)\nMIX\nSEA\n0.5 0 0.001\n", kCauchyX},
       {"a Y of t(2)", "Normal(0,1)\nt(2)\nNOR\nCOM\n0.5 100\n",
        "Halting because: The Y distribution t(2) has infinite variance, so its Pearson correlation is undefined.\n"},
       {"a derived family's basis", "LinearTrans(Cauchy(0,1),2,1)\nExponential(1)\nMIX\nCOM\n0.5 100\n",

@@ -66,21 +66,26 @@ TEST_F(SearchTest, TwoNormalsUnderNorTakeTheDesiredValueWithoutEvaluating) {
 }
 
 TEST_F(SearchTest, FindsAControllerWithinTolerance) {
+  // ApproxSteps 0 searches the exact function, with a Tolerance no grid meets.
   struct Case {
     BivariateStructure structure;
     double desired;
+    int32_t steps = 40;
+    double tolerance = 1e-4;
   };
-  const Case cases[] = {{BivariateStructure::NOR, 0.5},  {BivariateStructure::NOR, -0.7},
-                        {BivariateStructure::BAN, 0.6},  {BivariateStructure::MIX, -0.3},
-                        {BivariateStructure::NOR, 0.0}};
+  const Case cases[] = {{BivariateStructure::NOR, 0.5},       {BivariateStructure::NOR, -0.7},
+                        {BivariateStructure::BAN, 0.6},       {BivariateStructure::MIX, -0.3},
+                        {BivariateStructure::NOR, 0.0},       {BivariateStructure::NOR, 0.5, 0, 1e-7},
+                        {BivariateStructure::NOR, -0.85, 0, 1e-7}, {BivariateStructure::BAN, 0.6, 0, 1e-7},
+                        {BivariateStructure::MIX, -0.3, 0, 1e-7}};
   for (const Case& c : cases) {
-    DriverState state = SearchState(c.structure, c.desired, 1e-4, 40);
+    DriverState state = SearchState(c.structure, c.desired, c.tolerance, c.steps);
     std::ostringstream report;
     SearchRun run = RunSearch(state, report);
     ASSERT_EQ(run.exitCode, -1) << run.console;
     // An independent evaluation at the controller found must agree.
     std::ostringstream check;
-    EXPECT_NEAR(EvaluateStructure(state, check), c.desired, 1e-4) << "D " << c.desired;
+    EXPECT_NEAR(EvaluateStructure(state, check), c.desired, c.tolerance) << "D " << c.desired;
     std::vector<std::string> lines = Lines(report.str());
     EXPECT_EQ(lines.back().rfind("Search result: RhoController, ComputedRho = ", 0), 0u) << report.str();
     EXPECT_EQ(Lines(run.console)[1].rfind("RhoController = ", 0), 0u) << run.console;
@@ -116,19 +121,22 @@ TEST_F(SearchTest, UnattainableCorrelationEndsWithExitCodeOneAndTheRange) {
   // ppf at p = (k - 0.5)/100, and at 1 - p for the minimum): Exponential(1)
   // with Uniform(0,2) reaches +-0.877776; two Exponential(1) reach -0.664660
   // and 1 (the range line gives the side not asked too).
+  // At ApproxSteps 0 the range is the exact one, +-sqrt(3)/2 for the first pair.
   struct Case {
     bool uniformY;
     double desired;
     const char* range;
+    int32_t steps = 100;
   };
   const Case cases[] = {
       {true, 0.95, "Attainable range: Minimum, Maximum, ApproxSteps = -0.8778 0.8778 100"},
+      {true, 0.9, "Attainable range: Minimum, Maximum, ApproxSteps = -0.8660 0.8660 0", 0},
       {true, -0.9, "Attainable range: Minimum, Maximum, ApproxSteps = -0.8778 0.8778 100"},
       {false, -0.7, "Attainable range: Minimum, Maximum, ApproxSteps = -0.6647 1.0000 100"},
   };
   for (const Case& c : cases) {
-    DriverState state = c.uniformY ? SearchState(BivariateStructure::NOR, c.desired, 1e-4, 100)
-                                   : MakeState(Exponential(1), Exponential(1), BivariateStructure::NOR, 100);
+    DriverState state = c.uniformY ? SearchState(BivariateStructure::NOR, c.desired, 1e-4, c.steps)
+                                   : MakeState(Exponential(1), Exponential(1), BivariateStructure::NOR, c.steps);
     state.Settings.DesiredCorrelation = c.desired;
     state.Settings.Tolerance = 1e-4;
     std::ostringstream report;
