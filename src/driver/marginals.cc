@@ -1,6 +1,7 @@
 #include "driver/marginals.h"
 
 #include "driver/halt.h"
+#include "driver/undefined_correlation.h"
 #include "framework/quorv_state.h"
 #include "language/builder.h"
 
@@ -16,13 +17,14 @@ bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) =
 
 namespace {
 
-/// Evaluates `moment` and tells whether an integration inside it did not converge.
-template <typename Moment>
-double MomentOf(Moment moment, bool& unconverged) {
+/// The marginal's Mean and SD, and whether an integration inside them did
+/// not converge (the SD may take the mean's integrals from the caches without
+/// a new warning, so both count as resting on it).
+MarginalMoments TakeMoments(quorv::GenericRV& rv, bool& unconverged) {
   const int64_t before = quorv::Quorv().UnconvergedResults;
-  const double value = moment();
+  const MarginalMoments moments = TakeMarginalMoments(rv);
   unconverged = quorv::Quorv().UnconvergedResults != before;
-  return value;
+  return moments;
 }
 
 }  // namespace
@@ -30,14 +32,17 @@ double MomentOf(Moment moment, bool& unconverged) {
 void BuildMarginals(DriverState& state) {
   Marginals& m = state.M;
   m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = MomentOf([&] { return m.X->Mean(); }, m.XMuUnconverged);
-  m.XSigma = MomentOf([&] { return m.X->SD(); }, m.XSigmaUnconverged);
-  // The SD may take the mean's integrals from the caches without a new warning.
-  m.XSigmaUnconverged = m.XSigmaUnconverged || m.XMuUnconverged;
+  const MarginalMoments x = TakeMoments(*m.X, m.XMuUnconverged);
+  m.XMu = x.Mu;
+  m.XSigma = x.Sigma;
+  m.XVariance = x.Variance;
+  m.XSigmaUnconverged = m.XMuUnconverged;
   m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = MomentOf([&] { return m.Y->Mean(); }, m.YMuUnconverged);
-  m.YSigma = MomentOf([&] { return m.Y->SD(); }, m.YSigmaUnconverged);
-  m.YSigmaUnconverged = m.YSigmaUnconverged || m.YMuUnconverged;
+  const MarginalMoments y = TakeMoments(*m.Y, m.YMuUnconverged);
+  m.YMu = y.Mu;
+  m.YSigma = y.Sigma;
+  m.YVariance = y.Variance;
+  m.YSigmaUnconverged = m.YMuUnconverged;
 }
 
 }  // namespace duxel

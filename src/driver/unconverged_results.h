@@ -5,12 +5,9 @@
 #include <string>
 
 #include "driver/driver_state.h"
+#include "driver/exit_codes.h"
 
 namespace duxel {
-
-/// Exit code of a run that printed a value resting on a numerical default
-/// that did not converge (marked where it is printed).
-inline constexpr int kExitUnconvergedResult = 3;
 
 /// The mark after a printed value that rests on such a default.
 inline constexpr const char* kUnconvergedMark = " (did not converge)";
