@@ -15,7 +15,7 @@ constexpr int16_t kSmallestSampleSize = 3;
 
 rPearsonRV::rPearsonRV() {
   Continuous = kContinuous;
-  SetNative({FunctionCode::CDF, FunctionCode::InverseCDF});
+  SetNative({FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::PDF});
 }
 
 bool rPearsonRV::Init(int16_t sampleSize) {
@@ -27,6 +27,12 @@ bool rPearsonRV::Init(int16_t sampleSize) {
   SampleSize = sampleSize;
   dfT = static_cast<int16_t>(sampleSize - 2);
   tPart.Init(dfT);
+  // ln(1 / B(1/2, dfT/2)), the constant of the stretched beta's density. The
+  // gamma functions are taken in extended precision: at n = 32767 they are
+  // about e^140000, and a relative error of the double logarithm would be one
+  // of 1e-11 in the density.
+  long double halfDf = dfT / 2.0L;
+  LnDensityConstant = std::lgamma(halfDf + 0.5L) - std::lgamma(0.5L) - std::lgamma(halfDf);
   FamilyCode = krPearsonFamilyCode;
   Min = rPearsonRV::InverseCDF(1 - UpperTailProb());
   Max = -Min;
@@ -40,6 +46,15 @@ double rPearsonRV::CDF(double r) {
   if (r <= -1) return 0;
   if (r >= 1) return 1;
   return tPart.CDF(r * std::sqrt(dfT / (1 - r * r)));
+}
+
+long double rPearsonRV::PDF(double r) {
+  // (1 - r^2)^((n - 4)/2) / B(1/2, (n - 2)/2): Beta((n-2)/2, (n-2)/2) on [-1, 1].
+  // A difference of the CDF through t loses every digit near r = 0, where
+  // t = r sqrt(dfT / (1 - r^2)) changes by less than the step.
+  if (r <= -1 || r >= 1) return 0;
+  long double oneMinusSquare = (1.0L - r) * (1.0L + r);
+  return std::exp(LnDensityConstant + (dfT - 2) / 2.0L * std::log(oneMinusSquare));
 }
 
 double rPearsonRV::InverseCDF(double p) {

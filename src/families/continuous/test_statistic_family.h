@@ -102,6 +102,8 @@ class rPearsonRV : public GenericRV {
 
   /// 0 for r <= -1 and 1 for r >= 1.
   double CDF(double r) override;
+  /// The stretched beta's density, in closed form; 0 for |r| >= 1.
+  long double PDF(double r) override;
   double InverseCDF(double p) override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
@@ -109,6 +111,9 @@ class rPearsonRV : public GenericRV {
   int16_t SampleSize = 0;
   int16_t dfT = 0;  // SampleSize - 2
   tRV tPart;
+
+ private:
+  long double LnDensityConstant = 0;  // ln(1 / B(1/2, dfT / 2)), set by Init
 };
 
 /// The sample size a SetParameters call asks for: the list's next value above
