@@ -31,6 +31,9 @@ const ReferenceCase kReferences[] = {
     {"rPearson(10)", Op::kPDF, 0, 1.09375, kClosed},             // beta.pdf(0.5, 4, 4) / 2
     {"rPearson(30)", Op::kPDF, 0, 2.0922437310218815, kClosed},  // beta.pdf(0.5, 14, 14) / 2
     {"rPearson(100)", Op::kPDF, 0, 3.939265284819958, kClosed},  // beta.pdf(0.5, 49, 49) / 2
+    // beta((n-2)/2, (n-2)/2, loc=-1, scale=2).std(), that is 1/sqrt(n - 1).
+    {"rPearson(3)", Op::kSD, 0, 0.7071067811865476, kClosed},
+    {"rPearson(1000)", Op::kSD, 0, 0.03163859985841663, kClosed},
     // mpmath: quad(lambda z: T(mu + s*z)**k * npdf(z), [-inf, -3, 0, 3, inf]), T(v) = 1/(1 + exp(-v)),
     // SD = sqrt(m2 - m1**2) at mp.dps = 30.
     {"ExpoNo(-1,0.01)", Op::kSD, 0, 0.0019661121644101272, kClosed},

@@ -15,7 +15,8 @@ constexpr int16_t kSmallestSampleSize = 3;
 
 rPearsonRV::rPearsonRV() {
   Continuous = kContinuous;
-  SetNative({FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::PDF});
+  SetNative({FunctionCode::CDF, FunctionCode::InverseCDF, FunctionCode::PDF, FunctionCode::RawMoment,
+             FunctionCode::CenMoment, FunctionCode::Mean, FunctionCode::Variance});
 }
 
 bool rPearsonRV::Init(int16_t sampleSize) {
@@ -55,6 +56,27 @@ long double rPearsonRV::PDF(double r) {
   if (r <= -1 || r >= 1) return 0;
   long double oneMinusSquare = (1.0L - r) * (1.0L + r);
   return std::exp(LnDensityConstant + (dfT - 2) / 2.0L * std::log(oneMinusSquare));
+}
+
+double rPearsonRV::RawMoment(int power) {
+  // r^2 is Beta(1/2, dfT/2): E[r^2m] = prod over j < m of (2j + 1) / (n - 1 + 2j);
+  // the odd moments vanish by symmetry.
+  if (power % 2 != 0) return 0;
+  long double product = 1;
+  for (int j = 0; j < power / 2; ++j) product *= (2.0L * j + 1) / (SampleSize - 1 + 2.0L * j);
+  return static_cast<double>(product);
+}
+
+double rPearsonRV::CenMoment(int power) { return RawMoment(power); }
+
+double rPearsonRV::Mean() {
+  Quorv().LastWarning = 0;
+  return 0;
+}
+
+double rPearsonRV::Variance() {
+  Quorv().LastWarning = 0;
+  return 1.0 / (SampleSize - 1);
 }
 
 double rPearsonRV::InverseCDF(double p) {
