@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "numeric/func_obj.h"
+#include "numeric/half_step_gamma_ratio.h"
 #include "numeric/romberg.h"
 
 namespace quorv {
@@ -75,10 +76,14 @@ double NormalRangeMoment(int r, int power) {
 }
 
 double InverseRootChiSquareMoment(int df, int power) {
+  // Gamma(df/2 - power/2) / Gamma(df/2): whole steps down by division, and
+  // for an odd power one half step, from the recurrence.
   long double halfDf = df / 2.0L;
-  long double halfPower = power / 2.0L;
-  return static_cast<double>(
-      std::exp(halfPower * std::log(halfDf) + std::lgamma(halfDf - halfPower) - std::lgamma(halfDf)));
+  long double ratio = 1;
+  int wholeSteps = power / 2;
+  for (int j = 1; j <= wholeSteps; ++j) ratio /= halfDf - j;
+  if (power % 2 != 0) ratio *= HalfStepGammaRatio(halfDf - wholeSteps);
+  return static_cast<double>(ratio * std::pow(halfDf, power / 2.0L));
 }
 
 }  // namespace quorv

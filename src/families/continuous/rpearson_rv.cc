@@ -1,9 +1,11 @@
 #include <cmath>
+#include <numbers>
 
 #include "families/continuous/test_statistic_family.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "numeric/half_step_gamma_ratio.h"
 
 namespace quorv {
 namespace {
@@ -28,12 +30,10 @@ bool rPearsonRV::Init(int16_t sampleSize) {
   SampleSize = sampleSize;
   dfT = static_cast<int16_t>(sampleSize - 2);
   tPart.Init(dfT);
-  // ln(1 / B(1/2, dfT/2)), the constant of the stretched beta's density. The
-  // gamma functions are taken in extended precision: at n = 32767 they are
-  // about e^140000, and a relative error of the double logarithm would be one
-  // of 1e-11 in the density.
-  long double halfDf = dfT / 2.0L;
-  LnDensityConstant = std::lgamma(halfDf + 0.5L) - std::lgamma(0.5L) - std::lgamma(halfDf);
+  // 1 / B(1/2, dfT/2) = Gamma((dfT + 1)/2) / (sqrt(pi) Gamma(dfT/2)), the
+  // constant of the stretched beta's density.
+  DensityConstant =
+      1 / (std::sqrt(std::numbers::pi_v<long double>) * HalfStepGammaRatio((dfT + 1) / 2.0L));
   FamilyCode = krPearsonFamilyCode;
   Min = rPearsonRV::InverseCDF(1 - UpperTailProb());
   Max = -Min;
@@ -55,7 +55,7 @@ long double rPearsonRV::PDF(double r) {
   // t = r sqrt(dfT / (1 - r^2)) changes by less than the step.
   if (r <= -1 || r >= 1) return 0;
   long double oneMinusSquare = (1.0L - r) * (1.0L + r);
-  return std::exp(LnDensityConstant + (dfT - 2) / 2.0L * std::log(oneMinusSquare));
+  return DensityConstant * std::exp((dfT - 2) / 2.0L * std::log(oneMinusSquare));
 }
 
 double rPearsonRV::RawMoment(int power) {

@@ -119,7 +119,7 @@ class rPearsonRV : public GenericRV {
   tRV tPart;
 
  private:
-  long double LnDensityConstant = 0;  // ln(1 / B(1/2, dfT / 2)), set by Init
+  long double DensityConstant = 0;  // 1 / B(1/2, dfT / 2), set by Init
 };
 
 /// The sample size a SetParameters call asks for: the list's next value above
