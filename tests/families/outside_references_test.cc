@@ -47,6 +47,10 @@ const ReferenceCase kReferences[] = {
     // The i-th of n uniforms is Beta(i, n + 1 - i): scipy.stats.beta(2500, 2501).std().
     {"OrderIID(2500,5000,Uniform(0,1))", Op::kSD, 0, 0.0070696538810892575, kCutAtQuantiles},
     {"OrderIID(3,10,Uniform(0,1))", Op::kSD, 0, 0.12856486930664499, 2e-8},  // beta(3, 8).std()
+    // The least of n Exponential(1) is Exponential(n): mean and SD 1/n, less the
+    // basis's cut at 1e-8, which the least of 5000 feels 5000 times.
+    {"OrderIID(1,5000,Exponential(1))", Op::kMean, 0, 2e-4, kCutAtQuantiles},
+    {"OrderIID(1,5000,Exponential(1))", Op::kSD, 0, 2e-4, kCutAtQuantiles},
     // PGM(1,1,...) is ExpSumT(1,2,1.5): an exponential(1) given below 1.5 plus an exponential(2);
     // mpmath: 1 - 1.5*exp(-1.5)/(1 - exp(-1.5)) + 1/2, and the root of the two variances.
     {"PGM(1,1,1,2,1.5)", Op::kMean, 0, 1.0691746248166976, 1e-8},
