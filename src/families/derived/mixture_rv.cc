@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "families/derived/basis_moments.h"
 #include "families/derived/basis_values.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -233,7 +234,7 @@ long double MixtureRV::IntegralX_muToNxPDF(double lower, double upper, double mu
 
 double MixtureRV::RawMoment(int power) {
   long double sum = 0;
-  for (size_t i = 0; i < Components.size(); ++i) sum += Weights[i] * static_cast<long double>(Components[i]->RawMoment(power));
+  for (size_t i = 0; i < Components.size(); ++i) sum += Weights[i] * static_cast<long double>(BestRawMoment(*Components[i], power));
   return static_cast<double>(sum);
 }
 

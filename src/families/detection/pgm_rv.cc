@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "families/continuous/exponential_sum_family.h"
+#include "families/derived/cdf_moments.h"
 #include "families/derived/order_family.h"
 #include "families/detection/pgm_rv.h"
 #include "families/detection/detection_family.h"
@@ -128,10 +129,11 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   return true;
 }
 
-double PGMRV::RawMoment(int power) {
-  // The times start at 0, so the integral of the CDF's complement from 0 is
-  // the whole moment.
-  return CDFIntegral(0, Max, power);
+double PGMRV::RawMoment(int power) { return CDFRawMoment(*this, power); }
+
+double PGMRV::Variance() {
+  Quorv().LastWarning = 0;
+  return CDFCentredMoment(*this, CDFMean(*this), 2);
 }
 
 void PGMRV::ReportParameters(ParameterList& list) {
