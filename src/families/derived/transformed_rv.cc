@@ -184,9 +184,16 @@ double TransformedRV::IthValue(int32_t i) { return Forward(PreTransRV->IthValue(
 
 double TransformedRV::Random() {
   GenericRV& basis = *PreTransRV;
-  // A draw beyond the basis's own bounds (a normal's far tail) stays at them,
-  // so that g never meets a value it cannot map.
-  return std::clamp(Forward(std::clamp(basis.Random(), basis.Min, basis.Max)), Min, Max);
+  // The basis's draw is mapped as it comes, also beyond the basis's bounds
+  // (a t's far tail), so that g(X) is distributed as it should be.
+  double x = basis.Random();
+  double y = Forward(x);
+  if (std::isfinite(y)) return y;
+  // Only where g itself fails: e^x or x^Power overflowing, ln x or x^Power
+  // of a draw below 0, ln 0. The result goes to this object's bound on the
+  // side the draw left by.
+  bool belowBasis = x < basis.Min;
+  return belowBasis == Increasing() ? Min : Max;
 }
 
 long double TransformedRV::PDF(double y) {
