@@ -186,14 +186,12 @@ double TransformedRV::Random() {
   GenericRV& basis = *PreTransRV;
   // The basis's draw is mapped as it comes, also beyond the basis's bounds
   // (a t's far tail), so that g(X) is distributed as it should be.
-  double x = basis.Random();
-  double y = Forward(x);
+  double y = Forward(basis.Random());
   if (std::isfinite(y)) return y;
-  // Only where g itself fails: e^x or x^Power overflowing, ln x or x^Power
-  // of a draw below 0, ln 0. The result goes to this object's bound on the
-  // side the draw left by.
-  bool belowBasis = x < basis.Min;
-  return belowBasis == Increasing() ? Min : Max;
+  // Only where g itself fails does the draw go to this object's bound on its
+  // side: above for an overflow (e^x, x^Power, 1/x of a subnormal x, m x + d),
+  // below for ln 0 and for ln x or x^Power of a draw below 0 (NaN).
+  return y > 0 ? Max : Min;
 }
 
 long double TransformedRV::PDF(double y) {
