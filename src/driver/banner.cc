@@ -18,13 +18,18 @@ void ShowBanner() {
   quorv::console::SetColour(Colour::White);
 }
 
-void ShowClosingNotice() {
+void ShowClosingNotice(const std::string& movedSeedFile) {
   ShowBanner();
   std::cout << "\n"
                "The same control file and starting seed file Quorv.Rnd (or, without one, the\n"
                "default seeds) reproduce this run exactly. Please cite the version shown\n"
-               "above when you report results obtained with it.\n"
-            << std::flush;
+               "above when you report results obtained with it.\n";
+  if (!movedSeedFile.empty()) {
+    // The statement above needs the file as it was, which this run replaced.
+    std::cout << "This run has moved " << movedSeedFile << " on to where it stopped: to repeat the\n"
+                 "run, start again from a copy of that file as it was before the run.\n";
+  }
+  std::cout << std::flush;
 }
 
 }  // namespace duxel

@@ -1,6 +1,8 @@
 // The program's banner at start-up and its closing notice.
 #pragma once
 
+#include <string>
+
 namespace duxel {
 
 /// The banner's first line: the program and its version, also the answer to --version.
@@ -9,7 +11,9 @@ extern const char* const kBannerVersionLine;
 /// Three lines in light cyan on standard output; white from then on.
 void ShowBanner();
 
-/// The banner again, an empty line and the closing notice.
-void ShowClosingNotice();
+/// The banner again, an empty line and the closing notice; when the run
+/// rewrote a seed file (its path given), the notice says so and how to
+/// repeat the run.
+void ShowClosingNotice(const std::string& movedSeedFile = "");
 
 }  // namespace duxel

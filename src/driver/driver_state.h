@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "driver/atom_cells.h"
 #include "framework/generic_rv.h"
 
 namespace duxel {
@@ -92,7 +93,11 @@ struct DriverState {
   PairStatistics Stats;
   BandSumsCache BandCache{};
   FitBins XBins, YBins;
+  /// The fit cells of a marginal with atoms, used instead of its FitBins.
+  AtomCells XCells, YCells;
   double ChiX = 0, ChiY = 0;
+  /// The degrees of freedom of each fit test: 100 for a continuous marginal.
+  int DfX = 100, DfY = 100;
   /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };

@@ -22,10 +22,27 @@ std::string CorrelationText(const PairStatistics& stats) {
   return quorv::Fixed(stats.r, 7, 4);
 }
 
-/// "!  X: ChiSqr =" + chi as 10:3 + ", p = " + p as 5:3.
-std::string ChiSquareLine(char name, double chi) {
-  return std::string("!  ") + name + ": ChiSqr =" + quorv::Fixed(chi, 10, 3) + ", p = " +
-         quorv::Fixed(FitPValue(chi), 5, 3);
+/// "!  X: ChiSqr =" + chi as 10:3 + ", p = " + p as 5:3, and ", df = " + df
+/// where it is not the header's 100. A statistic that fills its field is set
+/// off from the "=" by a blank.
+std::string ChiSquareLine(char name, double chi, int df) {
+  std::string chiText = quorv::Fixed(chi, 10, 3);
+  if (chiText.front() != ' ') chiText.insert(0, 1, ' ');
+  std::string line = std::string("!  ") + name + ": ChiSqr =" + chiText + ", p = " +
+                     quorv::Fixed(FitPValue(chi, df), 5, 3);
+  if (df != kFitBins) line += ", df = " + quorv::IntegerString(df);
+  return line;
+}
+
+bool HasAtoms(const quorv::GenericRV& marginal) { return marginal.Continuous != quorv::kContinuous; }
+
+/// Sets up the fit of one marginal: its cells when it has atoms, else the 100 bins.
+void SetUpFit(FitBins& bins, AtomCells& cells, quorv::GenericRV& marginal, int32_t sampleSize) {
+  if (HasAtoms(marginal)) {
+    cells.SetUp(marginal, sampleSize);
+  } else {
+    SetUpFitBins(bins, marginal);
+  }
 }
 
 }  // namespace
@@ -77,9 +94,10 @@ double ChiSquareOf(const FitBins& bins, int32_t sampleSize) {
   return chi;
 }
 
-double FitPValue(double chiSquare) {
+double FitPValue(double chiSquare, int degreesOfFreedom) {
+  if (degreesOfFreedom < 1) return 1;
   quorv::ChiSquareRV chi;
-  chi.Init(int16_t{kFitBins});
+  chi.Init(static_cast<int16_t>(std::min(degreesOfFreedom, int{INT16_MAX})));
   return std::clamp(1 - chi.CDF(chiSquare), 0.0, 1.0);
 }
 
@@ -88,14 +106,24 @@ PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
       data_(data),
       xBins_(state.XBins),
       yBins_(state.YBins),
+      xAtoms_(HasAtoms(*state.M.X)),
+      yAtoms_(HasAtoms(*state.M.Y)),
       writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
       progress_("Generating pairs", "pairs", state.Settings.SampleSize, state.Started) {}
 
 void PairEmitter::EmitPair(double x, double y) {
   quorv::console::PollKeyboard();
   progress_.Advance();
-  ++state_.XBins.Count[static_cast<size_t>(xBins_.Bin(x))];
-  ++state_.YBins.Count[static_cast<size_t>(yBins_.Bin(y))];
+  if (xAtoms_) {
+    state_.XCells.Add(x);
+  } else {
+    ++state_.XBins.Count[static_cast<size_t>(xBins_.Bin(x))];
+  }
+  if (yAtoms_) {
+    state_.YCells.Add(y);
+  } else {
+    ++state_.YBins.Count[static_cast<size_t>(yBins_.Bin(y))];
+  }
   xSpread_.Add(x);
   ySpread_.Add(y);
   state_.Sums.AddPair(x, y);
@@ -129,8 +157,9 @@ void PairEmitter::WriteLine(double x, double y) {
 
 void GenerateSample(DriverState& state, std::ostream& data) {
   StartMomentSums(state.Sums, state.M);
-  SetUpFitBins(state.XBins, *state.M.X);
-  SetUpFitBins(state.YBins, *state.M.Y);
+  const int32_t n = state.Settings.SampleSize;
+  SetUpFit(state.XBins, state.XCells, *state.M.X, n);
+  SetUpFit(state.YBins, state.YCells, *state.M.Y, n);
   PairEmitter emitter(state, data);
   switch (state.Settings.Structure) {
     case BivariateStructure::NOR:
@@ -143,8 +172,11 @@ void GenerateSample(DriverState& state, std::ostream& data) {
       GenerateBandsPairs(state, emitter);
       break;
   }
-  state.ChiX = ChiSquareOf(state.XBins, state.Settings.SampleSize);
-  state.ChiY = ChiSquareOf(state.YBins, state.Settings.SampleSize);
+  const bool xAtoms = HasAtoms(*state.M.X), yAtoms = HasAtoms(*state.M.Y);
+  state.ChiX = xAtoms ? state.XCells.ChiSquare(n) : ChiSquareOf(state.XBins, n);
+  state.ChiY = yAtoms ? state.YCells.ChiSquare(n) : ChiSquareOf(state.YBins, n);
+  state.DfX = xAtoms ? state.XCells.DegreesOfFreedom() : kFitBins;
+  state.DfY = yAtoms ? state.YCells.DegreesOfFreedom() : kFitBins;
   state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums, emitter.XVaries(), emitter.YVaries());
 }
 
@@ -160,8 +192,8 @@ void WriteSummary(const DriverState& state, std::ostream& out) {
   out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(stats.SDY) << '\n';
   out << "! r(XY) = " << CorrelationText(stats) << '\n';
   out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
-  out << ChiSquareLine('X', state.ChiX) << '\n';
-  out << ChiSquareLine('Y', state.ChiY) << '\n';
+  out << ChiSquareLine('X', state.ChiX, state.DfX) << '\n';
+  out << ChiSquareLine('Y', state.ChiY, state.DfY) << '\n';
 }
 
 }  // namespace duxel

@@ -25,8 +25,9 @@ int FitBinOf(const FitBins& bins, bool boundsAscend, double v);
 /// Sum over the bins of (Count - E)^2 / E with E = sampleSize / 100.
 double ChiSquareOf(const FitBins& bins, int32_t sampleSize);
 
-/// 1 - CDF of a chi-square with 100 degrees of freedom, within 0..1.
-double FitPValue(double chiSquare);
+/// 1 - CDF of a chi-square with the given degrees of freedom (100, those of
+/// the equal-probability bins, unless said), within 0..1; 1 for none.
+double FitPValue(double chiSquare, int degreesOfFreedom = 100);
 
 /// Takes every generated pair of one generation: bins it, adds it to the sums
 /// and writes its line to the data stream.
@@ -45,6 +46,7 @@ class PairEmitter {
   DriverState& state_;
   std::ostream& data_;
   FitBinFinder xBins_, yBins_;
+  bool xAtoms_, yAtoms_;  // the marginal is fitted by its AtomCells
   bool writes_;
   ValueSpread xSpread_, ySpread_;
   Progress progress_;

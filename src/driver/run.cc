@@ -122,10 +122,12 @@ int RunDuxel(int argc, const char* const* argv) {
   DispatchMode(*state);
 
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  std::string movedSeedFile;
   if (Generates(state->Settings.Mode) && seeds.SeedFileFound) {
     quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
+    movedSeedFile = seeds.Path;
   }
-  ShowClosingNotice();
+  ShowClosingNotice(movedSeedFile);
   return 0;
 }
 

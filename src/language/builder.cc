@@ -611,9 +611,10 @@ std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
     Warn(3, "Could not initialize distribution: " + command.Name);
     return nullptr;
   }
-  // Built counts as success even when Init refused the values: the family has
-  // warned already and the caller decides what an uninitialised object means.
-  Quorv().LastWarning = 0;
+  // An object whose Init refused its values is still returned, and
+  // LastWarning keeps the family's level, so that a caller can tell a refused
+  // construction from a successful one by LastWarning alone.
+  if (rv->Initialized) Quorv().LastWarning = 0;
   return rv;
 }
 

@@ -13,7 +13,8 @@ namespace quorv {
 /// Parses the text, finds its family and builds the object. On failure warns
 /// (11 unparsable, 1 unknown family, 3 not built) and returns none; text after
 /// the command is ignored. An object whose Init refused its parameters is
-/// still returned, uninitialised, after the family's own warning.
+/// still returned, uninitialised, after the family's own warning, which
+/// LastWarning keeps (3); a built object leaves LastWarning 0.
 std::unique_ptr<GenericRV> DistributionFromText(const std::string& text);
 
 /// Checks the command's arguments for the family at `familyIndex` and builds

@@ -10,16 +10,42 @@ namespace {
 constexpr double kLowQuantile = 0.001, kHighQuantile = 0.999;
 /// How far past those quantiles, in their distance, the picture still reaches.
 constexpr double kTailReach = 0.5;
+/// The sample's points that bound the picture, and the share of their span added on each side.
+constexpr double kLowPoint = 0.005, kHighPoint = 0.995;
+constexpr double kWiden = 0.05;
+/// A 0.5% to 99.5% span this many times the interquartile range hides the bulk
+/// (a normal sample's is about 3.8 times, an exponential's 4.8, a lognormal's
+/// of sigma 1 about 9, a Cauchy's about 63).
+constexpr double kBulkHidden = 15;
+
+/// The finite values, sorted.
+std::vector<double> SortedFinite(std::span<const double> values) {
+  std::vector<double> sorted;
+  for (double v : values) {
+    if (std::isfinite(v)) sorted.push_back(v);
+  }
+  std::sort(sorted.begin(), sorted.end());
+  return sorted;
+}
+
+/// The sorted sample's value at fraction p of the way from its first to its
+/// last, rounded outwards (down below the middle, up above it).
+double SamplePoint(const std::vector<double>& sorted, double p) {
+  const double at = p * static_cast<double>(sorted.size() - 1);
+  return sorted[static_cast<size_t>(p < 0.5 ? std::floor(at) : std::ceil(at))];
+}
 
 }  // namespace
 
 AxisRange RangeOf(std::span<const double> values, quorv::GenericRV& marginal) {
-  double lo = values[0], hi = values[0];
-  for (double v : values) {
-    if (std::isfinite(v)) {
-      lo = std::min(lo, v);
-      hi = std::max(hi, v);
-    }
+  const std::vector<double> sorted = SortedFinite(values);
+  double lo = sorted.empty() ? values[0] : sorted.front();
+  double hi = sorted.empty() ? values[0] : sorted.back();
+  if (!sorted.empty()) {
+    const double pLo = SamplePoint(sorted, kLowPoint), pHi = SamplePoint(sorted, kHighPoint);
+    const double widen = kWiden * (pHi - pLo);
+    lo = std::max(lo, pLo - widen);
+    hi = std::min(hi, pHi + widen);
   }
   const double qLo = marginal.InverseCDF(kLowQuantile);
   const double qHi = marginal.InverseCDF(kHighQuantile);
@@ -35,6 +61,14 @@ AxisRange RangeOf(std::span<const double> values, quorv::GenericRV& marginal) {
     return {centre - half, centre + half};
   }
   return {lo, hi};
+}
+
+bool HidesTheBulk(std::span<const double> values) {
+  const std::vector<double> sorted = SortedFinite(values);
+  if (sorted.size() < 4) return false;
+  const double quartiles = SamplePoint(sorted, 0.75) - SamplePoint(sorted, 0.25);
+  const double span = SamplePoint(sorted, kHighPoint) - SamplePoint(sorted, kLowPoint);
+  return quartiles > 0 && span > kBulkHidden * quartiles;
 }
 
 std::vector<double> TicksOf(const AxisRange& range, int count) {

@@ -13,6 +13,8 @@ constexpr double kMargin = 0.03;
 constexpr int32_t kMostValuesListed = 100000;
 /// How far from a lattice point a value may lie, in lattice steps, and still be on it.
 constexpr double kOnLattice = 1e-9;
+/// Points at which a continuous density is drawn.
+constexpr int kCurvePoints = 241;
 
 /// A discrete marginal's values in the range and their probabilities.
 struct ValueList {
@@ -59,12 +61,33 @@ size_t BinOf(const Histogram& h, double v) {
   return static_cast<size_t>(std::min(h.Count() - 1, static_cast<int>((v - h.Range.Lo) / h.BinWidth)));
 }
 
-/// About 2 N^(1/3) bins, within kFewestBins..kMostBins, over the range widened by its margins.
-Histogram EqualBins(size_t sampleSize, const AxisRange& range) {
+/// About 2 N^(1/3) bins, within kFewestBins..kMostBins, over the range
+/// widened by its margins, which stop at the marginal's support.
+Histogram EqualBins(size_t sampleSize, const AxisRange& range, quorv::GenericRV& marginal) {
   const double margin = kMargin * range.Width();
+  const double lo = std::min(range.Lo, std::max(range.Lo - margin, marginal.Minimum()));
+  const double hi = std::max(range.Hi, std::min(range.Hi + margin, marginal.Maximum()));
   const double rice = 2 * std::cbrt(static_cast<double>(sampleSize));
-  return EmptyBins({range.Lo - margin, range.Hi + margin},
-                   std::clamp(static_cast<int>(std::nearbyint(rice)), kFewestBins, kMostBins));
+  return EmptyBins({lo, hi}, std::clamp(static_cast<int>(std::nearbyint(rice)), kFewestBins, kMostBins));
+}
+
+/// The density at kCurvePoints evenly spaced points of the bins, and on both
+/// sides of each end of the support that lies inside them.
+void SampleDensity(Histogram& h, quorv::GenericRV& marginal) {
+  std::vector<double> xs;
+  for (int i = 0; i < kCurvePoints; ++i) xs.push_back(h.Range.Lo + h.Range.Width() * i / (kCurvePoints - 1));
+  for (double end : {marginal.Minimum(), marginal.Maximum()}) {
+    if (end > h.Range.Lo && end < h.Range.Hi) {
+      xs.push_back(end);
+      xs.push_back(std::nextafter(end, end == marginal.Minimum() ? -HUGE_VAL : HUGE_VAL));
+    }
+  }
+  std::sort(xs.begin(), xs.end());
+  for (double x : xs) {
+    const bool inside = x >= marginal.Minimum() && x <= marginal.Maximum();
+    const double density = inside ? static_cast<double>(marginal.PDF(x)) : 0;
+    h.Curve.emplace_back(x, std::isfinite(density) ? density : HUGE_VAL);
+  }
 }
 
 /// A continuous (or mixed, or very finely discrete) marginal: the
@@ -91,13 +114,16 @@ Histogram HistogramOf(std::span<const double> values, quorv::GenericRV& marginal
     const double step = LatticeStep(list.Values);
     h = step > 0 ? EmptyBins({list.Values.front() - step / 2, list.Values.back() + step / 2},
                              static_cast<int>(std::nearbyint((list.Values.back() - list.Values.front()) / step)) + 1)
-                 : EqualBins(values.size(), range);
+                 : EqualBins(values.size(), range, marginal);
     for (size_t i = 0; i < list.Values.size(); ++i) {
-      if (h.Range.Contains(list.Values[i])) h.Expected[BinOf(h, list.Values[i])] += list.Probabilities[i] / h.BinWidth;
+      if (!h.Range.Contains(list.Values[i])) continue;
+      h.Expected[BinOf(h, list.Values[i])] += list.Probabilities[i] / h.BinWidth;
+      h.Spikes.emplace_back(list.Values[i], list.Probabilities[i] / h.BinWidth);
     }
   } else {
-    h = EqualBins(values.size(), range);
+    h = EqualBins(values.size(), range, marginal);
     ExpectFromCdf(h, marginal);
+    if (marginal.Continuous == quorv::kContinuous) SampleDensity(h, marginal);
   }
   const double perValue = 1 / (static_cast<double>(values.size()) * h.BinWidth);
   for (double v : values) {

@@ -1,5 +1,8 @@
 #include "plot/plot_input.h"
 
+#include <fstream>
+#include <string>
+
 #include "driver/control_file.h"
 #include "driver/halt.h"
 #include "platform/text_reader.h"
@@ -24,6 +27,34 @@ void ReadPairs(const std::string& name, PlotInput& input) {
   if (input.X.empty()) HaltRun("Data file " + name + " holds no pairs.");
 }
 
+/// Text after `prefix` at the start of `line`, its blanks trimmed; empty when the line does not start so.
+std::string After(const std::string& line, const std::string& prefix) {
+  if (!line.starts_with(prefix)) return "";
+  const size_t from = line.find_first_not_of(' ', prefix.size());
+  const size_t to = line.find_last_not_of(" \r");
+  return from == std::string::npos ? "" : line.substr(from, to - from + 1);
+}
+
+/// What the run's report says of the pairs: kept only when it holds a single
+/// summary of as many pairs as were read (an appended report describes only
+/// its last run, while the data file holds all of them).
+void ReadReport(const std::string& name, PlotInput& input) {
+  std::ifstream in(name, std::ios::binary);
+  int summaries = 0;
+  std::string sampleSize, r, controller;
+  for (std::string line; std::getline(in, line);) {
+    if (line.starts_with("! Summary of random numbers generated:")) ++summaries;
+    if (std::string v = After(line, "! SampleSize = "); !v.empty()) sampleSize = v;
+    if (std::string v = After(line, "! r(XY) = "); !v.empty()) r = v;
+    if (std::string v = After(line, "Search result: RhoController, ComputedRho = "); !v.empty()) {
+      controller = v.substr(0, v.find(' '));
+    }
+  }
+  if (summaries != 1 || sampleSize != std::to_string(input.X.size())) return;
+  input.ReportedR = r;
+  input.FoundController = controller;
+}
+
 }  // namespace
 
 PlotFileNames FileNamesOf(const std::string& root) {
@@ -33,6 +64,7 @@ PlotFileNames FileNamesOf(const std::string& root) {
   if (plain.starts_with('+')) plain.erase(0, 1);
   if (plain.starts_with('!')) plain.erase(0, 1);
   names.Data = plain + ".Dat";
+  names.Report = plain + ".Dux";
   names.Picture = plain + ".svg";
   return names;
 }
@@ -47,6 +79,7 @@ PlotInput ReadPlotInput(const std::string& root) {
     HaltRun(names.Control + " is not a GEN or SGE run, so it writes no pairs to draw.");
   }
   ReadPairs(names.Data, input);
+  ReadReport(names.Report, input);
   input.PictureFileName = names.Picture;
   return input;
 }

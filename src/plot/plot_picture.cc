@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/bivariate_methods.h"
@@ -32,12 +34,22 @@ constexpr const char* kPointColour = "#1f5fa8";
 constexpr const char* kBarColour = "#a9c4e6";
 constexpr const char* kDensityColour = "#c0392b";
 
-/// Pixel positions of values on the two axes.
+/// The panel of the ranks, to the right of the Y histogram, and the picture's width with it.
+constexpr double kRanksLeft = kWidth + 40;
+constexpr double kWidthWithRanks = kRanksLeft + kFrame + 30;
+
+/// Pixel positions of values on the two axes of a frame whose left edge is at `Left`.
 struct Frame {
   AxisRange X, Y;
-  double Px(double x) const { return kLeft + (x - X.Lo) / X.Width() * kFrame; }
+  double Left = kLeft;
+  double Px(double x) const { return Left + (x - X.Lo) / X.Width() * kFrame; }
   double Py(double y) const { return kFrameBottom - (y - Y.Lo) / Y.Width() * kFrame; }
 };
+
+/// "1 pair" or "n pairs".
+std::string Pairs(size_t n) {
+  return quorv::IntegerString(static_cast<int64_t>(n)) + (n == 1 ? " pair" : " pairs");
+}
 
 /// The keyword and the controller's name of each structure, in the enumeration's order.
 struct StructureNames {
@@ -48,8 +60,10 @@ constexpr StructureNames kStructureNames[] = {{"NOR", "NormalRho"}, {"MIX", "Mat
 
 const StructureNames& NamesOf(BivariateStructure s) { return kStructureNames[static_cast<size_t>(s)]; }
 
-/// r of the pairs, or "undefined" when either variable does not vary.
+/// r of the run's summary when it describes these pairs; otherwise r of the
+/// pairs, or "undefined" when either variable does not vary.
 std::string CorrelationText(const PlotInput& input) {
+  if (!input.ReportedR.empty()) return input.ReportedR;
   MomentSums sums;
   ValueSpread xs, ys;
   for (size_t i = 0; i < input.X.size(); ++i) {
@@ -71,24 +85,24 @@ void DrawTitle(SvgDocument& svg, const PlotInput& input) {
   svg.CloseGroup();
 }
 
-void DrawPoints(SvgDocument& svg, const PlotInput& input, const Frame& f) {
+void DrawPoints(SvgDocument& svg, const std::vector<double>& xs, const std::vector<double>& ys, const Frame& f) {
   svg.OpenGroup("points", {{"fill", kPointColour}, {"fill-opacity", 0.6}});
-  for (size_t i = 0; i < input.X.size(); ++i) {
-    if (!f.X.Contains(input.X[i]) || !f.Y.Contains(input.Y[i])) continue;
-    svg.Element("circle", {{"cx", f.Px(input.X[i])}, {"cy", f.Py(input.Y[i])}, {"r", 1.8}});
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (!f.X.Contains(xs[i]) || !f.Y.Contains(ys[i])) continue;
+    svg.Element("circle", {{"cx", f.Px(xs[i])}, {"cy", f.Py(ys[i])}, {"r", 1.8}});
   }
   svg.CloseGroup();
 }
 
 /// Very many pairs: cells shaded by the square root of their share of the fullest.
-void DrawDensity(SvgDocument& svg, const PlotInput& input, const Frame& f) {
+void DrawDensity(SvgDocument& svg, const std::vector<double>& xs, const std::vector<double>& ys, const Frame& f) {
   std::vector<int> counts(kDensityCells * kDensityCells, 0);
   auto cellOf = [](double v, const AxisRange& r) {
     return std::min(kDensityCells - 1, static_cast<int>((v - r.Lo) / r.Width() * kDensityCells));
   };
-  for (size_t i = 0; i < input.X.size(); ++i) {
-    if (!f.X.Contains(input.X[i]) || !f.Y.Contains(input.Y[i])) continue;
-    ++counts[static_cast<size_t>(cellOf(input.Y[i], f.Y) * kDensityCells + cellOf(input.X[i], f.X))];
+  for (size_t i = 0; i < xs.size(); ++i) {
+    if (!f.X.Contains(xs[i]) || !f.Y.Contains(ys[i])) continue;
+    ++counts[static_cast<size_t>(cellOf(ys[i], f.Y) * kDensityCells + cellOf(xs[i], f.X))];
   }
   const int fullest = *std::max_element(counts.begin(), counts.end());
   const double cell = kFrame / kDensityCells;
@@ -98,7 +112,7 @@ void DrawDensity(SvgDocument& svg, const PlotInput& input, const Frame& f) {
       const int n = counts[static_cast<size_t>(row * kDensityCells + column)];
       if (n == 0) continue;
       const double shade = 0.12 + 0.88 * std::sqrt(static_cast<double>(n) / fullest);
-      svg.Element("rect", {{"x", kLeft + column * cell},
+      svg.Element("rect", {{"x", f.Left + column * cell},
                            {"y", kFrameBottom - (row + 1) * cell},
                            {"width", cell},
                            {"height", cell},
@@ -108,15 +122,49 @@ void DrawDensity(SvgDocument& svg, const PlotInput& input, const Frame& f) {
   svg.CloseGroup();
 }
 
-void DrawScatter(SvgDocument& svg, const PlotInput& input, const Frame& f) {
-  svg.OpenGroup("scatter");
-  svg.Element("rect", {{"x", kLeft}, {"y", kFrameTop}, {"width", kFrame}, {"height", kFrame}, {"fill", "none"},
+void DrawScatter(SvgDocument& svg, const std::string& id, const std::vector<double>& xs,
+                 const std::vector<double>& ys, const Frame& f) {
+  svg.OpenGroup(id);
+  svg.Element("rect", {{"x", f.Left}, {"y", kFrameTop}, {"width", kFrame}, {"height", kFrame}, {"fill", "none"},
                        {"stroke", "#444444"}});
-  if (input.X.size() <= kMostPointsDrawn) {
-    DrawPoints(svg, input, f);
+  if (xs.size() <= kMostPointsDrawn) {
+    DrawPoints(svg, xs, ys, f);
   } else {
-    DrawDensity(svg, input, f);
+    DrawDensity(svg, xs, ys, f);
   }
+  svg.CloseGroup();
+}
+
+/// Each value's rank among all, over n + 1 (ties share their middle rank):
+/// the sample's copula, whatever its tails.
+std::vector<double> Ranks(const std::vector<double>& values) {
+  std::vector<size_t> order(values.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
+  std::vector<double> ranks(values.size());
+  const double scale = 1 / (static_cast<double>(values.size()) + 1);
+  for (size_t i = 0; i < order.size();) {
+    size_t j = i;
+    while (j < order.size() && values[order[j]] == values[order[i]]) ++j;
+    const double middle = (static_cast<double>(i + j - 1) / 2 + 1) * scale;
+    for (size_t k = i; k < j; ++k) ranks[order[k]] = middle;
+    i = j;
+  }
+  return ranks;
+}
+
+/// The ranks of X against those of Y in a frame of their own, on [0, 1] both ways.
+void DrawRanks(SvgDocument& svg, const PlotInput& input) {
+  const Frame f{{0, 1}, {0, 1}, kRanksLeft};
+  svg.OpenGroup("ranks", {{"font-size", 11.0}, {"fill", "#222222"}});
+  svg.Text({{"x", kRanksLeft}, {"y", kFrameTop - 8}, {"font-size", 13.0}},
+           "Ranks of X and Y over n + 1 (the sample's copula)");
+  for (double tick : {0.0, 0.5, 1.0}) {
+    const std::string label = quorv::NumberString(tick);
+    svg.Text({{"x", f.Px(tick)}, {"y", kFrameBottom + 18}, {"text-anchor", "middle"}}, label);
+    svg.Text({{"x", kRanksLeft - 6}, {"y", f.Py(tick) + 4}, {"text-anchor", "end"}}, label);
+  }
+  DrawScatter(svg, "rank-scatter", Ranks(input.X), Ranks(input.Y), f);
   svg.CloseGroup();
 }
 
@@ -171,26 +219,66 @@ void DrawMarginal(SvgDocument& svg, const Histogram& h, bool isX) {
     }
   }
   svg.CloseGroup();
-  std::string points;
-  for (int i = 0; i < h.Count(); ++i) {
-    const double along = (i + 0.5) * binPixels;
-    const double length = h.Expected[static_cast<size_t>(i)] * scale;
-    if (!points.empty()) points += ' ';
-    points += isX ? Number(kLeft + along) + "," + Number(kHistogramTop + kHistogramSize - length)
-                  : Number(kRightHistogramLeft + length) + "," + Number(kFrameBottom - along);
+  // A point of the distribution's curve: `along` pixels from the start of the
+  // bins, its density `length` pixels from their base (an infinite density
+  // stops at the edge of the histogram).
+  const auto at = [&](double along, double length) {
+    length = std::min(length, kHistogramSize);
+    return isX ? Number(kLeft + along) + "," + Number(kHistogramTop + kHistogramSize - length)
+               : Number(kRightHistogramLeft + length) + "," + Number(kFrameBottom - along);
+  };
+  const double pixelsPerUnit = kFrame / h.Range.Width();
+  if (!h.Spikes.empty()) {
+    // A probability function: a spike at each value.
+    svg.OpenGroup(isX ? "x-pmf" : "y-pmf", {{"stroke", kDensityColour}, {"fill", kDensityColour}});
+    for (const auto& [value, density] : h.Spikes) {
+      const double along = (value - h.Range.Lo) * pixelsPerUnit;
+      svg.Element("polyline", {{"class", "pmf"}, {"points", at(along, 0) + " " + at(along, density * scale)},
+                               {"stroke-width", 2.0}});
+    }
+    svg.CloseGroup();
+  } else {
+    std::string points;
+    if (!h.Curve.empty()) {
+      for (const auto& [x, density] : h.Curve) {
+        if (!points.empty()) points += ' ';
+        points += at((x - h.Range.Lo) * pixelsPerUnit, density * scale);
+      }
+    } else {
+      // A mixed marginal: its probability in each bin, through the bin centres.
+      for (int i = 0; i < h.Count(); ++i) {
+        if (!points.empty()) points += ' ';
+        points += at((i + 0.5) * binPixels, h.Expected[static_cast<size_t>(i)] * scale);
+      }
+    }
+    svg.Element("polyline", {{"class", "density"}, {"points", points}, {"fill", "none"}, {"stroke", kDensityColour},
+                             {"stroke-width", 2.0}});
   }
-  svg.Element("polyline", {{"class", "density"}, {"points", points}, {"fill", "none"}, {"stroke", kDensityColour},
-                           {"stroke-width", 2.0}});
   svg.CloseGroup();
 }
 
-/// How many pairs lie outside the frame (far tails).
-size_t OutsideFrame(const PlotInput& input, const Frame& f) {
-  size_t outside = 0;
+/// "n pairs outside the frame: a left, b right, c below, d above", the edges
+/// past which none lie left out; empty when every pair is inside.
+std::string OutsideFrame(const PlotInput& input, const Frame& f) {
+  size_t outside = 0, left = 0, right = 0, below = 0, above = 0;
   for (size_t i = 0; i < input.X.size(); ++i) {
-    if (!f.X.Contains(input.X[i]) || !f.Y.Contains(input.Y[i])) ++outside;
+    const double x = input.X[i], y = input.Y[i];
+    if (f.X.Contains(x) && f.Y.Contains(y)) continue;
+    ++outside;
+    left += x < f.X.Lo;
+    right += x > f.X.Hi;
+    below += y < f.Y.Lo;
+    above += y > f.Y.Hi;
   }
-  return outside;
+  if (outside == 0) return "";
+  std::string text = Pairs(outside) + " outside the frame:";
+  const char* separator = " ";
+  for (const auto& [count, edge] : {std::pair{left, "left"}, {right, "right"}, {below, "below"}, {above, "above"}}) {
+    if (count == 0) continue;
+    text += separator + quorv::IntegerString(static_cast<int64_t>(count)) + " " + edge;
+    separator = ", ";
+  }
+  return text;
 }
 
 }  // namespace
@@ -201,12 +289,11 @@ std::string RunLine(const PlotInput& input) {
   std::string line = names.keyword;
   if (s.Mode == RunMode::SGE) {
     line += ", DesiredCorrelation " + quorv::NumberString(s.DesiredCorrelation) + " (searched " +
-            names.controller + ")";
+            names.controller + (input.FoundController.empty() ? "" : " " + input.FoundController) + ")";
   } else {
     line += std::string(", ") + names.controller + " " + quorv::NumberString(s.RhoController);
   }
-  return line + ", " + quorv::IntegerString(static_cast<int64_t>(input.X.size())) + " pairs, r = " +
-         CorrelationText(input);
+  return line + ", " + Pairs(input.X.size()) + ", r = " + CorrelationText(input);
 }
 
 std::string PictureOf(const PlotInput& input, quorv::GenericRV& x, quorv::GenericRV& y) {
@@ -214,17 +301,19 @@ std::string PictureOf(const PlotInput& input, quorv::GenericRV& x, quorv::Generi
   const Histogram hy = HistogramOf(input.Y, y, RangeOf(input.Y, y));
   // The frame spans the histograms' bins, so bars line up with the points.
   const Frame frame{hx.Range, hy.Range};
-  SvgDocument svg(kWidth, kHeight);
-  svg.Element("rect", {{"width", kWidth}, {"height", kHeight}, {"fill", "#ffffff"}});
+  const bool ranks = input.Ranks || HidesTheBulk(input.X) || HidesTheBulk(input.Y);
+  const double width = ranks ? kWidthWithRanks : kWidth;
+  SvgDocument svg(width, kHeight);
+  svg.Element("rect", {{"width", width}, {"height", kHeight}, {"fill", "#ffffff"}});
   DrawTitle(svg, input);
   DrawMarginal(svg, hx, true);
   DrawMarginal(svg, hy, false);
-  DrawScatter(svg, input, frame);
+  DrawScatter(svg, "scatter", input.X, input.Y, frame);
   DrawAxis(svg, frame, true);
   DrawAxis(svg, frame, false);
-  if (const size_t outside = OutsideFrame(input, frame); outside > 0) {
-    svg.Text({{"x", kWidth - 12}, {"y", kHeight - 10}, {"text-anchor", "end"}, {"font-size", 11.0}},
-             quorv::IntegerString(static_cast<int64_t>(outside)) + " pairs outside the frame");
+  if (ranks) DrawRanks(svg, input);
+  if (const std::string outside = OutsideFrame(input, frame); !outside.empty()) {
+    svg.Text({{"x", kWidth - 12}, {"y", kHeight - 10}, {"text-anchor", "end"}, {"font-size", 11.0}}, outside);
   }
   return svg.Finish();
 }

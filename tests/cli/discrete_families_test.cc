@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +86,42 @@ TEST(DiscreteFamiliesTest, ConstantGeneratesButHasNoCorrelation) {
   const testing::CliResult result = box.Run({"com"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(result.err, HasSubstr("zero variance"));
+}
+
+// Discrete marginals are tested on cells of their support values, so a correct
+// sample passes; the statistic never runs into its "=" and the line names its
+// degrees of freedom.
+TEST(DiscreteFamiliesTest, DiscreteSamplesPassTheirFitTests) {
+  struct Case {
+    const char* marginals;
+    int pairs;
+    const char* xDf;
+    const char* yDf;
+  };
+  const Case cases[] = {
+      {"Poisson(3)\nBinomial(10,0.3)\n", 500, "8", "7"},
+      {"Poisson(3)\nBinomial(10,0.3)\n", 100000, "12", "9"},
+      {"Bins(scores.bins)\nVals(dice.vals)\n", 1000, "9", "10"},
+      {"Constant(2)\nMixture(0.5,Constant(0.5),Uniform(0,1))\n", 100000, "0", "100"},
+  };
+  const std::regex fitLine(R"(!  ([XY]): ChiSqr = +([0-9.]+), p = ([0-9.]+)(, df = ([0-9]+))?)");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.marginals) + std::to_string(c.pairs));
+    CliSandbox box;
+    AddProbabilityFiles(box);
+    box.Write("run.In", std::string(c.marginals) + "NOR\nGEN\n0.5 " + std::to_string(c.pairs) + "\n");
+    ASSERT_EQ(box.Run({"run"}).exitCode, 0);
+    const std::string report = box.Read("run.Dux");
+    std::vector<std::string> dfs;
+    std::istringstream lines(report);
+    for (std::string line; std::getline(lines, line);) {
+      std::smatch m;
+      if (!std::regex_match(line, m, fitLine)) continue;
+      EXPECT_GT(std::stod(m[3]), 0.01) << line;
+      dfs.push_back(m[5].matched ? m[5].str() : "100");
+    }
+    EXPECT_EQ(dfs, (std::vector<std::string>{c.xDf, c.yDf})) << report;
+  }
 }
 
 TEST(DiscreteFamiliesTest, ABadProbabilityFileStopsTheRun) {

@@ -138,7 +138,9 @@ TEST(PlotTest, RefusesWhatItCannotDrawAndWritesNoPicture) {
     std::string message;
   };
   const std::vector<Case> kCases = {
-      {"no argument", {}, "", "", "Halting because: Illegal number of parameters.\nUsage: duxel-plot RootFileName\n"},
+      {"no argument", {}, "", "", "Halting because: Illegal number of parameters.\nUsage: duxel-plot [--ranks] [--png] RootFileName\n"},
+      {"an unknown option", {"--svg", "run"}, kSmallControl, kSmallData, "Halting because: Unknown option --svg.\nUsage: duxel-plot"},
+      {"an option after the root", {"run", "--png"}, kSmallControl, kSmallData, "Halting because: Illegal number of parameters."},
       {"a run that writes no pairs", {"run"}, "Uniform(0,1)\nNormal(0,1)\nNOR\nCOM\n0.5 10\n", kSmallData,
        "Halting because: run.In is not a GEN or SGE run, so it writes no pairs to draw.\n"},
       {"no data file", {"run"}, kSmallControl, "", "Halting because: Data file run.Dat not found.\n"},
@@ -168,6 +170,81 @@ TEST(PlotTest, AConsoleThatCannotBeWrittenIsAFailedRun) {
   const CliResult result = box.RunWithOutputTo("/dev/full", {"run"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_THAT(result.err, HasSubstr("Halting because: cannot write to standard output"));
+}
+
+/// The picture of a run of `control` made by duxel and then drawn by duxel-plot with `options`.
+struct Drawn {
+  std::string svg, report;
+};
+Drawn DrawRun(const std::string& control, const std::vector<std::string>& options = {}) {
+  CliSandbox run;
+  run.Write("run.In", control);
+  EXPECT_EQ(run.Run({"!run"}).exitCode, 0);
+  CliSandbox box = PlotSandbox();
+  box.Write("run.In", control);
+  box.Write("run.Dat", run.Read("run.Dat"));
+  box.Write("run.Dux", run.Read("run.Dux"));
+  std::vector<std::string> args = options;
+  args.push_back("run");
+  const CliResult result = box.Run(args);
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  return {box.Read("run.svg"), run.Read("run.Dux")};
+}
+
+/// The y (X histogram) of each point of the first polyline of class `kind` in the X marginal.
+std::vector<double> XCurveHeights(const std::string& svg, const std::string& kind) {
+  const size_t group = svg.find("id=\"x-marginal\"");
+  const size_t at = svg.find("class=\"" + kind + "\"", group);
+  const size_t from = svg.find("points=\"", at) + 8;
+  std::istringstream points(svg.substr(from, svg.find('"', from) - from));
+  std::vector<double> heights;
+  for (std::string point; points >> point;) heights.push_back(std::stod(point.substr(point.find(',') + 1)));
+  return heights;
+}
+
+TEST(PlotTest, ThePictureShowsWhatTheMarginalsAre) {
+  // A flat density is drawn flat across the whole support, not as a trapezoid.
+  const Drawn uniform = DrawRun("Uniform(0,1)\nNormal(0,1)\nNOR\nGEN\n0.5 500\n");
+  const std::vector<double> flat = XCurveHeights(uniform.svg, "density");
+  ASSERT_GT(flat.size(), 200u);
+  for (double y : flat) EXPECT_NEAR(y, flat.front(), 0.01);
+  // A probability function: a spike at each of its values.
+  const Drawn poisson = DrawRun("Poisson(3)\nNormal(0,1)\nNOR\nGEN\n0.5 500\n");
+  EXPECT_THAT(Skeleton(poisson.svg), HasSubstr("g id=x-pmf\n      polyline class=pmf x"));
+  // The title's r is the summary's, and SGE names the controller found.
+  const Drawn searched = DrawRun("Gamma(2,1)\nExponential(1)\nNOR\nSGE\n0.5 20 0.001 300\n");
+  const size_t at = searched.report.find("Search result: RhoController, ComputedRho =");
+  std::istringstream found(searched.report.substr(at + 44));
+  std::string controller;
+  found >> controller;
+  const size_t r = searched.report.find("! r(XY) = ") + 10;
+  const std::string summaryR = searched.report.substr(r, searched.report.find('\n', r) - r);
+  EXPECT_THAT(searched.svg, HasSubstr("NOR, DesiredCorrelation 0.5 (searched NormalRho " + controller +
+                                      "), 300 pairs, r = " + summaryR.substr(summaryR.find_first_not_of(' '))));
+}
+
+TEST(PlotTest, AHeavyTailKeepsItsBulkInViewAndGetsAPanelOfRanks) {
+  const Drawn cauchy = DrawRun("Cauchy(0,1)\nNormal(0,1)\nNOR\nGEN\n0.6 500\n");
+  const std::string skeleton = Skeleton(cauchy.svg);
+  EXPECT_THAT(skeleton, HasSubstr("svg width=1250 height=720"));
+  EXPECT_THAT(skeleton, HasSubstr("g id=ranks"));
+  EXPECT_THAT(skeleton, HasSubstr("g id=rank-scatter"));
+  // The 0.5% to 99.5% points bound the frame: the pairs beyond each edge are counted.
+  EXPECT_THAT(skeleton, ::testing::ContainsRegex("text \"[0-9]+ pairs outside the frame: [0-9]+ left, [0-9]+ right"));
+  // Light tails keep the picture as it was; the option asks for the ranks anyway.
+  EXPECT_THAT(Skeleton(DrawRun("Normal(0,1)\nNormal(0,1)\nNOR\nGEN\n0.6 500\n").svg),
+              ::testing::Not(HasSubstr("g id=ranks")));
+  EXPECT_THAT(Skeleton(DrawRun("Normal(0,1)\nNormal(0,1)\nNOR\nGEN\n0.6 500\n", {"--ranks"}).svg),
+              HasSubstr("g id=ranks"));
+}
+
+TEST(PlotTest, OnePairOutsideTheFrameIsOnePair) {
+  CliSandbox box = PlotSandbox();
+  box.Write("run.In", kSmallControl);
+  box.Write("run.Dat", kSmallData + "40 0\n");  // far past Uniform(0,1)'s reach
+  ASSERT_EQ(box.Run({"run"}).exitCode, 0);
+  EXPECT_THAT(box.Read("run.svg"), HasSubstr(">1 pair outside the frame: 1 right<"));
+  EXPECT_THAT(box.Read("run.svg"), HasSubstr("11 pairs, r = "));
 }
 
 /// How many pixels in [x0, x1) x [y0, y1) pass `ink`.
@@ -212,6 +289,24 @@ TEST(PlotTest, RenderedThePictureHasItsSizeAndInkWhereThePairsAndCurvesAre) {
     EXPECT_EQ(Count(image, 575, 60, 690, 175, White), 115 * 115) << "the corner beside the X histogram";
     EXPECT_GT(Count(image, 20, 188, 66, 668, Dark), 50) << "the Y tick labels";
   }
+}
+
+TEST(PlotTest, PngWritesTheRenderedPictureBesideTheSvg) {
+  if (std::system("rsvg-convert --version >/dev/null 2>&1") != 0) GTEST_SKIP() << "rsvg-convert is not installed";
+  CliSandbox box = PlotSandbox();
+  const std::string control = "Cauchy(0,1)\nNormal(0,1)\nNOR\nGEN\n0.6 500\n";
+  CliSandbox run;
+  run.Write("run.In", control);
+  ASSERT_EQ(run.Run({"!run"}).exitCode, 0);
+  box.Write("run.In", control);
+  box.Write("run.Dat", run.Read("run.Dat"));
+  const CliResult result = box.Run({"--png", "run"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "Wrote run.svg\nWrote run.png\n");
+  const testing::Image image = testing::DecodePng(box.Read("run.png"));
+  ASSERT_EQ(image.width, 1250);
+  // The panel of ranks holds its points.
+  EXPECT_GT(Count(image, 745, 193, 1215, 663, Blue), 2000) << "the ranks";
 }
 
 }  // namespace

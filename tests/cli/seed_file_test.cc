@@ -63,6 +63,9 @@ TEST(SeedFileTest, OnlyGeneratingRunsRewriteAFoundSeedFile) {
     EXPECT_EQ(Occurrences(result.out, kDefaultSeedsLine), 0);
     const std::string after = box.Read("Quorv.Rnd");
     EXPECT_EQ(after != before, c.rewrites);
+    // The closing notice's promise of a repeat needs the file as it was: a
+    // run that rewrote it says so.
+    EXPECT_EQ(Occurrences(result.out, "This run has moved Quorv.Rnd on to where it stopped"), c.rewrites ? 1 : 0);
     EXPECT_EQ(testing::LinesOf(after).size(), 190u);
     // No temporary file of the rewrite is left behind.
     for (const auto& entry : std::filesystem::directory_iterator(box.Dir())) {

@@ -73,6 +73,20 @@ TEST_F(GenerationTest, SummaryOfThreeHandCheckedPairs) {
             "!  Y: ChiSqr =    97.000, p = 0.566\n");
 }
 
+TEST_F(GenerationTest, AFitStatisticThatFillsItsFieldStaysApartFromItsEqualsSign) {
+  DriverState state = MakeState(Uniform(0, 1), Uniform(0, 1), BivariateStructure::NOR, 0);
+  state.ChiX = 1568205.192;
+  state.ChiY = 12.5;
+  state.DfY = 9;
+  std::ostringstream out;
+  WriteSummary(state, out);
+  const std::vector<std::string> lines = Lines(out.str());
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(lines[8], "!  X: ChiSqr = 1568205.192, p = 0.000");
+  // scipy.stats.chi2(9).sf(12.5) = 0.186566
+  EXPECT_EQ(lines[9], "!  Y: ChiSqr =    12.500, p = 0.187, df = 9");
+}
+
 TEST_F(GenerationTest, ZeroSampleVarianceShowsAnUndefinedCorrelation) {
   DriverState state = MakeState(Uniform(0, 1), Uniform(0, 1), BivariateStructure::NOR, 0);
   state.Settings.FreeFormat = true;

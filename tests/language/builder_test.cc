@@ -265,7 +265,7 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
   EXPECT_NE(dynamic_cast<UniformRV*>(rv.get()), nullptr);
   EXPECT_FALSE(rv->Initialized);
   EXPECT_EQ(errors, Warning("Trying to initialize Uniform distrib. with Min >= Max."));
-  EXPECT_EQ(Quorv().LastWarning, 0);  // built is success; the family's warning was the report
+  EXPECT_EQ(Quorv().LastWarning, 3);  // the family's refusal, so a caller can tell
 }
 
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
