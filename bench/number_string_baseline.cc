@@ -26,7 +26,7 @@ struct ValueSource {
 
 void WriteLines(const std::string& name) {
   duxel::OutputFile out;
-  duxel::OpenFileForWriting(out.Stream(), name, false);
+  out.Open({name, false});
   ValueSource values;
   for (int i = 0; i < kLines; ++i) {
     duxel::LineText line;
@@ -36,7 +36,7 @@ void WriteLines(const std::string& name) {
     line.Append('\n');
     out.Stream().write(line.data(), static_cast<std::streamsize>(line.size()));
   }
-  out.Close(name);
+  duxel::CommitOutputs({&out});
 }
 
 }  // namespace

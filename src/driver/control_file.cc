@@ -16,7 +16,7 @@ namespace {
 class ControlFileReader {
  public:
   explicit ControlFileReader(const std::string& name) : name_(name) {
-    if (!reader_.Open(name)) HaltWithUsage(reader_.TooLarge() ? reader_.Error() : "Input file " + name + " not found.");
+    if (!reader_.Open(name)) HaltWithUsage(reader_.Missing() ? "Input file " + name + " not found." : reader_.Error());
   }
 
   /// The next whole line; `what` names it when the file has ended.

@@ -12,7 +12,7 @@ namespace {
 void WriteHaltingLine(const std::string& reason) {
   quorv::console::EraseStatusLine();
   std::cout.flush();
-  std::cerr << "Halting because: " << quorv::PrintableText(reason) << '\n';
+  std::cerr << "Halting because: " << quorv::PrintableMessage(reason) << '\n';
 }
 
 }  // namespace

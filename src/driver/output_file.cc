@@ -1,5 +1,7 @@
 #include "driver/output_file.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <iostream>
@@ -35,19 +37,24 @@ std::string AskForNewName() {
 
 bool FileExists(const std::string& name) { return quorv::CanBeOpenedForReading(name); }
 
-std::string OpenOutputFile(std::ofstream& file, const std::string& name) {
-  std::string path = name;
-  bool append = false;
+bool OutputExists(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && ::lstat(name.c_str(), &info) == 0;
+}
+
+OutputTarget ChooseOutputFile(const std::string& name) {
+  OutputTarget target{name, false};
+  std::string& path = target.name;
   bool noQuestion = false;
   if (!path.empty() && path.front() == '+') {
     path.erase(0, 1);
-    append = true;
+    target.append = true;
   }
   if (!path.empty() && path.front() == '!') {
     path.erase(0, 1);
     noQuestion = true;
   }
-  bool ready = append || noQuestion || !FileExists(path);
+  bool ready = target.append || noQuestion || !OutputExists(path);
   while (!ready) {
     std::cerr << "File " << quorv::PrintableText(path) << " already exists.\n";
     switch (PromptKey("Overwrite it, Append to it, Respecify name, or Quit program", "AORQ", "")) {
@@ -56,42 +63,60 @@ std::string OpenOutputFile(std::ofstream& file, const std::string& name) {
         break;
       case 'A':
         ready = true;
-        append = true;
+        target.append = true;
         break;
       case 'R':
         path = AskForNewName();
-        ready = !FileExists(path);
+        ready = !OutputExists(path);
         break;
       default:  // Q
         std::cout.flush();
         quorv::EndRun(0);
     }
   }
-  OpenFileForWriting(file, path, append);
-  return path;
-}
-
-void OpenFileForWriting(std::ofstream& file, const std::string& name, bool append) {
-  errno = 0;
-  file.open(name, append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
-  if (!file.is_open()) {
-    const int error = errno;
-    HaltRun(std::string(append ? "Cannot append to output file " : "Cannot create output file ") + name +
-            SystemReason(error));
-  }
+  return target;
 }
 
 OutputFile::OutputFile() : buffer_(kBufferSize) {
   stream_.rdbuf()->pubsetbuf(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
 }
 
-void OutputFile::Close(const std::string& name) {
+void OutputFile::Open(const OutputTarget& target) {
+  target_ = target;
+  int error = 0;
+  const bool started =
+      target.append ? pending_.StartAppending(target.name, error) : !pending_.StartReplacing(target.name, error).empty();
+  if (started) {
+    errno = 0;
+    stream_.open(pending_.WritePath(), target.append ? std::ios::out | std::ios::app : std::ios::out | std::ios::trunc);
+    error = errno;
+  }
+  if (!started || !stream_.is_open()) {
+    pending_.Abandon();
+    HaltRun(std::string(target.append ? "Cannot append to output file " : "Cannot create output file ") +
+            target.name + SystemReason(error));
+  }
+}
+
+void OutputFile::Close() {
+  if (!stream_.is_open()) return;
   errno = 0;
   stream_.flush();
   const bool failed = stream_.fail();
   const int error = errno;
   stream_.close();
-  if (failed) HaltRun("Cannot write to output file " + name + SystemReason(error));
+  if (failed) HaltRun("Cannot write to output file " + target_.name + SystemReason(error));
+}
+
+void CommitOutputs(const std::vector<OutputFile*>& outputs) {
+  for (OutputFile* output : outputs) output->Close();
+  quorv::PendingFile::SignalsHeld held;
+  for (OutputFile* output : outputs) {
+    int error = 0;
+    if (!output->pending_.Commit(error)) {
+      HaltRun("Cannot replace output file " + output->target_.name + SystemReason(error));
+    }
+  }
 }
 
 }  // namespace duxel

@@ -13,11 +13,13 @@
 #include "driver/halt.h"
 #include "driver/information.h"
 #include "driver/method_checks.h"
+#include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
+#include "platform/run_end.h"
 
 namespace duxel {
 namespace {
@@ -42,66 +44,109 @@ void BuildMarginals(DriverState& state) {
   m.YSigma = m.Y->SD();
 }
 
-/// The data file: one generation written to it.
-void GenerateToDataFile(DriverState& state) {
-  OutputFile data;
-  const std::string name = OpenOutputFile(data.Stream(), state.Settings.DataFileName);
-  GenerateSample(state, data.Stream());
-  data.Close(name);
-}
+bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
-/// The summary to the report file (opened for appending when `append`), then to the console.
-void WriteSummaryTo(const DriverState& state, const std::string& reportName, bool append) {
-  OutputFile report;
-  std::string name = reportName;
-  if (append) {
-    OpenFileForWriting(report.Stream(), name, true);
-  } else {
-    name = OpenOutputFile(report.Stream(), reportName);
+/// Where the run's outputs go, settled by the prefixes and the dialogue.
+struct OutputTargets {
+  OutputTarget report;
+  OutputTarget data;  // used only by the modes that generate
+};
+
+/// Asks every question about the outputs before any work, in the order the
+/// mode writes them, so that Q leaves every file as it was.
+OutputTargets ChooseOutputs(const RunSettings& settings) {
+  OutputTargets targets;
+  switch (settings.Mode) {
+    case RunMode::GEN:
+      targets.data = ChooseOutputFile(settings.DataFileName);
+      targets.report = ChooseOutputFile(settings.ReportFileName);
+      break;
+    case RunMode::SGE:
+      targets.report = ChooseOutputFile(settings.ReportFileName);
+      targets.data = ChooseOutputFile(settings.DataFileName);
+      break;
+    default:
+      targets.report = ChooseOutputFile(settings.ReportFileName);
   }
-  WriteSummary(state, report.Stream());
-  report.Close(name);
-  WriteSummary(state, std::cout);
+  return targets;
 }
 
-/// A mode that writes only report lines: opens the report, runs `body`, closes it.
-template <typename Body>
-std::string WithReport(DriverState& state, Body body) {
+/// No output may be the control file, a probability file, the seed file or
+/// the other output under another name.
+void RefuseOutputsOverInputs(const RunSettings& settings, const OutputTargets& targets) {
+  std::vector<RunFile> inputs{{"control file", settings.ControlFileName}};
+  for (const std::string& name : quorv::Quorv().ProbabilityFilesRead) inputs.push_back({"probability file", name});
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  if (seeds.SeedFileFound) inputs.push_back({"seed file", seeds.Path});
+  std::vector<RunFile> outputs;
+  if (Generates(settings.Mode)) outputs.push_back({"data file", targets.data.name});
+  outputs.push_back({"report file", targets.report.name});
+  RefuseSharedOutputs(outputs, inputs);
+}
+
+/// Makes the run's outputs final together with the seed file's new state:
+/// a failure before this leaves all of them as they were.
+void FinishRun(const DriverState& state, const std::vector<OutputFile*>& outputs) {
+  for (OutputFile* output : outputs) output->Close();
+  quorv::PendingFile::SignalsHeld held;
+  const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
+  if (Generates(state.Settings.Mode) && seeds.SeedFileFound) {
+    quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
+  }
+  CommitOutputs(outputs);
+}
+
+/// The search; one that stops (the correlation is not attainable, or the
+/// controller no longer moves) has written its answer as the report's last
+/// line, so the report is made final before the run ends with the stop's code.
+void SearchIntoReport(DriverState& state, OutputFile& report) {
+  try {
+    SearchController(state, report.Stream());
+  } catch (const quorv::RunEnded&) {
+    CommitOutputs({&report});
+    throw;
+  }
+}
+
+void DispatchMode(DriverState& state, const OutputTargets& targets) {
   OutputFile report;
-  const std::string name = OpenOutputFile(report.Stream(), state.Settings.ReportFileName);
-  body(report.Stream());
-  report.Close(name);
-  return name;
-}
-
-void DispatchMode(DriverState& state) {
+  OutputFile data;
   switch (state.Settings.Mode) {
     case RunMode::GEN:
-      GenerateToDataFile(state);
-      WriteSummaryTo(state, state.Settings.ReportFileName, false);
+      data.Open(targets.data);
+      report.Open(targets.report);
+      GenerateSample(state, data.Stream());
+      WriteSummary(state, report.Stream());
+      FinishRun(state, {&data, &report});
+      WriteSummary(state, std::cout);
       break;
     case RunMode::COM:
-      WithReport(state, [&](std::ostream& report) { EvaluateStructure(state, report); });
+      report.Open(targets.report);
+      EvaluateStructure(state, report.Stream());
+      FinishRun(state, {&report});
       break;
     case RunMode::LIM:
-      WithReport(state, [&](std::ostream& report) {
-        CorrelationLimit(state, true, report);
-        CorrelationLimit(state, false, report);
-      });
+      report.Open(targets.report);
+      CorrelationLimit(state, true, report.Stream());
+      CorrelationLimit(state, false, report.Stream());
+      FinishRun(state, {&report});
       break;
     case RunMode::SEA:
-      WithReport(state, [&](std::ostream& report) { SearchController(state, report); });
+      report.Open(targets.report);
+      SearchIntoReport(state, report);
+      FinishRun(state, {&report});
       break;
-    case RunMode::SGE: {
-      const std::string reportName = WithReport(state, [&](std::ostream& report) { SearchController(state, report); });
-      GenerateToDataFile(state);
-      WriteSummaryTo(state, reportName, true);
+    case RunMode::SGE:
+      report.Open(targets.report);
+      data.Open(targets.data);
+      SearchIntoReport(state, report);
+      GenerateSample(state, data.Stream());
+      WriteSummary(state, report.Stream());
+      FinishRun(state, {&report, &data});
+      WriteSummary(state, std::cout);
       break;
-    }
   }
 }
-
-bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
 }  // namespace
 
@@ -119,15 +164,14 @@ int RunDuxel(int argc, const char* const* argv) {
   state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
   CheckMethodSettings(*state);
 
-  DispatchMode(*state);
+  const OutputTargets targets = ChooseOutputs(state->Settings);
+  RefuseOutputsOverInputs(state->Settings, targets);
+  DispatchMode(*state, targets);
 
+  // The seed file was saved with the outputs, when they were made final.
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
-  std::string movedSeedFile;
-  if (Generates(state->Settings.Mode) && seeds.SeedFileFound) {
-    quorv::SaveGeneratorState(quorv::Quorv().Random, seeds.Path);
-    movedSeedFile = seeds.Path;
-  }
-  ShowClosingNotice(movedSeedFile);
+  const bool seedFileMoved = Generates(state->Settings.Mode) && seeds.SeedFileFound;
+  ShowClosingNotice(seedFileMoved ? seeds.Path : std::string());
   return 0;
 }
 

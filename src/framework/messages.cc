@@ -18,13 +18,13 @@ void Warn(uint8_t level, const std::string& message) {
 void WriteMessageLine(const std::string& text) {
   console::EraseStatusLine();
   std::cout.flush();
-  std::cerr << Quorv().MessageIndent << PrintableText(text) << '\n';
+  std::cerr << Quorv().MessageIndent << PrintableMessage(text) << '\n';
 }
 
 void WriteDiagnosticLine(const std::string& text) {
   console::EraseStatusLine();
   std::cout.flush();
-  std::cerr << PrintableText(text) << '\n';
+  std::cerr << PrintableMessage(text) << '\n';
 }
 
 void HaltBecause(const std::string& message) {

@@ -17,6 +17,7 @@ void SetConstantsAndStandardObjects(QuorvState& q) {
   q.Constants = NumericalConstants{};
   q.LastWarning = 0;
   q.MessageIndent = "   ";
+  q.ProbabilityFilesRead.clear();
   q.LnOfInteger[0] = 0;
   for (int i = 1; i <= 20; ++i) q.LnOfInteger[static_cast<size_t>(i)] = std::log(static_cast<double>(i));
   q.SqrtTwoPi = std::sqrt(2.0L * 3.14159265358979323846264338327950288L);

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "platform/file_lock.h"
 
 #include "framework/random_source.h"
 
@@ -31,6 +34,7 @@ struct SeedFileSettings {
   std::string Directory;
   std::string Path;
   bool SeedFileFound = false;
+  FileLock Lock;  // held on the found seed file from its reading to the end of the run
 };
 
 struct QuorvState {
@@ -44,6 +48,7 @@ struct QuorvState {
   std::array<double, 21> LnOfInteger{};  // entry i holds ln i, i = 1..20
   long double SqrtTwoPi = 0;
   SeedFileSettings SeedFile;
+  std::vector<std::string> ProbabilityFilesRead;  // by Bins and Vals, so that no output replaces one
   std::unique_ptr<NormalRV> StdNormal;
   std::unique_ptr<ExponentialRV> StdExponential;
   std::unique_ptr<UniformRV> StdUniform;

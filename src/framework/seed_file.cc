@@ -81,6 +81,34 @@ std::string StateText(const RandomSource& source) {
 
 // ---- reading ---------------------------------------------------------------
 
+/// Why a state cannot give random words, or null when it can. Each part of
+/// the generator has states it never leaves, and the two parts are combined
+/// so that each hides the other's weaknesses: with one part stuck, the words
+/// are the other part's alone, and with both stuck every word is the same
+/// (all zeros make a rejection sampler loop for ever).
+/// - The subtract-with-borrow part stays at a lag table of all zeros with
+///   borrow 0, and of all ones with borrow 1.
+/// - The congruential part multiplies by an odd number modulo 2^32, so an
+///   even word keeps its low zero bits for ever and 0 stays 0; every state
+///   this system writes holds an odd word there (seeding makes it odd).
+const char* WeakStateReason(const RandomSource& state) {
+  const auto all = [&](uint32_t word) {
+    for (uint32_t lag : state.Lag) {
+      if (lag != word) return false;
+    }
+    return true;
+  };
+  const bool lagStuck = ((state.Borrow & 1) == 0 && all(0)) || ((state.Borrow & 1) == 1 && all(0xFFFFFFFFu));
+  const bool congruentialWeak = (state.Congruential & 1u) == 0;
+  if (lagStuck && congruentialWeak) return "every word it would give is the same";
+  if (lagStuck) {
+    return "its 37 lag words (lines 1 to 37) are all 0 with borrow 0 or all -1 with borrow 1, which the "
+           "subtract-with-borrow part never leaves";
+  }
+  if (congruentialWeak) return "the congruential word (line 190) is even, so its low bits would stay zero for ever";
+  return nullptr;
+}
+
 /// Reads the 190 lines one value a line, halting on the first that does not fit.
 class SeedReader {
  public:
@@ -97,7 +125,7 @@ class SeedReader {
       HaltBecause(Where(line) + "expected an integer, found " +
                   (reader_.AtFileEnd() ? "the end of the file" : "an empty line"));
     }
-    if (!reader_.ReadInteger(value)) HaltBecause(reader_.Error());
+    if (!reader_.ReadInteger(value) || !reader_.AtNumberEnd()) HaltBecause(reader_.Error());
     if (value < lo || value > hi) {
       HaltBecause(Where(line) + "value " + std::to_string(value) + " is outside " + std::to_string(lo) + ".." +
                   std::to_string(hi));
@@ -128,12 +156,41 @@ class SeedReader {
     for (uint32_t& word : stream.Buffer) word = Word();
   }
 
+  /// Halts naming the file when a part of the generator could never leave
+  /// the state read (see WeakStateReason).
+  void RefuseWeakState(const RandomSource& state) const {
+    if (const char* reason = WeakStateReason(state)) {
+      HaltBecause(path_ + ": not a usable generator state: " + reason +
+                  ". Replace it with a seed file a run has written, or remove it to use the default seeds.");
+    }
+  }
+
  private:
   std::string Where(int line) const { return path_ + ", line " + std::to_string(line) + ": "; }
 
   std::string path_;
   TextReader reader_;
 };
+
+/// True when the environment asks a run to wait for a seed file that another
+/// run holds, rather than to refuse at once.
+bool WaitForSeedFile() {
+  const char* value = std::getenv(kSeedWaitVariable);
+  return value != nullptr && *value != '\0' && std::string(value) != "0";
+}
+
+/// Locks the found seed file for the rest of the run, then loads it. Two runs
+/// that read one state would draw the same numbers and one update would be
+/// lost, so a second run refuses unless it was asked to wait.
+void LockAndLoad(QuorvState& q) {
+  if (q.SeedFile.Lock.Lock(q.SeedFile.Path, WaitForSeedFile()) == FileLock::Outcome::Busy) {
+    HaltBecause("The seed file " + q.SeedFile.Path +
+                " is in use by another run, which would draw the same numbers. Give each run its own seed file "
+                "for independent streams (a folder of its own, or one named by QUORV), or set " +
+                kSeedWaitVariable + "=1 to wait for the other run to end.");
+  }
+  LoadGeneratorState(q.Random, q.SeedFile.Path);
+}
 
 }  // namespace
 
@@ -149,14 +206,15 @@ void SeedFileStartUp() {
   const char* value = std::getenv("QUORV");
   q.SeedFile.Directory = SeedDirectoryFrom(value == nullptr ? "" : value);
   q.SeedFile.SeedFileFound = true;
+  q.SeedFile.Lock.Release();
   q.SeedFile.Path = kSeedFileName;
   if (CanBeOpenedForReading(q.SeedFile.Path)) {
-    LoadGeneratorState(q.Random, q.SeedFile.Path);
+    LockAndLoad(q);
     return;
   }
   q.SeedFile.Path = q.SeedFile.Directory + kSeedFileName;
   if (CanBeOpenedForReading(q.SeedFile.Path)) {
-    LoadGeneratorState(q.Random, q.SeedFile.Path);
+    LockAndLoad(q);
     return;
   }
   q.SeedFile.SeedFileFound = false;
@@ -181,6 +239,7 @@ void LoadGeneratorState(RandomSource& source, const std::string& path) {
   for (uint8_t& bit : state.T.Bits) bit = static_cast<uint8_t>(in.Value(0, 255) & 1);
   state.Borrow = static_cast<uint8_t>(in.Value(0, 255) & 1);
   state.Congruential = in.Word();
+  in.RefuseWeakState(state);
   source = state;
 }
 

@@ -10,14 +10,20 @@ namespace quorv {
 
 inline constexpr const char* kSeedFileName = "Quorv.Rnd";
 
+/// Set (to anything but "" or "0"), a run waits for a seed file that another
+/// run holds instead of refusing at once.
+inline constexpr const char* kSeedWaitVariable = "QUORV_SEED_WAIT";
+
 /// The seed directory from the value of "QUORV": trailing "/" and "\"
 /// removed, then one "/" appended if anything is left.
 std::string SeedDirectoryFrom(const std::string& environmentValue);
 
 /// Start-up step: looks for "Quorv.Rnd" in the current directory, then in the
-/// seed directory; loads the first found (setting SeedFileFound and Path in
-/// Quorv().SeedFile), or writes "Using default random number generator
-/// seeds." and keeps the default seeds.
+/// seed directory; locks the first found for the rest of the run and loads it
+/// (setting SeedFileFound and Path in Quorv().SeedFile), or writes "Using
+/// default random number generator seeds." and keeps the default seeds. A
+/// seed file that another run holds halts at once (exit code 1), unless
+/// kSeedWaitVariable asks to wait.
 void SeedFileStartUp();
 
 /// Writes the state to `path` in the 190-line format. A symbolic link is
@@ -27,8 +33,9 @@ void SeedFileStartUp();
 void SaveGeneratorState(const RandomSource& source, const std::string& path);
 
 /// Reads a state written by SaveGeneratorState. A file that is not 190 values
-/// in their ranges halts with a message naming the file and the line; the
-/// source is then left as it was.
+/// in their ranges (each ending in a blank or its line end), or a state in
+/// which a part of the generator is stuck, halts with a message naming the
+/// file and the line or the reason; the source is then left as it was.
 void LoadGeneratorState(RandomSource& source, const std::string& path);
 
 }  // namespace quorv

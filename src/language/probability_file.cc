@@ -2,10 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "families/discrete/discrete_family.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
+#include "framework/quorv_state.h"
 #include "framework/real48.h"
 #include "framework/real_array.h"
 #include "platform/text_reader.h"
@@ -17,9 +19,21 @@ namespace {
 // in scientific form, where the compact form would spell out 16 or more digits.
 constexpr double kCompactLimit = 1e15;
 
+// The smallest magnitude the 6-byte real holds, 2^-128, as messages show it.
+const std::string kSmallestText = "2.9E-39";
+
+// A sum of probabilities up to here is taken as 1 written to a few digits.
+constexpr double kMostUnnormalisedSum = 1.01;
+
+// The warning level of a table that was normalised: the run goes on.
+constexpr uint8_t kNoteLevel = 1;
+
 /// A number read from the file, as a message shows it.
 std::string Found(double x) {
-  if (std::fabs(x) < kCompactLimit) return NumberString(x);
+  const std::string compact = NumberString(x);
+  // Too small for the compact form to tell from 0: scientific form instead.
+  const bool shownAsZero = x != 0 && (compact == "0" || compact == "-0");
+  if (std::fabs(x) < kCompactLimit && !shownAsZero) return compact;
   std::string text = Scientific23(x);
   return text[0] == ' ' ? text.substr(1) : text;
 }
@@ -32,8 +46,11 @@ class ProbabilityFile {
   explicit ProbabilityFile(const std::string& name) : name_(name) {}
 
   bool Open() {
-    if (reader_.Open(name_)) return true;
-    if (reader_.TooLarge()) return Report(reader_.Error());
+    if (reader_.Open(name_)) {
+      Quorv().ProbabilityFilesRead.push_back(name_);
+      return true;
+    }
+    if (!reader_.Missing()) return Report(reader_.Error());
     WriteMessageLine("Cannot find probability file " + name_);
     return false;
   }
@@ -45,11 +62,9 @@ class ProbabilityFile {
   /// the line end follows it), and the rest of the line is skipped.
   bool EndOfLine() {
     line_ = reader_.LineNumber();
-    std::string rest;
-    if (!reader_.ReadLine(rest) || rest.empty() || IsSeparator(rest[0])) return true;
-    size_t end = 0;
-    while (end < rest.size() && !IsSeparator(rest[end])) ++end;
-    return Bad("expected a blank or the line end after a number, found \"" + rest.substr(0, end) + "\"");
+    if (!reader_.AtNumberEnd()) return Report(reader_.Error());
+    reader_.SkipRestOfLine();
+    return true;
   }
 
   /// A count of table entries the tables can hold.
@@ -63,6 +78,7 @@ class ProbabilityFile {
   /// 6-byte real holds.
   bool Probability(double p) {
     if (!(p >= 0)) return Bad("expected a probability of at least 0, found " + Found(p));
+    if (!Representable(p)) return Bad("expected a probability of 0 or at least " + kSmallestText + ", found " + Found(p));
     sum_ += p;
     if (!Real48::Fits(sum_)) return Bad("expected probabilities that add up to at most 1.7E38, found " + Found(p));
     return true;
@@ -77,8 +93,20 @@ class ProbabilityFile {
 
   /// A value the 6-byte real can hold.
   bool Value(double v) {
-    if (Real48::Fits(v)) return true;
-    return Bad("expected a value of magnitude at most 1.7E38, found " + Found(v));
+    if (!Real48::Fits(v)) return Bad("expected a value of magnitude at most 1.7E38, found " + Found(v));
+    if (!Representable(v)) return Bad("expected a value of 0 or of magnitude at least " + kSmallestText + ", found " + Found(v));
+    return true;
+  }
+
+  /// The factor that makes the probabilities add up to 1, after one warning,
+  /// when they add up to clearly more: such a table is a set of weights, and
+  /// used as it stands it would describe one distribution and draw another.
+  /// 1 otherwise, so a table written to a few digits stays as it was.
+  double Normaliser() const {
+    if (sum_ <= kMostUnnormalisedSum) return 1;
+    Warn(kNoteLevel, "The probabilities in " + name_ + " add up to " + NumberString(sum_) +
+                         "; each is divided by that sum.");
+    return 1 / sum_;
   }
 
   /// A failure found on the line of the last number read.
@@ -87,7 +115,8 @@ class ProbabilityFile {
   }
 
  private:
-  static bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+  /// False for a number so small that the 6-byte real would make it 0.
+  static bool Representable(double x) { return x == 0 || std::fabs(x) >= Real48::kMinPositive; }
 
   bool ReaderStep(bool ok) {
     line_ = reader_.LineNumber();
@@ -123,12 +152,13 @@ std::unique_ptr<GenericRV> BinsFromFile(const std::string& fileName) {
   auto bins = std::make_unique<BinsRV>();
   // A refused table is never filled: the object goes back uninitialised.
   if (!bins->Init(min, max, static_cast<int16_t>(nBins))) return bins;
+  std::vector<double> probabilities(static_cast<size_t>(bins->NValues) + 1);
   for (int16_t i = 1; i <= bins->NValues; ++i) {
-    double p = 0;
-    if (!file.Real(p) || !file.EndOfLine() || !file.Probability(p)) return nullptr;
-    bins->BinProb[i] = Real48(p);
+    if (!file.Real(probabilities[i]) || !file.EndOfLine() || !file.Probability(probabilities[i])) return nullptr;
   }
   if (!file.SomeProbability()) return nullptr;
+  const double factor = file.Normaliser();
+  for (int16_t i = 1; i <= bins->NValues; ++i) bins->BinProb[i] = Real48(probabilities[i] * factor);
   bins->Complete();
   return bins;
 }
@@ -144,16 +174,18 @@ std::unique_ptr<GenericRV> ValsFromFile(const std::string& fileName) {
   const auto count = static_cast<int16_t>(n);
   // A refused table is never filled: the object goes back uninitialised.
   if (!vals->Init(count)) return vals;
+  std::vector<double> probabilities(static_cast<size_t>(count) + 1);
   for (int16_t i = 1; i <= count; ++i) {
     double value = 0;
-    double p = 0;
+    double& p = probabilities[i];
     if (!file.Real(value) || !file.Real(p) || !file.EndOfLine() || !file.Value(value) || !file.Probability(p)) {
       return nullptr;
     }
     vals->ValValue[i] = Real48(value);
-    vals->ValProb[i] = Real48(p);
   }
   if (!file.SomeProbability()) return nullptr;
+  const double factor = file.Normaliser();
+  for (int16_t i = 1; i <= count; ++i) vals->ValProb[i] = Real48(probabilities[i] * factor);
   vals->Complete(count);
   return vals;
 }

@@ -23,6 +23,7 @@ struct TerminalState {
   unsigned pollCalls = 0;
   int inputIsTerminal = -1;  // -1 until asked
   bool signalsCaught = false;
+  void (*beforeDying)() = nullptr;  // undoes unfinished output on the way out
 };
 
 TerminalState& State() {
@@ -35,6 +36,7 @@ TerminalState& State() {
 /// does not leave the shell without echo. Uses only async-signal-safe calls.
 extern "C" void RestoreAndDie(int signalNumber) {
   TerminalState& state = State();
+  if (state.beforeDying != nullptr) state.beforeDying();
   if (state.raw) tcsetattr(STDIN_FILENO, TCSANOW, &state.original);
   if (state.coloured && write(STDOUT_FILENO, "\x1b[0m", 4) < 0) {
     // nothing more can be done on the way out
@@ -79,6 +81,11 @@ std::optional<int> ReadByte() {
 }
 
 }  // namespace
+
+void OnEndingSignal(void (*beforeDying)()) {
+  State().beforeDying = beforeDying;
+  CatchEndingSignals();
+}
 
 void SetColour(Colour colour) {
   if (!ColourAllowed()) return;

@@ -10,6 +10,11 @@ namespace quorv::console {
 /// The two colours of the 16-colour text palette the program uses.
 enum class Colour { LightCyan = 11, White = 15 };
 
+/// Makes a signal that ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT)
+/// call `beforeDying` first, then put the terminal back and end the process
+/// as the signal would. `beforeDying` must use only async-signal-safe calls.
+void OnEndingSignal(void (*beforeDying)());
+
 /// Sets the colour of standard output; a no-op unless it is a terminal and
 /// NO_COLOR is unset.
 void SetColour(Colour colour);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <algorithm>
 
 namespace quorv {
 namespace {
@@ -49,27 +51,44 @@ void AppendEscape(std::string& out, unsigned char byte) {
   out += kHex[byte & 0x0F];
 }
 
-}  // namespace
-
-std::string PrintableText(std::string_view text) {
+/// PrintableText of `text` up to the character that would take the result
+/// past `limit` bytes; `used` is how many bytes of `text` it took.
+std::string PrintableUpTo(std::string_view text, size_t limit, size_t& used) {
   std::string out;
-  out.reserve(text.size());
-  for (size_t at = 0; at < text.size();) {
+  out.reserve(std::min(text.size(), limit));
+  size_t at = 0;
+  while (at < text.size()) {
     const auto byte = static_cast<unsigned char>(text[at]);
-    if (IsPrintableAscii(byte)) {
-      out += text[at++];
-      continue;
-    }
-    const size_t length = PrintableUtf8Length(text, at);
+    const size_t length = IsPrintableAscii(byte) ? 1 : PrintableUtf8Length(text, at);
+    const size_t shown = length == 0 ? 4 : length;  // an escape is 4 bytes
+    if (out.size() + shown > limit) break;
     if (length == 0) {
       AppendEscape(out, byte);
       ++at;
-      continue;
+    } else {
+      out.append(text, at, length);
+      at += length;
     }
-    out.append(text, at, length);
-    at += length;
   }
+  used = at;
   return out;
+}
+
+}  // namespace
+
+std::string PrintableText(std::string_view text) {
+  size_t used = 0;
+  return PrintableUpTo(text, std::string::npos, used);
+}
+
+std::string PrintableMessage(std::string_view text) {
+  // Room for the mark of a cut: " ... (" + up to 20 digits + " bytes more)".
+  constexpr size_t kMarkRoom = 40;
+  size_t used = 0;
+  std::string shown = PrintableUpTo(text, kMostMessageBytes, used);
+  if (used == text.size()) return shown;
+  shown = PrintableUpTo(text, kMostMessageBytes - kMarkRoom, used);
+  return shown + " ... (" + std::to_string(text.size() - used) + " bytes more)";
 }
 
 }  // namespace quorv

@@ -1,10 +1,12 @@
 #include "platform/text_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -15,26 +17,53 @@ namespace {
 constexpr size_t kChunk = 1 << 16;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+/// A byte no number, blank or line end is made of, which a terminal would not show.
+bool IsControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t' && c != '\n') || byte == 0x7F;
+}
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsSeparator(char c) { return IsBlank(c) || c == '\n'; }
 
 /// How reading a whole file ended.
-enum class WholeFile { Read, CannotRead, TooLarge };
+enum class WholeFile { Read, Missing, NotRegular, CannotRead, TooLarge };
 
-/// The whole content of a readable file of at most `limit` bytes. Reading
-/// stops one chunk past the limit, so an endless device ends too.
-WholeFile ReadWholeFile(const std::string& path, size_t limit, std::string& text) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return WholeFile::CannotRead;
+/// What a file that is not a regular one is, for a message.
+const char* KindOfFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "another kind of file";
+}
+
+/// Opens `path` for reading without waiting: a FIFO with no writer would
+/// otherwise block the open itself. -1 when it cannot be opened.
+int OpenWithoutWaiting(const std::string& path) { return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
+
+/// The whole content of a readable regular file of at most `limit` bytes.
+/// Reading stops one chunk past the limit, so a file that grows while it is
+/// read ends too. `kind` names what a file that is not regular is.
+WholeFile ReadWholeFile(const std::string& path, size_t limit, std::string& text, std::string& kind) {
+  const int fd = OpenWithoutWaiting(path);
+  if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? WholeFile::Missing : WholeFile::CannotRead;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    kind = KindOfFile(info.st_mode);
+    ::close(fd);
+    return WholeFile::NotRegular;
+  }
   text.clear();
   std::vector<char> buffer(kChunk);
-  size_t got = 0;
-  while (text.size() <= limit && (got = std::fread(buffer.data(), 1, kChunk, file)) > 0) {
-    text.append(buffer.data(), got);
+  bool failed = false;
+  while (text.size() <= limit) {
+    const ssize_t got = ::read(fd, buffer.data(), kChunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) failed = true;
+    if (got <= 0) break;
+    text.append(buffer.data(), static_cast<size_t>(got));
   }
-  // A directory opens but fails on the first read.
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
+  ::close(fd);
   if (failed) return WholeFile::CannotRead;
   return text.size() > limit ? WholeFile::TooLarge : WholeFile::Read;
 }
@@ -77,12 +106,12 @@ bool ParseInteger(const std::string& token, int64_t& value) {
 }  // namespace
 
 bool CanBeOpenedForReading(const std::string& path) {
-  std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) return false;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return false;
-  std::fclose(file);
-  return true;
+  const int fd = OpenWithoutWaiting(path);
+  if (fd < 0) return false;
+  struct stat info {};
+  const bool directory = ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  ::close(fd);
+  return !directory;
 }
 
 bool TextReader::Open(const std::string& path) {
@@ -92,8 +121,10 @@ bool TextReader::Open(const std::string& path) {
   line_ = 1;
   error_.clear();
   tooLarge_ = false;
+  missing_ = false;
   std::string raw;
-  switch (ReadWholeFile(path, kMaxFileBytes, raw)) {
+  std::string kind;
+  switch (ReadWholeFile(path, kMaxFileBytes, raw, kind)) {
     case WholeFile::Read:
       text_ = WithPlainLineEnds(raw);
       return true;
@@ -101,6 +132,12 @@ bool TextReader::Open(const std::string& path) {
       tooLarge_ = true;
       error_ = path + ": larger than 16 MiB, not read";
       return false;
+    case WholeFile::NotRegular:
+      error_ = path + ": not a regular file (" + kind + "), not read";
+      return false;
+    case WholeFile::Missing:
+      missing_ = true;
+      break;
     case WholeFile::CannotRead:
       break;
   }
@@ -129,7 +166,7 @@ bool TextReader::ReadReal(double& value) {
   if (errno == ERANGE && std::isinf(parsed)) return Fail("number out of range");
   value = parsed;
   pos_ += scan.length;
-  return true;
+  return NoControlByteNext();
 }
 
 bool TextReader::ReadInteger(int64_t& value) {
@@ -138,7 +175,17 @@ bool TextReader::ReadInteger(int64_t& value) {
   if (scan.length == 0 || scan.isReal) return Fail("expected an integer");
   if (!ParseInteger(text_.substr(pos_, scan.length), value)) return Fail("integer out of range");
   pos_ += scan.length;
-  return true;
+  return NoControlByteNext();
+}
+
+bool TextReader::NoControlByteNext() {
+  if (AtEnd() || !IsControl(text_[pos_])) return true;
+  return Fail("a control byte right after a number");
+}
+
+bool TextReader::AtNumberEnd() {
+  if (AtEnd() || IsSeparator(text_[pos_])) return true;
+  return Fail("expected a blank or the line end after a number");
 }
 
 bool TextReader::AtLineEnd() { return AtEnd() || text_[pos_] == '\n'; }
@@ -206,7 +253,12 @@ std::string TextReader::FoundText() const {
   if (AtEnd()) return "the end of the file";
   size_t end = pos_;
   while (end < text_.size() && !IsSeparator(text_[end])) ++end;
-  return "\"" + text_.substr(pos_, end - pos_) + "\"";
+  return QuotedFragment(std::string_view(text_).substr(pos_, end - pos_));
+}
+
+std::string QuotedFragment(std::string_view token) {
+  if (token.size() <= TextReader::kMostQuoted) return "\"" + std::string(token) + "\"";
+  return "\"" + std::string(token.substr(0, TextReader::kMostQuoted)) + "\"...";
 }
 
 bool TextReader::Fail(const std::string& what) {

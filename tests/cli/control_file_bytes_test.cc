@@ -2,8 +2,10 @@
 // marks, every line-end convention, raw control bytes, and a file without end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "support/cli_runner.h"
@@ -62,13 +64,58 @@ TEST(ControlFileBytesTest, ControlBytesInAMessageAreShownAsEscapes) {
   EXPECT_THAT(box.Run({"!run"}).err, HasSubstr("Unrecognized bivariate structure = \\x07NOR\n"));
 }
 
-TEST(ControlFileBytesTest, AnEndlessControlFileIsRefusedWithItsName) {
-  CliSandbox box;
-  std::filesystem::create_symlink("/dev/zero", box.Dir() / "run.In");
-  const testing::CliResult result = box.Run({"!run"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(result.err, HasSubstr("Halting because: run.In: larger than 16 MiB, not read\n"));
-  EXPECT_FALSE(box.Exists("run.Dat") || box.Exists("run.Dux"));
+// What is not a regular file is refused by name before anything is read: an
+// endless device, a FIFO that would block for ever, a directory.
+TEST(ControlFileBytesTest, AControlFileThatIsNotARegularFileIsRefusedWithItsName) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {"an endless device", [](const std::filesystem::path& at) { std::filesystem::create_symlink("/dev/zero", at); },
+       "a device"},
+      {"a FIFO", [](const std::filesystem::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, "a FIFO"},
+      {"a directory", [](const std::filesystem::path& at) { std::filesystem::create_directory(at); }, "a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    c.make(box.Dir() / "run.In");
+    const testing::CliResult result = box.Run({"!run"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr(std::string("Halting because: run.In: not a regular file (") + c.kind +
+                                      "), not read\n"));
+    EXPECT_FALSE(box.Exists("run.Dat") || box.Exists("run.Dux"));
+  }
+}
+
+// A control byte inside a number is refused, not taken as its end ("1\0" "0"
+// was read as 1), and a huge specification is quoted only in part.
+TEST(ControlFileBytesTest, ControlBytesInNumbersAndHugeSpecificationsAreRefusedBriefly) {
+  using namespace std::string_literals;
+  struct Case {
+    const char* what;
+    std::string control;
+    std::string errHas;
+  };
+  const std::string huge(1 << 20, 'A');
+  const Case cases[] = {
+      {"a NUL inside the sample size", "Normal(0,1)\nNormal(0,1)\nNOR\nGEN\n0.5 1\0" "0\n"s,
+       "run.In, line 5: a control byte right after a number, found \"\\x000\""},
+      {"a 1 MB specification", huge + "(0,1)\nNormal(0,1)\nNOR\nGEN\n0.5 10\n", "bytes more)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.Write("run.In", c.control);
+    const testing::CliResult result = box.Run({"!run"});
+    EXPECT_NE(result.exitCode, 0);
+    EXPECT_THAT(result.err, HasSubstr(c.errHas));
+    // Each message line is short, whatever it quotes.
+    for (const std::string& line : testing::LinesOf(result.err)) EXPECT_LE(line.size(), 540u) << line.substr(0, 80);
+    EXPECT_FALSE(box.Exists("run.Dat") || box.Exists("run.Dux"));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,9 @@ struct SearchThenGenerateCase {
 };
 
 const std::vector<SearchThenGenerateCase> kSearchThenGenerate = {
-    // Q at the data file, after the search: no pairs, no summary, no seed file, no notice.
-    {"Q after the search", "run.Dat", "q", "run.Dux", false},
+    // Q at the data file, asked before the search: no search, no pairs, no
+    // summary, no seed file, no notice.
+    {"Q before the search", "run.Dat", "q", "", false},
     // The summary is appended to the name given in the dialogue, not to run.Dux.
     {"R for the report", "run.Dux", "Rfresh.Dux\n", "fresh.Dux", true},
 };
@@ -172,6 +174,11 @@ TEST(DialogueTest, SearchThenGenerateKeepsTheDialoguesAnswers) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(box.Read(c.existing), kOld);
 
+    if (c.reportName.empty()) {
+      EXPECT_FALSE(box.Exists("run.Dux"));
+      EXPECT_EQ(box.Read("Quorv.Rnd"), seeds);
+      continue;
+    }
     const std::string report = box.Read(c.reportName);
     EXPECT_THAT(report, HasSubstr("Search result: "));
     EXPECT_EQ(report.find("! Summary of random numbers generated:") != std::string::npos, c.dataWritten) << report;
@@ -182,6 +189,109 @@ TEST(DialogueTest, SearchThenGenerateKeepsTheDialoguesAnswers) {
     EXPECT_EQ(box.Read("Quorv.Rnd") != seeds, c.dataWritten);
     EXPECT_EQ(result.out.find(kClosing) != std::string::npos, c.dataWritten);
   }
+}
+
+// Both questions come before any work, so an answer to the second can still
+// leave everything as it was ('OQ' used to rewrite run.Dat and keep run.Dux).
+TEST(DialogueTest, BothQuestionsComeBeforeAnyWork) {
+  struct Case {
+    const char* what;
+    std::string typed;
+    bool dataNew;
+    bool reportNew;
+  };
+  const Case cases[] = {
+      {"O for the data, Q for the report", "OQ", false, false},
+      {"Q for the data", "Q", false, false},
+      {"O for both", "OO", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.CopyFromSource("examples/seeds/Quorv.Rnd", "Quorv.Rnd");
+    const std::string seeds = box.Read("Quorv.Rnd");
+    box.Write("run.In", kGenTen);
+    box.Write("run.Dat", kOld);
+    box.Write("run.Dux", kOld);
+    const testing::CliResult result = box.Run({"run"}, c.typed);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(box.Read("run.Dat") != kOld, c.dataNew);
+    EXPECT_EQ(box.Read("run.Dux") != kOld, c.reportNew);
+    EXPECT_EQ(box.Read("Quorv.Rnd") != seeds, c.dataNew);
+    // No pair was drawn before the last answer.
+    if (!c.dataNew) {
+      EXPECT_THAT(result.out, Not(HasSubstr("Summary")));
+    }
+  }
+}
+
+// An output that leads to a file of the run under another name is refused
+// before any work; a dangling link is a file that exists, so it is asked about.
+TEST(DialogueTest, OutputsThatAreInputsOrEachOtherAreRefused) {
+  struct Case {
+    const char* what;
+    std::string link;    // made a symbolic link (a hard link for a target "hard:NAME") ...
+    std::string target;  // ... to this
+    std::string errHas;
+  };
+  const Case cases[] = {
+      {"the report is the seed file", "run.Dux", "Quorv.Rnd",
+       "the report file run.Dux is the same file as the seed file Quorv.Rnd"},
+      {"the report is the control file", "run.Dux", "run.In",
+       "the report file run.Dux is the same file as the control file run.In"},
+      {"the data file is the seed file", "run.Dat", "Quorv.Rnd",
+       "the data file run.Dat is the same file as the seed file Quorv.Rnd"},
+      {"the report is the data file", "run.Dux", "run.Dat",
+       "the report file run.Dux is the same file as the data file run.Dat"},
+      {"the data file is a probability file", "run.Dat", "weights.bins",
+       "the data file run.Dat is the same file as the probability file weights.bins"},
+      {"both lead to one missing file", "run.Dux", "gone.txt",
+       "the report file run.Dux is the same file as the data file run.Dat"},
+      {"the report is a second hard link of the seed file", "run.Dux", "hard:Quorv.Rnd",
+       "the report file run.Dux is the same file as the seed file Quorv.Rnd"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    box.CopyFromSource("examples/seeds/Quorv.Rnd", "Quorv.Rnd");
+    box.Write("weights.bins", "0 1 2\n0.5\n0.5\n");
+    box.Write("run.In", "Bins(weights.bins)\nUniform(0,1)\nNOR\nGEN\n0.5 10\n");
+    if (c.target == "gone.txt") {
+      std::filesystem::create_symlink("gone.txt", box.Dir() / "run.Dat");
+    } else if (c.target == "run.Dat") {
+      box.Write("run.Dat", kOld);
+    }
+    const bool hard = c.target.rfind("hard:", 0) == 0;
+    const std::string target = hard ? c.target.substr(5) : c.target;
+    if (hard) {
+      std::filesystem::create_hard_link(box.Dir() / target, box.Dir() / c.link);
+    } else {
+      std::filesystem::create_symlink(target, box.Dir() / c.link);
+    }
+    const std::string before = box.Read(target);
+    const std::string seeds = box.Read("Quorv.Rnd");
+    const testing::CliResult result = box.Run({"!run"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, HasSubstr("Halting because: " + c.errHas));
+    EXPECT_EQ(box.Read(target), before);
+    EXPECT_EQ(box.Read("Quorv.Rnd"), seeds);
+    EXPECT_EQ(box.Read("run.In"), "Bins(weights.bins)\nUniform(0,1)\nNOR\nGEN\n0.5 10\n");
+  }
+}
+
+TEST(DialogueTest, ADanglingLinkIsAnExistingFileAndIsAskedAbout) {
+  CliSandbox box;
+  box.Write("run.In", kGenTen);
+  std::filesystem::create_symlink("elsewhere.Dat", box.Dir() / "run.Dat");
+  const testing::CliResult quit = box.Run({"run"}, "q");
+  EXPECT_EQ(quit.exitCode, 0);
+  EXPECT_THAT(quit.err, HasSubstr("File run.Dat already exists.\n" + kQuestion + "Q\n"));
+  EXPECT_FALSE(box.Exists("elsewhere.Dat"));
+  // Overwritten, the link stays and its target gets the pairs.
+  const testing::CliResult overwrite = box.Run({"run"}, "o");
+  EXPECT_EQ(overwrite.exitCode, 0) << overwrite.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(box.Dir() / "run.Dat"));
+  EXPECT_EQ(LinesOf(box.Read("elsewhere.Dat")).size(), 10u);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // after a generating run, never created.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <functional>
 
 #include <filesystem>
 #include <string>
@@ -161,14 +163,45 @@ TEST(SeedFileTest, SeedFileBytesFromOtherSystemsLoadTheSameState) {
   EXPECT_EQ(box.Read("Quorv.Rnd"), plain.Read("Quorv.Rnd"));
 }
 
-TEST(SeedFileTest, AnEndlessSeedFileIsRefusedWithItsName) {
-  CliSandbox box;
-  std::filesystem::create_symlink("/dev/zero", box.Dir() / "Quorv.Rnd");
-  box.Write("run.In", GenControl(10));
-  const testing::CliResult result = box.Run({"!run"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(result.err, ::testing::HasSubstr("Quorv.Rnd: larger than 16 MiB, not read\n"));
-  EXPECT_FALSE(box.Exists("run.Dat"));
+// A seed file that is not a regular file is refused by name, not read or
+// waited on; one in which the generator is stuck is refused with the reason
+// before anything is drawn (190 zeros made NOR GEN loop for ever and MIX
+// write only "0 0").
+TEST(SeedFileTest, AnUnusableSeedFileIsRefusedWithItsName) {
+  struct Case {
+    const char* what;
+    std::function<void(const CliSandbox&)> make;
+    std::string structure;
+    std::string errHas;
+  };
+  const std::string zeros = [] {
+    std::string text;
+    for (int line = 0; line < 190; ++line) text += "0\n";
+    return text;
+  }();
+  const Case cases[] = {
+      {"an endless device",
+       [](const CliSandbox& box) { std::filesystem::create_symlink("/dev/zero", box.Dir() / "Quorv.Rnd"); }, "NOR",
+       "Quorv.Rnd: not a regular file (a device), not read\n"},
+      {"a FIFO", [](const CliSandbox& box) { ASSERT_EQ(mkfifo((box.Dir() / "Quorv.Rnd").c_str(), 0600), 0); },
+       "NOR", "Quorv.Rnd: not a regular file (a FIFO), not read\n"},
+      {"190 zeros under NOR", [&](const CliSandbox& box) { box.Write("Quorv.Rnd", zeros); }, "NOR",
+       "Quorv.Rnd: not a usable generator state: every word it would give is the same."},
+      {"190 zeros under MIX", [&](const CliSandbox& box) { box.Write("Quorv.Rnd", zeros); }, "MIX",
+       "Quorv.Rnd: not a usable generator state: every word it would give is the same."},
+      {"one non-zero word", [&](const CliSandbox& box) { box.Write("Quorv.Rnd", "12345\n" + zeros.substr(2)); },
+       "NOR", "Quorv.Rnd: not a usable generator state: the congruential word (line 190) is even"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CliSandbox box;
+    c.make(box);
+    box.Write("run.In", "Normal(0,1)\nNormal(0,1)\n" + c.structure + "\nGEN\n0.5 10\n");
+    const testing::CliResult result = box.Run({"!run"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_THAT(result.err, ::testing::HasSubstr(c.errHas));
+    EXPECT_FALSE(box.Exists("run.Dat"));
+  }
 }
 
 }  // namespace

@@ -91,9 +91,10 @@ TEST_F(OutputFileTest, PrefixesAndTheDialogue) {
       code = ExitCodeOf(
           [&] {
             OutputFile file;
-            opened = OpenOutputFile(file.Stream(), c.name);
+            file.Open(ChooseOutputFile(c.name));
+            opened = file.Name();
             file.Stream() << "new\n";
-            file.Close(opened);
+            CommitOutputs({&file});
           },
           &err);
     }
@@ -131,9 +132,9 @@ TEST_F(OutputFileTest, ALargeOutputReachesTheFileWhole) {
   const size_t lines = 3 * OutputFile::kBufferSize / line.size();
   {
     OutputFile file;
-    const std::string name = OpenOutputFile(file.Stream(), "big.Dat");
+    file.Open(ChooseOutputFile("big.Dat"));
     for (size_t i = 0; i < lines; ++i) file.Stream() << line;
-    file.Close(name);
+    CommitOutputs({&file});
   }
   EXPECT_EQ(std::filesystem::file_size("big.Dat"), lines * line.size());
 }

@@ -179,6 +179,8 @@ TEST_F(SeedFileTest, BrokenFilesHaltAndLeaveTheStateAlone) {
       {"position below the base", 117, "28351", 117, "read position 28351 with 141 elements left is outside the 148-element buffer"},
       // A count too large for its buffer is told at the position line that follows it.
       {"count beyond the buffer", 155, "40", 156, "read position 28509 with 40 elements left is outside the 32-element buffer"},
+      {"junk right after a number", 12, "12x", 12, "expected a blank or the line end after a number, found \"x\""},
+      {"a control byte after a number", 190, "473567887\x01", 190, "a control byte right after a number"},
   };
   const std::string path = PathOf(kSeedFileName);
   for (const Case& c : cases) {
@@ -197,6 +199,44 @@ TEST_F(SeedFileTest, BrokenFilesHaltAndLeaveTheStateAlone) {
     std::string err;
     EXPECT_EQ(ExitCodeOf([&] { LoadGeneratorState(target, path); }, &err), 1);
     EXPECT_NE(err.find(path + ", line " + std::to_string(c.reportedLine) + ": " + c.message), std::string::npos) << err;
+    RandomSource expected = before;
+    EXPECT_EQ(Continuation(target), Continuation(expected));
+  }
+}
+
+// States in which a part of the generator never moves again: all zeros make
+// every word 0 (a normal sampler that rejects 0 then never ends), and one
+// part stuck leaves the other part's words alone (a lone lag word gave a
+// normal sample of SD 2.47). Each is refused with the reason.
+TEST_F(SeedFileTest, StatesAPartOfTheGeneratorCannotLeaveAreRefused) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, std::string>> lines;  // changes to a file of 190 zeros
+    const char* reason;
+  };
+  const std::string allOnes = "-1";
+  std::vector<std::pair<int, std::string>> onesLag;
+  for (int line = 1; line <= 37; ++line) onesLag.push_back({line, allOnes});
+  onesLag.push_back({189, "1"});
+  onesLag.push_back({190, "473567887"});
+  const Case cases[] = {
+      {"190 zeros", {}, "every word it would give is the same"},
+      {"one lag word", {{1, "12345"}}, "the congruential word (line 190) is even"},
+      {"only the congruential word", {{190, "473567887"}}, "its 37 lag words (lines 1 to 37) are all 0 with borrow 0 or all -1 with borrow 1"},
+      {"all-ones lag with borrow 1", onesLag, "its 37 lag words (lines 1 to 37) are all 0 with borrow 0 or all -1 with borrow 1"},
+      {"an even congruential word", {{1, "12345"}, {190, "473567886"}}, "the congruential word (line 190) is even"},
+  };
+  const std::string path = PathOf(kSeedFileName);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> lines(190, "0");
+    for (const auto& [line, text] : c.lines) lines[static_cast<size_t>(line - 1)] = text;
+    WriteLines(path, lines);
+    RandomSource target = Drawn({1, 2, 3, 4});
+    const RandomSource before = target;
+    std::string err;
+    EXPECT_EQ(ExitCodeOf([&] { LoadGeneratorState(target, path); }, &err), 1);
+    EXPECT_NE(err.find(path + ": not a usable generator state: " + c.reason), std::string::npos) << err;
     RandomSource expected = before;
     EXPECT_EQ(Continuation(target), Continuation(expected));
   }

@@ -35,5 +35,31 @@ TEST(PrintableTextTest, ControlBytesAndBrokenUtf8BecomeEscapes) {
   }
 }
 
+// A message line keeps within its limit whatever it quotes (a 1 MB
+// specification gave 3.4 MB of escapes), cut between whole characters and
+// escapes, with the cut marked.
+TEST(PrintableMessageTest, ALongMessageIsCutBetweenCharactersAndMarked) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string shownStart;  // the shown text starts with this
+    std::string shownEnd;    // ... and ends with this
+  };
+  const std::string fits(kMostMessageBytes, 'a');
+  const Case cases[] = {
+      {"exactly the limit", fits, fits, fits},
+      {"a megabyte", std::string(1 << 20, 'b'), "bbb", "b ... (1048104 bytes more)"},
+      {"escapes are not split", std::string(1000, '\x01'), "\\x01\\x01", "\\x01 ... (882 bytes more)"},
+      {"nor are characters", std::string(600, 'c') + "\xCE\xBC", std::string(472, 'c'), "c ... (130 bytes more)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string shown = PrintableMessage(c.text);
+    EXPECT_LE(shown.size(), kMostMessageBytes);
+    EXPECT_EQ(shown.rfind(c.shownStart, 0), 0u);
+    EXPECT_TRUE(shown.ends_with(c.shownEnd)) << shown.substr(shown.size() > 60 ? shown.size() - 60 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace quorv

@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -132,6 +133,12 @@ TEST_F(TextReaderTest, ErrorsNameFileLineAndText) {
       {"1\n99999999999999999999", Read::Integer, 1, "line 2: integer out of range, found \"99999999999999999999\""},
       {"-9223372036854775809", Read::Integer, 0, "line 1: integer out of range, found \"-9223372036854775809\""},
       {"1e999", Read::Real, 0, "line 1: number out of range, found \"1e999\""},
+      // A control byte does not end a number unseen: "1\0" "0" is not 1.
+      {"0.5 1\x01" "0\n", Read::Real, 1, "line 1: a control byte right after a number, found \"\x01" "0\""},
+      {"7\x7f", Read::Integer, 0, "line 1: a control byte right after a number, found \"\x7f\""},
+      // A long token is quoted only in part.
+      {"12\nroot:$6$abcdefghijklmnopqrstuvwxyz0123456789:19000:0:99999:7:::", Read::Integer, 1,
+       "line 2: expected an integer, found \"root:$6$abcdefghijklmnopqrstuvwxyz012345\"..."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -206,13 +213,64 @@ TEST_F(TextReaderTest, AFileLargerThanTheLimitIsRefusedWithItsName) {
   EXPECT_FALSE(reader.Open(overLimit));
   EXPECT_TRUE(reader.TooLarge());
   EXPECT_EQ(reader.Error(), overLimit + ": larger than 16 MiB, not read");
-  // An endless device ends at the limit as well.
+  // An endless device is not read at all: it is not a regular file.
   EXPECT_FALSE(reader.Open("/dev/zero"));
-  EXPECT_TRUE(reader.TooLarge());
-  EXPECT_EQ(reader.Error(), "/dev/zero: larger than 16 MiB, not read");
+  EXPECT_FALSE(reader.TooLarge());
+  EXPECT_EQ(reader.Error(), "/dev/zero: not a regular file (a device), not read");
   // The next Open starts afresh.
   EXPECT_FALSE(reader.Open((dir_ / "missing").string()));
   EXPECT_FALSE(reader.TooLarge());
+}
+
+// What is not a regular file is named and not read; a FIFO without a writer
+// is not waited on.
+TEST_F(TextReaderTest, WhatIsNotARegularFileIsRefusedNamingIt) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = (dir_ / "folder").string();
+  std::filesystem::create_directory(folder);
+  struct Case {
+    std::string path;
+    const char* kind;
+  };
+  const Case cases[] = {{fifo, "a FIFO"}, {folder, "a directory"}, {"/dev/null", "a device"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TextReader reader;
+    EXPECT_FALSE(reader.Open(c.path));
+    EXPECT_FALSE(reader.Missing());
+    EXPECT_EQ(reader.Error(), c.path + ": not a regular file (" + c.kind + "), not read");
+  }
+  // A FIFO still counts as something that is there.
+  EXPECT_TRUE(CanBeOpenedForReading(fifo));
+  EXPECT_FALSE(CanBeOpenedForReading(folder));
+}
+
+TEST_F(TextReaderTest, ANumberMustEndInABlankOrTheLineEnd) {
+  struct Case {
+    const char* content;
+    bool ends;
+    const char* error;  // after "<file>, "
+  };
+  const Case cases[] = {
+      {"12\n", true, ""},
+      {"12", true, ""},
+      {"12 # note\n", true, ""},
+      {"12\tnote\n", true, ""},
+      {"12x\n", false, "line 1: expected a blank or the line end after a number, found \"x\""},
+      {"12,13\n", false, "line 1: expected a blank or the line end after a number, found \",13\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    TextReader reader = Opened(c.content);
+    int64_t value = 0;
+    ASSERT_TRUE(reader.ReadInteger(value));
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(reader.AtNumberEnd(), c.ends);
+    if (!c.ends) {
+      EXPECT_EQ(reader.Error(), path_ + ", " + c.error);
+    }
+  }
 }
 
 TEST_F(TextReaderTest, NumbersAndLinesMix) {
@@ -239,6 +297,7 @@ TEST_F(TextReaderTest, OpenFailsForWhatCannotBeRead) {
   const std::string missing = (dir_ / "missing.txt").string();
   EXPECT_FALSE(reader.Open(missing));
   EXPECT_EQ(reader.Error(), missing + ": cannot be opened for reading");
+  EXPECT_TRUE(reader.Missing());
   EXPECT_FALSE(reader.Open(dir_.string()));  // a directory opens but cannot be read
 
   // A reader can be opened again, starting over on line 1.

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -141,6 +142,12 @@ CliResult CliSandbox::RunWithOutputTo(const std::filesystem::path& outPath, cons
   return RunChild(outPath, args, input, env, -1);
 }
 
+CliResult CliSandbox::RunSignalledWhen(const std::vector<std::string>& args, int signalNumber,
+                                       const std::function<bool()>& ready,
+                                       const std::map<std::string, std::string>& env) const {
+  return RunChild(root_ / "stdout.txt", args, "", env, -1, false, signalNumber, ready);
+}
+
 CliResult CliSandbox::RunOnTerminal(const std::vector<std::string>& args,
                                     const std::map<std::string, std::string>& env, bool outputToo) const {
   const int terminal = OpenRawTerminal();
@@ -151,7 +158,8 @@ CliResult CliSandbox::RunOnTerminal(const std::vector<std::string>& args,
 
 CliResult CliSandbox::RunChild(const std::filesystem::path& outPath, const std::vector<std::string>& args,
                                const std::string& input, const std::map<std::string, std::string>& env,
-                               int terminal, bool outputToo) const {
+                               int terminal, bool outputToo, int signalNumber,
+                               const std::function<bool()>& ready) const {
   std::vector<std::string> argv{binary_};
   argv.insert(argv.end(), args.begin(), args.end());
   std::vector<std::string> childEnv = ChildEnvironment(env);
@@ -175,9 +183,16 @@ CliResult CliSandbox::RunChild(const std::filesystem::path& outPath, const std::
   // A terminal is read while the program runs, so that it never fills up.
   std::string terminalText;
   int status = 0;
+  const bool watching = signalNumber != 0 && ready;
+  bool signalled = false;
   for (;;) {
     if (terminal >= 0) ReadTerminal(terminal, terminalText, 20);
-    const pid_t ended = waitpid(child, &status, terminal >= 0 ? WNOHANG : 0);
+    if (watching && !signalled && ready()) {
+      kill(child, signalNumber);
+      signalled = true;
+    }
+    if (watching && !signalled) usleep(2000);
+    const pid_t ended = waitpid(child, &status, terminal >= 0 || (watching && !signalled) ? WNOHANG : 0);
     if (ended == child) break;
     if (ended < 0 && errno != EINTR) throw std::runtime_error("waitpid failed");
   }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,12 @@ class CliSandbox {
   CliResult RunWithOutputTo(const std::filesystem::path& outPath, const std::vector<std::string>& args,
                             const std::string& input = "", const std::map<std::string, std::string>& env = {}) const;
 
+  /// The same, sending `signalNumber` to the program once `ready` (asked
+  /// every few milliseconds while it runs) is true; a program that ends
+  /// before that is not signalled.
+  CliResult RunSignalledWhen(const std::vector<std::string>& args, int signalNumber,
+                             const std::function<bool()>& ready, const std::map<std::string, std::string>& env = {}) const;
+
   /// The same with standard input closed and standard error on a pseudo-terminal
   /// of its own (raw, so `err` holds the bytes exactly as written); with
   /// `outputToo` standard output goes there as well and `out` stays empty.
@@ -60,7 +67,7 @@ class CliSandbox {
   /// (and standard output with `outputToo`).
   CliResult RunChild(const std::filesystem::path& outPath, const std::vector<std::string>& args,
                      const std::string& input, const std::map<std::string, std::string>& env, int terminal,
-                     bool outputToo = false) const;
+                     bool outputToo = false, int signalNumber = 0, const std::function<bool()>& ready = {}) const;
 
   std::string binary_;
   std::filesystem::path sourceDir_;
