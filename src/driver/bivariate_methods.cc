@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/exact_evaluation.h"
 #include "driver/halt.h"
 #include "driver/progress.h"
 #include "driver/sum_frame.h"
@@ -171,7 +172,11 @@ void BandSums(DriverState& state, double bw, bool mirrored) {
   TrackedBandSums(state, bw, mirrored, xs, ys);
 }
 
-double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) {
+namespace {
+
+/// The limit correlation: exact at ApproxSteps 0, else on the grid.
+double LimitCorrelation(DriverState& state, bool maximum) {
+  if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, LimitCross(ExactTablesOf(state), maximum));
   const int32_t steps = state.Settings.ApproxSteps;
   const double h = 1.0 / steps;
   quorv::GenericRV& x = *state.M.X;
@@ -192,13 +197,23 @@ double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) 
     ys.Add(yv);
     s.AddPair(xv, yv);
   }
-  const double r = GridCorrelation(state, steps, xs, ys);
+  return GridCorrelation(state, steps, xs, ys);
+}
+
+}  // namespace
+
+double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) {
+  const int32_t steps = state.Settings.ApproxSteps;
+  const double r = LimitCorrelation(state, maximum);
   report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps) << '\n';
   return r;
 }
 
-double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
-  const double rho = state.Settings.RhoController;
+namespace {
+
+/// NOR's correlation at rho: exact at ApproxSteps 0, else on the grid.
+double NormalCorrelation(DriverState& state, double rho) {
+  if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, NormalMethodCross(ExactTablesOf(state), rho));
   const int32_t steps = state.Settings.ApproxSteps;
   const double m = steps;
   const double s = std::sqrt(1 - rho * rho);
@@ -226,7 +241,15 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
       sums.AddY(framedX, yv);
     }
   }
-  const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
+  return GridCorrelation(state, int64_t{steps} * steps, xs, ys);
+}
+
+}  // namespace
+
+double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
+  const double rho = state.Settings.RhoController;
+  const int32_t steps = state.Settings.ApproxSteps;
+  const double r = NormalCorrelation(state, rho);
   report << "Normal method: NormalRho, ResultRho, ApproxSteps = " << quorv::Fixed(rho, 7, 4) << LineTail(r, steps)
          << '\n';
   return r;
@@ -238,6 +261,12 @@ double MixtureMethodCorrelation(DriverState& state, std::ostream& report) {
   const double a = std::fabs(mp);
   const int32_t steps = state.Settings.ApproxSteps;
   CorrelationLimit(state, !negative, report);  // it has checked both variances
+  if (steps == 0) {
+    const double r = ExactOutcome(state, MixtureMethodCross(ExactTablesOf(state), mp));
+    report << "Mixture method: MatchProb, ResultRho, ApproxSteps = " << quorv::Fixed(a, 7, 4) << LineTail(r, steps)
+           << '\n';
+    return r;
+  }
   MomentSums& s = state.Sums;
   // Independent pairs contribute the product of the means.
   s.Sxy = a * s.Sxy + (1 - a) * s.Sx * s.Sy / steps;
@@ -253,6 +282,12 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   const double nb = state.Settings.RhoController;
   const bool mirrored = nb < 0;
   const int32_t steps = state.Settings.ApproxSteps;
+  if (steps == 0) {
+    const double r = ExactOutcome(state, BandsMethodCross(ExactTablesOf(state), nb));
+    report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps)
+           << '\n';
+    return r;
+  }
   const BandSetting bands = SetBands(std::fabs(nb));
   // Both band counts are evaluated even when w1 is 1.
   ValueSpread xs, ys;

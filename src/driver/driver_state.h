@@ -6,12 +6,16 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "driver/atom_cells.h"
+#include "driver/variables_form.h"
 #include "framework/generic_rv.h"
 
 namespace duxel {
+
+struct ExactTables;
 
 enum class BivariateStructure { NOR = 0, MIX = 1, BAN = 2 };
 enum class RunMode { GEN = 0, COM = 1, LIM = 2, SEA = 3, SGE = 4 };
@@ -33,6 +37,9 @@ struct RunSettings {
   bool FreeFormat = false;
   int16_t XIntDigits = 0, XDecimals = 0, YIntDigits = 0, YDecimals = 0;
   int16_t XWidth = 0, YWidth = 0;
+  /// A file of several variables (its first line "VARIABLES k") says this
+  /// instead of everything above but the file names.
+  std::optional<VariablesSettings> Variables;
 };
 
 /// The two marginals, built once and owned for the whole run.
@@ -98,6 +105,8 @@ struct DriverState {
   double ChiX = 0, ChiY = 0;
   /// The degrees of freedom of each fit test: 100 for a continuous marginal.
   int DfX = 100, DfY = 100;
+  /// The marginals' normal-score tables of the exact evaluation (ApproxSteps 0), built at its first use.
+  std::shared_ptr<ExactTables> Exact;
   /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
 };

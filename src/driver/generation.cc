@@ -13,25 +13,10 @@
 namespace duxel {
 namespace {
 
-/// Number of equal-probability fit bins, also the chi-square's degrees of freedom.
-constexpr int kFitBins = 100;
-
 /// "! r(XY) = " and r as 7:4, or "undefined" when a sample variance is 0.
 std::string CorrelationText(const PairStatistics& stats) {
   if (stats.SDX == 0 || stats.SDY == 0) return "undefined";
   return quorv::Fixed(stats.r, 7, 4);
-}
-
-/// "!  X: ChiSqr =" + chi as 10:3 + ", p = " + p as 5:3, and ", df = " + df
-/// where it is not the header's 100. A statistic that fills its field is set
-/// off from the "=" by a blank.
-std::string ChiSquareLine(char name, double chi, int df) {
-  std::string chiText = quorv::Fixed(chi, 10, 3);
-  if (chiText.front() != ' ') chiText.insert(0, 1, ' ');
-  std::string line = std::string("!  ") + name + ": ChiSqr =" + chiText + ", p = " +
-                     quorv::Fixed(FitPValue(chi, df), 5, 3);
-  if (df != kFitBins) line += ", df = " + quorv::IntegerString(df);
-  return line;
 }
 
 bool HasAtoms(const quorv::GenericRV& marginal) { return marginal.Continuous != quorv::kContinuous; }
@@ -46,6 +31,14 @@ void SetUpFit(FitBins& bins, AtomCells& cells, quorv::GenericRV& marginal, int32
 }
 
 }  // namespace
+
+std::string FitLine(const std::string& name, double chi, int df) {
+  std::string chiText = quorv::Fixed(chi, 10, 3);
+  if (chiText.front() != ' ') chiText.insert(0, 1, ' ');
+  std::string line = "!  " + name + ": ChiSqr =" + chiText + ", p = " + quorv::Fixed(FitPValue(chi, df), 5, 3);
+  if (df != kFitBins) line += ", df = " + quorv::IntegerString(df);
+  return line;
+}
 
 void SetUpFitBins(FitBins& bins, quorv::GenericRV& marginal) {
   for (int i = 1; i <= kFitBins; ++i) {
@@ -192,8 +185,8 @@ void WriteSummary(const DriverState& state, std::ostream& out) {
   out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(stats.SDY) << '\n';
   out << "! r(XY) = " << CorrelationText(stats) << '\n';
   out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
-  out << ChiSquareLine('X', state.ChiX, state.DfX) << '\n';
-  out << ChiSquareLine('Y', state.ChiY, state.DfY) << '\n';
+  out << FitLine("X", state.ChiX, state.DfX) << '\n';
+  out << FitLine("Y", state.ChiY, state.DfY) << '\n';
 }
 
 }  // namespace duxel

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "driver/bivariate_methods.h"
 #include "driver/driver_state.h"
@@ -12,6 +13,14 @@
 #include "framework/generic_rv.h"
 
 namespace duxel {
+
+/// Number of equal-probability fit bins, also the chi-square's degrees of freedom.
+inline constexpr int kFitBins = 100;
+
+/// "!  X: ChiSqr =" + chi as 10:3 + ", p = " + p as 5:3, and ", df = " + df
+/// where it is not the header's 100. A statistic that fills its field is set
+/// off from the "=" by a blank.
+std::string FitLine(const std::string& name, double chi, int df);
 
 /// Fills the 100 equal-probability bounds of a marginal and empties the counts.
 void SetUpFitBins(FitBins& bins, quorv::GenericRV& marginal);

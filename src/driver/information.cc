@@ -28,6 +28,8 @@ const char* const kHelpText =
     "    LIM  ApproxSteps\n"
     "    SEA  DesiredCorrelation ApproxSteps Tolerance\n"
     "    SGE  DesiredCorrelation ApproxSteps Tolerance SampleSize [format]\n"
+    "  ApproxSteps 0 computes the exact correlation (to 1e-6 or better); M >= 1\n"
+    "  uses a grid of M quantiles per axis, biased by up to a few hundredths.\n"
     "  A GEN or SGE line that ends right after SampleSize writes compact pairs.\n"
     "\n"
     "The seed file Quorv.Rnd (in the working directory, or in the folder named by\n"

@@ -49,8 +49,9 @@ void CheckMethodSettings(const DriverState& state) {
   const RunSettings& settings = state.Settings;
   const RunMode mode = settings.Mode;
   if (mode == RunMode::GEN || mode == RunMode::COM) CheckRhoController(settings.Structure, settings.RhoController);
-  if (mode != RunMode::GEN && settings.ApproxSteps < 1) {
-    Refuse("ApproxSteps", quorv::IntegerString(settings.ApproxSteps), "is below its smallest value, 1.");
+  // ApproxSteps 0 asks for the exact evaluation.
+  if (mode != RunMode::GEN && settings.ApproxSteps < 0) {
+    Refuse("ApproxSteps", quorv::IntegerString(settings.ApproxSteps), "is below its smallest value, 0.");
   }
   if (mode == RunMode::SEA || mode == RunMode::SGE) CheckSearchTarget(settings);
 }

@@ -12,10 +12,12 @@
 #include "driver/generation.h"
 #include "driver/halt.h"
 #include "driver/information.h"
+#include "driver/marginals.h"
 #include "driver/method_checks.h"
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "driver/variables_run.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
@@ -23,26 +25,6 @@
 
 namespace duxel {
 namespace {
-
-/// Builds one marginal; one that cannot be built, or whose parameters were
-/// refused, ends the run after the library's warnings.
-std::unique_ptr<quorv::GenericRV> BuildMarginal(const std::string& which, const std::string& spec) {
-  std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(spec);
-  if (!rv || !rv->Initialized) HaltRun("Cannot build the " + which + " distribution from: " + spec);
-  return rv;
-}
-
-bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) == 0; }
-
-void BuildMarginals(DriverState& state) {
-  Marginals& m = state.M;
-  m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = m.X->Mean();
-  m.XSigma = m.X->SD();
-  m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = m.Y->Mean();
-  m.YSigma = m.Y->SD();
-}
 
 bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::SGE; }
 
@@ -108,7 +90,27 @@ void SearchIntoReport(DriverState& state, OutputFile& report) {
   }
 }
 
+/// A file of several variables: the model to the report, for GEN the rows to the data file.
+void RunVariablesInto(DriverState& state, const OutputTargets& targets) {
+  OutputFile report;
+  OutputFile data;
+  report.Open(targets.report);
+  const bool generates = Generates(state.Settings.Mode);
+  if (generates) data.Open(targets.data);
+  const std::string console = RunVariables(state, report.Stream(), data.Stream());
+  if (generates) {
+    FinishRun(state, {&data, &report});
+  } else {
+    FinishRun(state, {&report});
+  }
+  std::cout << console;
+}
+
 void DispatchMode(DriverState& state, const OutputTargets& targets) {
+  if (state.Settings.Variables) {
+    RunVariablesInto(state, targets);
+    return;
+  }
   OutputFile report;
   OutputFile data;
   switch (state.Settings.Mode) {
@@ -159,10 +161,12 @@ int RunDuxel(int argc, const char* const* argv) {
 
   auto state = std::make_unique<DriverState>();
   ReadControlFile(argc, argv, state->Settings);
-  BuildMarginals(*state);
-  InitBandCache(state->BandCache);
-  state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
-  CheckMethodSettings(*state);
+  if (!state->Settings.Variables) {
+    BuildMarginals(*state);
+    InitBandCache(state->BandCache);
+    state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
+    CheckMethodSettings(*state);
+  }
 
   const OutputTargets targets = ChooseOutputs(state->Settings);
   RefuseOutputsOverInputs(state->Settings, targets);

@@ -8,6 +8,7 @@
 
 #include "driver/bivariate_methods.h"
 #include "framework/number_string.h"
+#include "numeric/rank_correlation.h"
 #include "plot/axis_range.h"
 #include "plot/histogram.h"
 #include "plot/svg_document.h"
@@ -135,21 +136,11 @@ void DrawScatter(SvgDocument& svg, const std::string& id, const std::vector<doub
   svg.CloseGroup();
 }
 
-/// Each value's rank among all, over n + 1 (ties share their middle rank):
-/// the sample's copula, whatever its tails.
+/// Each value's mid-rank over n + 1: the sample's copula, whatever its tails.
 std::vector<double> Ranks(const std::vector<double>& values) {
-  std::vector<size_t> order(values.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return values[a] < values[b]; });
-  std::vector<double> ranks(values.size());
+  std::vector<double> ranks = quorv::MidRanks(values);
   const double scale = 1 / (static_cast<double>(values.size()) + 1);
-  for (size_t i = 0; i < order.size();) {
-    size_t j = i;
-    while (j < order.size() && values[order[j]] == values[order[i]]) ++j;
-    const double middle = (static_cast<double>(i + j - 1) / 2 + 1) * scale;
-    for (size_t k = i; k < j; ++k) ranks[order[k]] = middle;
-    i = j;
-  }
+  for (double& r : ranks) r *= scale;
   return ranks;
 }
 

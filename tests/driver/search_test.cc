@@ -66,21 +66,26 @@ TEST_F(SearchTest, TwoNormalsUnderNorTakeTheDesiredValueWithoutEvaluating) {
 }
 
 TEST_F(SearchTest, FindsAControllerWithinTolerance) {
+  // ApproxSteps 0 searches the exact function, with a Tolerance no grid meets.
   struct Case {
     BivariateStructure structure;
     double desired;
+    int32_t steps = 40;
+    double tolerance = 1e-4;
   };
-  const Case cases[] = {{BivariateStructure::NOR, 0.5},  {BivariateStructure::NOR, -0.7},
-                        {BivariateStructure::BAN, 0.6},  {BivariateStructure::MIX, -0.3},
-                        {BivariateStructure::NOR, 0.0}};
+  const Case cases[] = {{BivariateStructure::NOR, 0.5},       {BivariateStructure::NOR, -0.7},
+                        {BivariateStructure::BAN, 0.6},       {BivariateStructure::MIX, -0.3},
+                        {BivariateStructure::NOR, 0.0},       {BivariateStructure::NOR, 0.5, 0, 1e-7},
+                        {BivariateStructure::NOR, -0.85, 0, 1e-7}, {BivariateStructure::BAN, 0.6, 0, 1e-7},
+                        {BivariateStructure::MIX, -0.3, 0, 1e-7}};
   for (const Case& c : cases) {
-    DriverState state = SearchState(c.structure, c.desired, 1e-4, 40);
+    DriverState state = SearchState(c.structure, c.desired, c.tolerance, c.steps);
     std::ostringstream report;
     SearchRun run = RunSearch(state, report);
     ASSERT_EQ(run.exitCode, -1) << run.console;
     // An independent evaluation at the controller found must agree.
     std::ostringstream check;
-    EXPECT_NEAR(EvaluateStructure(state, check), c.desired, 1e-4) << "D " << c.desired;
+    EXPECT_NEAR(EvaluateStructure(state, check), c.desired, c.tolerance) << "D " << c.desired;
     std::vector<std::string> lines = Lines(report.str());
     EXPECT_EQ(lines.back().rfind("Search result: RhoController, ComputedRho = ", 0), 0u) << report.str();
     EXPECT_EQ(Lines(run.console)[1].rfind("RhoController = ", 0), 0u) << run.console;

@@ -1,0 +1,50 @@
+#include "driver/exact_evaluation.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "driver/halt.h"
+#include "framework/number_string.h"
+
+namespace duxel {
+
+const ExactTables& ExactTablesOf(DriverState& state) {
+  if (!state.Exact) {
+    auto tables = std::make_shared<ExactTables>(*state.M.X, *state.M.Y,
+                                                state.Settings.Structure == BivariateStructure::NOR);
+    for (const std::string* trouble : {&tables->X.Trouble(), &tables->Y.Trouble()}) {
+      if (!trouble->empty()) HaltRun("The exact correlation cannot be evaluated: " + *trouble + ".");
+    }
+    state.Exact = std::move(tables);
+  }
+  return *state.Exact;
+}
+
+double ExactOutcome(DriverState& state, const quorv::QuadratureResult& cross) {
+  const ExactCorrelation c = AssembleCorrelation(*state.Exact, cross);
+  const bool variesX = state.Exact->X.Varies() && c.VarX > 0;
+  const bool variesY = state.Exact->Y.Varies() && c.VarY > 0;
+  for (auto [varies, name] : {std::pair{variesX, "X"}, std::pair{variesY, "Y"}}) {
+    if (!varies) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.");
+  }
+  if (!(c.Error <= kExactCorrelationTolerance)) {
+    HaltRun("The exact correlation cannot be evaluated to within " + quorv::NumberString(kExactCorrelationTolerance) +
+            ": its error estimate is " + quorv::NumberString(c.Error) +
+            " (the marginals' quantile maps are too rough or their tails too heavy).");
+  }
+  PairStatistics& stats = state.Stats;
+  stats = PairStatistics{};
+  stats.MeanX = c.MeanX;
+  stats.MeanY = c.MeanY;
+  stats.VarX = c.VarX;
+  stats.VarY = c.VarY;
+  stats.CovXY = c.CovXY;
+  stats.r = c.r;
+  stats.SDX = std::sqrt(c.VarX);
+  stats.SDY = std::sqrt(c.VarY);
+  return c.r;
+}
+
+}  // namespace duxel

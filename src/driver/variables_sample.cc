@@ -1,0 +1,170 @@
+#include "driver/variables_sample.h"
+
+#include <cmath>
+#include <string>
+
+#include "driver/generation.h"
+#include "driver/halt.h"
+#include "driver/marginal_fit.h"
+#include "driver/marginals.h"
+#include "driver/pair_text.h"
+#include "driver/progress.h"
+#include "framework/normal_rv.h"
+#include "framework/number_string.h"
+#include "framework/quorv_state.h"
+#include "numeric/rank_correlation.h"
+#include "platform/console.h"
+
+namespace duxel {
+namespace {
+
+using quorv::SquareMatrix;
+
+/// One value of a row, compact or in the file's field.
+void AppendValue(std::string& line, double x, const VariablesSettings& v) {
+  LineText text;
+  const bool fits = v.FreeFormat ? text.AppendNumberString(x) : text.AppendFixed(x, v.Width, v.Decimals);
+  if (fits) {
+    line.append(text.data(), text.size());
+  } else {
+    line += v.FreeFormat ? quorv::NumberString(x) : quorv::Fixed(x, v.Width, v.Decimals);
+  }
+}
+
+/// Pearson's r of every pair from sums of the values in their marginals' frames.
+class CrossSums {
+ public:
+  explicit CrossSums(const std::vector<double>& centres)
+      : centres_(centres), k_(centres.size()), d_(k_), s_(k_), ss_(k_ * k_) {}
+
+  void Add(const std::vector<double>& row) {
+    for (size_t i = 0; i < k_; ++i) d_[i] = row[i] - centres_[i];
+    for (size_t i = 0; i < k_; ++i) {
+      s_[i] += d_[i];
+      double* cross = &ss_[i * k_];
+      for (size_t j = 0; j <= i; ++j) cross[j] += d_[i] * d_[j];
+    }
+  }
+
+  double Mean(size_t i, double n) const { return centres_[i] + s_[i] / n; }
+  double Variance(size_t i, double n) const { return std::max(ss_[i * k_ + i] / n - (s_[i] / n) * (s_[i] / n), 0.0); }
+  double Correlation(size_t i, size_t j, double n) const {
+    const double cov = ss_[std::max(i, j) * k_ + std::min(i, j)] / n - (s_[i] / n) * (s_[j] / n);
+    const double v = Variance(i, n) * Variance(j, n);
+    return v > 0 ? cov / std::sqrt(v) : 0;
+  }
+
+
+ private:
+  std::vector<double> centres_;
+  size_t k_;
+  std::vector<double> d_;  // the row in its frames
+  std::vector<double> s_, ss_;  // ss_ holds its lower triangle
+};
+
+/// The frame of a marginal's sums: its mean where it has a finite one.
+double CentreOf(double mu) { return std::isfinite(mu) ? mu : 0; }
+
+}  // namespace
+
+VariablesSample GenerateRows(const VariablesSettings& v, const std::vector<std::unique_ptr<quorv::GenericRV>>& marginals,
+                             const SquareMatrix& factor, std::ostream& data,
+                             std::chrono::steady_clock::time_point started) {
+  const size_t k = marginals.size();
+  const int32_t n = v.SampleSize;
+  const bool keepValues = v.Measure != CorrelationMeasure::Pearson;
+  if (keepValues && static_cast<double>(k) * n > kMostValuesKept) {
+    HaltRun("The " + std::string(MeasureName(v.Measure)) + " correlations of a sample need every value kept, and " +
+            quorv::IntegerString(static_cast<int64_t>(k)) + " variables of " + quorv::IntegerString(n) +
+            " rows are more than " + quorv::NumberString(kMostValuesKept) + ": ask for fewer rows or Pearson targets.");
+  }
+  VariablesSample sample;
+  std::vector<bool> normal(k);
+  std::vector<std::unique_ptr<MarginalFit>> fits;
+  for (size_t c = 0; c < k; ++c) {
+    sample.Mu.push_back(marginals[c]->Mean());
+    sample.Sigma.push_back(marginals[c]->SD());
+    normal[c] = IsNormal(*marginals[c]);
+    fits.push_back(std::make_unique<MarginalFit>(*marginals[c], n));
+  }
+  std::vector<double> centres;
+  for (double mu : sample.Mu) centres.push_back(CentreOf(mu));
+  CrossSums sums(centres);
+  std::vector<std::vector<double>> kept(keepValues ? k : 0);
+  quorv::GenericRV& stdNormal = quorv::StdNormal();
+  const bool writes = v.FreeFormat || v.IntDigits > 0;
+  std::vector<double> e(k), row(k);
+  std::string line;
+  Progress progress("Generating rows", "rows", n, started);
+  for (int32_t t = 1; t <= n; ++t) {
+    quorv::console::PollKeyboard();
+    progress.Advance();
+    for (size_t c = 0; c < k; ++c) e[c] = stdNormal.Random();
+    line.clear();
+    for (size_t c = 0; c < k; ++c) {
+      double z = 0;
+      for (size_t m = 0; m <= c; ++m) z += factor(c, m) * e[m];
+      row[c] = normal[c] ? z * sample.Sigma[c] + sample.Mu[c] : marginals[c]->InverseCDF(stdNormal.CDF(z));
+      fits[c]->Add(row[c]);
+      if (keepValues) kept[c].push_back(row[c]);
+      if (writes) {
+        if (c > 0) line += ' ';
+        AppendValue(line, row[c], v);
+      }
+    }
+    sums.Add(row);
+    if (writes) {
+      line += '\n';
+      data.write(line.data(), static_cast<std::streamsize>(line.size()));
+    }
+  }
+  const auto count = static_cast<double>(n);
+  sample.Correlations = SquareMatrix::Identity(k);
+  for (size_t i = 0; i < k; ++i) {
+    sample.Mean.push_back(sums.Mean(i, count));
+    sample.SD.push_back(std::sqrt(sums.Variance(i, count)));
+    sample.Chi.push_back(fits[i]->ChiSquare());
+    sample.Df.push_back(fits[i]->DegreesOfFreedom());
+    for (size_t j = 0; j < i; ++j) {
+      double r = 0;
+      switch (v.Measure) {
+        case CorrelationMeasure::Pearson:
+          r = sums.Correlation(i, j, count);
+          break;
+        case CorrelationMeasure::Spearman:
+          r = quorv::SpearmanOf(kept[i], kept[j]);
+          break;
+        case CorrelationMeasure::Kendall:
+          r = quorv::KendallOf(kept[i], kept[j]);
+          break;
+      }
+      sample.Correlations(i, j) = sample.Correlations(j, i) = r;
+    }
+  }
+  return sample;
+}
+
+void WriteSampleSummary(std::ostream& out, const VariablesSettings& v, const SquareMatrix& model,
+                        const VariablesSample& sample) {
+  using quorv::NumberString;
+  out << "! Summary of random numbers generated:\n";
+  out << "! SampleSize = " << quorv::IntegerString(v.SampleSize) << '\n';
+  for (size_t i = 0; i < sample.Mean.size(); ++i) {
+    const std::string name = "V" + quorv::IntegerString(static_cast<int64_t>(i + 1));
+    out << "! " << name << ": Mu   = " << NumberString(sample.Mu[i]) << "; Sigma = " << NumberString(sample.Sigma[i]) << '\n';
+    out << "! " << name << ": Mean = " << NumberString(sample.Mean[i]) << "; SD =    " << NumberString(sample.SD[i]) << '\n';
+  }
+  out << "! Sample correlations (" << MeasureName(v.Measure) << "):\n";
+  for (size_t i = 0; i < sample.Correlations.Size(); ++i) {
+    out << "!";
+    for (size_t j = 0; j < sample.Correlations.Size(); ++j) out << quorv::Fixed(sample.Correlations(i, j), 8, 4);
+    out << '\n';
+  }
+  out << "! Largest |sample - model| = " << quorv::Fixed(sample.Correlations.MaxAbsDifference(model), 0, 4) << '\n';
+  out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
+  for (size_t i = 0; i < sample.Chi.size(); ++i) {
+    out << FitLine("V" + quorv::IntegerString(static_cast<int64_t>(i + 1)), sample.Chi[i], sample.Df[i]) << '\n';
+  }
+}
+
+}  // namespace duxel
