@@ -40,7 +40,7 @@ double SpearmanOfNormalRho(double rho) { return 6 / std::numbers::pi * std::asin
 double KendallOfNormalRho(double rho) { return 2 / std::numbers::pi * std::asin(rho); }
 
 PairCoupling::PairCoupling(const std::string& xSpec, const std::string& ySpec, int i, int j,
-                           CorrelationMeasure measure)
+                           CorrelationMeasure measure, const std::array<std::shared_ptr<const MarginalScores>, 2>& scores)
     : i_(i), j_(j), measure_(measure) {
   RunSettings& s = state_.Settings;
   s.XSpec = xSpec;
@@ -51,6 +51,7 @@ PairCoupling::PairCoupling(const std::string& xSpec, const std::string& ySpec, i
   BuildMarginals(state_);
   state_.M.BothNormal = IsNormal(*state_.M.X) && IsNormal(*state_.M.Y);
   InitBandCache(state_.BandCache);
+  if (scores[0] && scores[1]) state_.Exact = std::make_shared<ExactTables>(scores[0], scores[1]);
   if (measure_ != CorrelationMeasure::Pearson && (HasAtoms(*state_.M.X) || HasAtoms(*state_.M.Y))) {
     const quorv::GenericRV& tied = HasAtoms(*state_.M.X) ? *state_.M.X : *state_.M.Y;
     HaltRun("The " + std::string(MeasureName(measure_)) + " target of " + Names() + " needs continuous marginals: " +

@@ -3,11 +3,13 @@
 // NormalRho that gives its target, each found as the two-variable run finds it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "driver/driver_state.h"
+#include "driver/exact_correlation.h"
 #include "driver/variables_form.h"
 
 namespace duxel {
@@ -19,8 +21,11 @@ inline constexpr int32_t kPairApproxSteps = 0;
 /// "X = variable i, Y = variable j, NOR" sees it, at ApproxSteps 0.
 class PairCoupling {
  public:
-  /// `i` and `j` (1-based) name the variables in messages.
-  PairCoupling(const std::string& xSpec, const std::string& ySpec, int i, int j, CorrelationMeasure measure);
+  /// `i` and `j` (1-based) name the variables in messages; `scores` are the
+  /// two marginals' tables for the exact evaluation, which every pair of a
+  /// variable shares (needed for Pearson only).
+  PairCoupling(const std::string& xSpec, const std::string& ySpec, int i, int j, CorrelationMeasure measure,
+               const std::array<std::shared_ptr<const MarginalScores>, 2>& scores = {});
 
   /// The smallest and largest correlation the pair can have in the measure.
   double Minimum();

@@ -135,6 +135,7 @@ TEST_F(SearchTest, UnattainableCorrelationEndsWithExitCodeOne) {
 TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
   struct Case {
     const char* what;
+    double rate;  // of the exponential marginal, against Uniform(0,2)
     double desired;
     int32_t approxSteps;
     int maxSteps;
@@ -143,12 +144,15 @@ TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
   const Case cases[] = {
       // The grid gives a correlation a hair off 0 at NormalRho 0, so the next
       // step lands on the same controller: the search stops at once.
-      {"a controller that would repeat", 0, 40, kMaxSearchSteps, 1},
-      {"the step bound", 0.3, 8, 5, 5},
+      {"a controller that would repeat", 2, 0, 50, kMaxSearchSteps, 1},
+      // Three evaluations whose printed correlations differ, so the closest shows.
+      {"the step bound", 1, 0.3, 6, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DriverState state = SearchState(BivariateStructure::NOR, c.desired, 0, c.approxSteps);
+    DriverState state = MakeState(Exponential(c.rate), Uniform(0, 2), BivariateStructure::NOR, c.approxSteps);
+    state.Settings.DesiredCorrelation = c.desired;
+    state.Settings.Tolerance = 0;
     std::ostringstream report;
     SearchRun run = RunSearch(state, report, c.maxSteps);
     EXPECT_EQ(run.exitCode, 1);

@@ -245,7 +245,7 @@ TEST_F(TransformedFamilyTest, NestedTransformsComposeTheirMaps) {
   auto back = BuiltQuietly("LnTrans(ExpTrans(Normal(0,1)))");
   EXPECT_NEAR(back->CDF(0.5), 0.6914624612740131, 1e-7);
   auto outer = BuiltQuietly("LinearTrans(ExpTrans(Normal(0,1)),2,1)");
-  EXPECT_NEAR(outer->InverseCDF(0.9), 2 * 3.6022244792791573 + 1, 2e-3);  // lognorm(1).ppf(0.9), AS 26.2.23's 4.5e-4
+  EXPECT_NEAR(outer->InverseCDF(0.9), 2 * 3.6022244792791573 + 1, 1e-14 * 8.2);  // 2 scipy.stats.lognorm(1).ppf(0.9) + 1
   EXPECT_NEAR(outer->Mean(), 2 * 1.6487179830299319 + 1, 2e-6);
 }
 

@@ -15,6 +15,7 @@
 #include "framework/normal_rv.h"
 #include "framework/quorv_state.h"
 #include "language/builder.h"
+#include "support/family_properties.h"
 #include "support/library_test.h"
 
 namespace quorv {
@@ -22,9 +23,9 @@ namespace {
 
 using testing::CapturedStderr;
 
-// The z values come from the library's normal quantile (Abramowitz and
-// Stegun 26.2.23), good to 4.5e-4; the references are scipy's exact ones.
-constexpr double kQuantileError = 5e-4;
+// The z values come from the library's normal quantile, good to double
+// precision; the references are scipy's (norm.ppf).
+constexpr double kQuantileError = 1e-14;
 
 class DetectionFamilyTest : public testing::LibraryTest {};
 
@@ -163,9 +164,10 @@ TEST_F(DetectionFamilyTest, YNdPrimeMeanIsTheDifferenceOfTheZScoreMeans) {
   YNdPrimeRV d;
   ASSERT_TRUE(d.Init(5, 0.8, 5, 0.2, 0.5));
   EXPECT_EQ(d.Name, "YNdPrime(5,0.8,5,0.2,0.5)");
-  // The published 26.2.23 quantile evaluated in Python over binom.pmf(k, 5, 0.8)
-  // and binom.pmf(k, 5, 0.2): 1.5954252482086777.
-  EXPECT_NEAR(d.Mean(), 1.5954252482086777, 1e-9);
+  // sum(binom.pmf(k, 5, 0.8) * ndtri(p_k)) - sum(binom.pmf(k, 5, 0.2) * ndtri(p_k))
+  // over k = 0..5, p_k = k/5 with 0 and 5 at 0.5/5 and 4.5/5 (scipy); with
+  // the 4.4e-4 normal quantile this was 1.5954252482086777.
+  EXPECT_NEAR(d.Mean(), 1.5955690338298765, 1e-14);
   EXPECT_NEAR(d.RawMoment(1), d.Mean(), 1e-12);
   EXPECT_NEAR(d.HitZ.Mean() - d.FAZ.Mean(), d.Mean(), 1e-12);
   EXPECT_NEAR(d.Variance(), d.RawMoment(2) - d.RawMoment(1) * d.RawMoment(1), 1e-12);
@@ -268,6 +270,62 @@ struct MomentCase {
 // the run. The references sum scipy's binom.pmf over all counts:
 // sum(binom.pmf(h,n,pc) * binom.pmf(f,n,1-pc) * A'(h/n, f/n)); the central
 // ranges leave out less than 2e-8 of the probability.
+// ZfromP's counts took the binomial's normal approximation from N P > 20 on.
+TEST_F(DetectionFamilyTest, ZfromPCountsAreExactBinomials) {
+  ZfromPRV z;
+  ASSERT_TRUE(z.Init(100, 0.3, 0.5));
+  struct Case {
+    int k;
+    double cdf;  // scipy.stats.binom.cdf(k, 100, 0.3)
+  };
+  const Case cases[] = {{21, 0.028831253120606706}, {30, 0.5491236007687914}, {40, 0.9875015928335618}};
+  // At z of the count k the CDF holds the counts up to k; the central range
+  // leaves out (and renormalises) up to 1e-8.
+  for (const Case& c : cases) EXPECT_NEAR(z.CDF(StdNormal().InverseCDF(c.k / 100.0)), c.cdf, 2e-8) << c.k;
+}
+
+// The counts took the binomial's normal approximation: the CDF was off by
+// 5.5e-3 and 2e5 draws failed a chi-square test at p = 3e-55. The
+// references enumerate every count pair, in Python:
+//   def ap(h, f):
+//       if h >= f: return 0.5 if (f == 1 or h == 0) else 0.5 + (h-f)*(1+h-f)/(4*h*(1-f))
+//       return 0.5 - (f-h)*(1+f-h)/(4*f*(1-h))
+//   vals = {}
+//   for h in range(301):
+//       for f in range(301):
+//           a = ap(h/300, f/300)
+//           vals[a] = vals.get(a, 0) + binom.pmf(h, 300, 0.9) * binom.pmf(f, 300, 0.2)
+//   cdf(x) = sum of vals[a] for a <= x
+// at x midway between neighbouring values (so no value sits on an edge).
+// The table keeps each count's central range, all but 1e-8 of it: 3e-8 at most.
+TEST_F(DetectionFamilyTest, APrimeCountsAreExactBinomials) {
+  APrimeRV a;
+  ASSERT_TRUE(a.Init(300, 0.9, 300, 0.2));
+  struct Case {
+    double x, cdf;
+  };
+  const Case cases[] = {
+      {0.8802609842816667, 0.0010211959242100522}, {0.8966271011597552, 0.05078119355546481},
+      {0.9067880980131173, 0.25215370979509955},   {0.9133930868420095, 0.5004875533176828},
+      {0.9199014795734364, 0.7511577338789698},    {0.9287285712433699, 0.9501947130302475},
+      {0.9409531663796207, 0.9990228014875795},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(a.CDF(c.x), c.cdf, 3e-8) << c.x;
+  // 10^5 draws from the default seeds in twenty cells of about 0.05 each:
+  // edges at the midpoints after cdf reaches j/20, cell probabilities from cdf.
+  const double edges[] = {0.8966271011597552, 0.9004417652812087, 0.9029765710647031, 0.9049740297164569,
+                          0.9067880980131173, 0.9082072228555722, 0.909647515947949,  0.9109687799425118,
+                          0.9121823685170982, 0.9133930868420095, 0.9146503538349608, 0.9158990665981318,
+                          0.9171532264295476, 0.9184783140601891, 0.9199014795734364, 0.9214462809917356,
+                          0.9232946281836882, 0.9255025868440502, 0.9287285712433699};
+  const double cells[] = {0.05078119355546481,  0.04986365474871426,  0.049505346897828664, 0.05004891344491594,
+                          0.05195460114817588,  0.04898486709397154,  0.049658582319518196, 0.04934268281438842,
+                          0.04993079971352471,  0.05041691158118039,  0.05079488873481086,  0.04993818549551443,
+                          0.051127586351617293, 0.04971022531982949,  0.0490992946595149,   0.04975743105371122,
+                          0.05091449201966236,  0.04923729403120003,  0.049127762046704104, 0.049805286969752505};
+  EXPECT_TRUE(testing::SampleFitsCells(a, edges, cells, 100000));
+}
+
 TEST_F(DetectionFamilyTest, APrimeMomentsAreThoseOfTheCounts) {
   const MomentCase cases[] = {
       {14, 0.8, 0.8724901708987356, 0.0038913701984689686},

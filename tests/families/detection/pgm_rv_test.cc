@@ -48,7 +48,12 @@ TEST_F(PGMTest, ComponentsCoverTheLikelyGrainCounts) {
   EXPECT_LT(pgm.KHi, 465);
   EXPECT_EQ(pgm.NComponents, pgm.KHi - pgm.KLo + 1);
   EXPECT_GT(pgm.CapturedMass, 0.9998);
-  EXPECT_EQ(pgm.Name, "PGM(50,500,1,1,2) -> Pr(Resp)=0.9998");
+  // binom.cdf(459, 500, 1 - exp(-2)) - binom.cdf(401, 500, 1 - exp(-2)) =
+  // 0.99986 over the cuts 402..459 (scipy); the normal approximation gave 0.9998.
+  EXPECT_EQ(pgm.KLo, 402);
+  EXPECT_EQ(pgm.KHi, 459);
+  EXPECT_NEAR(pgm.CapturedMass, 0.9998575801804884, 1e-13);
+  EXPECT_EQ(pgm.Name, "PGM(50,500,1,1,2) -> Pr(Resp)=0.9999");
   EXPECT_TRUE(pgm.Min > 0 && pgm.Min < pgm.Max);
 }
 
