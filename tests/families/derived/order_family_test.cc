@@ -218,11 +218,12 @@ struct SearchOrderCase {
 // (3F^2 - 2F^3), the uniforms' F1 = x and F2 = x/2 for OrdBinary after its
 // halving walks of p gave [0.0078125, 1.999884033203125]; the same halving
 // decides every midpoint there, so the results agree to the last digit. Searched
-// from the old lower bound the Max comes out at 3.8555448122457143 and
+// from the old lower bound the Max comes out at 3.855544404425851 and
 // 1.9998000269764813, about 1e-7 off.
 const SearchOrderCase kSearchOrderCases[] = {
-    // Between Normal(0,1)'s bounds of +-5.6116795349112989.
-    {"OrderIID(2,3,Normal(0,1))", -3.8555448122457143, 3.855544442899171},
+    // Between Normal(0,1)'s bounds of +-5.6120012433055058, its own quantiles at
+    // 1e-8 and 0.99999999 (stats.norm.ppf(1e-8) = -5.612001244174789).
+    {"OrderIID(2,3,Normal(0,1))", -3.855544404425851, 3.855544711526917},
     {"OrdBinary(4,3,Uniform(0,1),2,Uniform(0,2))", 0.00870522200002597, 1.9997999459393179},
 };
 
