@@ -17,6 +17,7 @@
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "driver/undefined_correlation.h"
 #include "driver/variables_run.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
@@ -166,6 +167,8 @@ int RunDuxel(int argc, const char* const* argv) {
     InitBandCache(state->BandCache);
     state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
     CheckMethodSettings(*state);
+    // GEN still generates; its summary says that r estimates nothing there.
+    if (state->Settings.Mode != RunMode::GEN) RefuseUndefinedCorrelation(state->M);
   }
 
   const OutputTargets targets = ChooseOutputs(state->Settings);

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "driver/attainable_range.h"
 #include "driver/bivariate_methods.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -51,7 +52,13 @@ struct Closest {
   quorv::EndRun(1);
 }
 
-[[noreturn]] void NotAttainable(std::ostream& report) { StopSearch(report, "Desired correlation not attainable."); }
+/// "Desired correlation not attainable." and then the range that is.
+[[noreturn]] void NotAttainable(DriverState& state, bool maximum, double limit, std::ostream& report) {
+  const std::string message = "Desired correlation not attainable.";
+  report << message << '\n';
+  quorv::WriteDiagnosticLine(message);
+  StopSearch(report, AttainableRangeLine(state, maximum, limit));
+}
 
 /// A search that did not reach Tolerance: the closest evaluation is named.
 [[noreturn]] void SearchStopped(std::ostream& report, int steps, const Closest& closest) {
@@ -73,11 +80,11 @@ Bracket InitialBracket(DriverState& state, double d, std::ostream& report) {
   Bracket b;
   if (d >= 0) {
     b.rHi = CorrelationLimit(state, true, report);
-    if (d > b.rHi) NotAttainable(report);
+    if (d > b.rHi) NotAttainable(state, true, b.rHi, report);
     b.tHi = end;
   } else {
     b.rLo = CorrelationLimit(state, false, report);
-    if (d < b.rLo) NotAttainable(report);
+    if (d < b.rLo) NotAttainable(state, false, b.rLo, report);
     b.tLo = -end;
   }
   return b;

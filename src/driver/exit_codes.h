@@ -1,0 +1,9 @@
+// The exit codes of the driver's own stops that have a code of their own.
+#pragma once
+
+namespace duxel {
+
+/// A correlation asked of a marginal whose variance is infinite or does not exist.
+inline constexpr int kUndefinedCorrelationExitCode = 1;
+
+}  // namespace duxel
