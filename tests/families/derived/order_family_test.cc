@@ -65,7 +65,7 @@ class OrderFamilyTest : public testing::LibraryTest {};
 
 // ---------------------------------------------------------------- Order
 
-// The recurrence against the enumeration of the Part's text, for every i of
+// The recurrence against the enumeration written out term by term, for every i of
 // one to eight unlike bases, over their whole range.
 TEST_F(OrderFamilyTest, OrderRecurrenceAgreesWithSubsetEnumeration) {
   const char* bases[] = {"Normal(0,1)", "Exponential(1)", "Uniform(-1,2)", "Gamma(3,2)",
@@ -354,7 +354,7 @@ TEST_F(OrderFamilyTest, OrdExpRefusesItsOwnParametersAndNonExponentialBases) {
 
 // ---------------------------------------------------------------- OrdBinary
 
-/// The OrdBinary CDF term by term as the Part writes it, each power formed
+/// The OrdBinary CDF term by term as its definition writes it, each power formed
 /// inside its term.
 double TermByTermCdf(OrdBinaryRV& rv, double x) {
   if (x < rv.Min) return 0;

@@ -92,7 +92,7 @@ TEST_F(DetectionFamilyTest, ZfromPAtTheExtremeRatesStillGivesADistribution) {
   }
 }
 
-// The Part's PDF ends the run once N is in the thousands (the z-to-count
+// The literal algorithm's PDF ends the run once N is in the thousands (the z-to-count
 // round trip drifts) and at any point that is not a value.
 TEST_F(DetectionFamilyTest, ZfromPPdfAnswersAtValuesAndGivesZeroElsewhere) {
   ZfromPRV z;
@@ -110,7 +110,7 @@ TEST_F(DetectionFamilyTest, ZfromPPdfAnswersAtValuesAndGivesZeroElsewhere) {
   EXPECT_EQ(z.NearestLegal(-100), z.Min);
 }
 
-// The Part's sum loops without end outside +-5.61 and drops the count at its
+// The literal algorithm's sum loops without end outside +-5.61 and drops the count at its
 // lower end; it sums the values in the range instead.
 TEST_F(DetectionFamilyTest, ZfromPPowerSumCoversItsRange) {
   ZfromPRV z;
@@ -193,7 +193,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   EXPECT_EQ(large.NValues, 1000);
   EXPECT_EQ(large.Min, large.HitZ.Min - large.FAZ.Max);
   EXPECT_EQ(large.Max, large.HitZ.Max - large.FAZ.Min);
-  // The Part's direct CDF starts the false-alarm mass at 1 instead of its
+  // The literal algorithm's direct CDF starts the false-alarm mass at 1 instead of its
   // own sum; the table's CDF ends at 1 and never passes it.
   EXPECT_EQ(large.CDF(large.Max), 1);
   EXPECT_LE(large.CDF(large.Mean()), 1);
@@ -209,7 +209,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeSymUsesSymmetricRates) {
   EXPECT_EQ(d.NNoiTrials, 20);
 }
 
-// The Part carries on with a component that refused (YNdPrimeSym(20,1,1))
+// The literal algorithm carries on with a component that refused (YNdPrimeSym(20,1,1))
 // and ends the run at its first use; here the object refuses.
 TEST_F(DetectionFamilyTest, YNdPrimeRefusesWhatAComponentCannotTake) {
   const char* const refused[] = {"YNdPrimeSym(20,1,1)", "YNdPrimeSym(20,12,0.5)", "YNdPrimeSym(20,-12,0.5)",
@@ -265,7 +265,7 @@ struct MomentCase {
   double variance;
 };
 
-// The Part's table adds up to the two central ranges' mass, just below
+// The literal algorithm's table adds up to the two central ranges' mass, just below
 // 0.99999999 for about a quarter of the cases, and its generic Mean then ends
 // the run. The references sum scipy's binom.pmf over all counts:
 // sum(binom.pmf(h,n,pc) * binom.pmf(f,n,1-pc) * A'(h/n, f/n)); the central
