@@ -56,20 +56,20 @@ struct UnconvergedRun {
 };
 
 TEST(ConvolutionOrderFamiliesTest, MomentsFromAnUnconvergedIntegralAreMarkedAndEndTheRunSo) {
-  // The moments of OrderIID(1,1,ExpTrans(ExpSumT(...))) come from a CDF
-  // integral that does not converge: the summary printed Sigma = 23.58 (the
-  // sample's SD is 9 to 11) as a result, with exit code 0. LIM does not use
-  // them and ends normally. The limits of a convolution with a basis whose
-  // density is infinite at its ends rest on CDF integrals that do not
-  // converge: they ended with exit code 0 too, unmarked. (Two grid points
-  // give r = 1 whatever the marginals.)
-  const std::string x = "OrderIID(1,1,ExpTrans(ExpSumT(1.64878,1.74588,2.30261)))\nNormal(0,1)\nNOR\n";
-  const std::string moments = "CDFIntegral did not converge.";
-  const std::string marked = "! X: Mu   = 4.718 (did not converge); Sigma = 23.58 (did not converge)\n";
+  // The moments of PowerTrans(Beta(0.01,0.01),0.01) come from integrals that
+  // do not converge (Mu 0.2662 against a sample mean of 0.93): the summary
+  // printed them as results, with exit code 0. LIM does not use them and ends
+  // normally. The limits of a convolution with a basis whose density is
+  // infinite at its ends rest on CDF integrals that do not converge: they
+  // ended with exit code 0 too, unmarked. (Two grid points give r = 1
+  // whatever the marginals.)
+  const std::string x = "PowerTrans(Beta(0.01,0.01),0.01)\nNormal(0,1)\nNOR\n";
+  const std::string moments = "Moment of transformed distrib. did not converge.";
+  const std::string marked = "! X: Mu   = 0.2662 (did not converge); Sigma = 0.4347 (did not converge)\n";
   const std::string markedClosing = "marked (did not converge) rest on an integration that did not converge.\n";
   const std::vector<UnconvergedRun> runs = {
-      {x + "GEN\n0.5 500\n", 3, moments, marked, markedClosing},
-      {x + "SGE\n0.5 10 0.01 500\n", 3, moments, marked, markedClosing},
+      {x + "GEN\n0.5 50\n", 3, moments, marked, markedClosing},
+      {x + "SGE\n0.5 10 0.01 50\n", 3, moments, marked, markedClosing},
       {x + "LIM\n10\n", 0, moments, "", ""},
       {"Convolution(Beta(0.5,0.5),Uniform(0,1))\nNormal(0,1)\nNOR\nLIM\n2\n", 3,
        "ConvolutionRV.CDF: Integral did not converge.", "Maximum correlation, ApproxSteps =  1.0000 2 (did not converge)\n",
