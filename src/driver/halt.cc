@@ -23,9 +23,9 @@ void HaltWithUsage(const std::string& reason) {
   quorv::EndRun(1);
 }
 
-void HaltRun(const std::string& reason) {
+void HaltRun(const std::string& reason, int exitCode) {
   WriteHaltingLine(reason);
-  quorv::EndRun(1);
+  quorv::EndRun(exitCode);
 }
 
 }  // namespace duxel

@@ -9,6 +9,7 @@
 #include "driver/halt.h"
 #include "driver/marginals.h"
 #include "driver/search.h"
+#include "driver/undefined_correlation.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "platform/run_end.h"
@@ -52,6 +53,12 @@ PairCoupling::PairCoupling(const std::string& xSpec, const std::string& ySpec, i
   state_.M.BothNormal = IsNormal(*state_.M.X) && IsNormal(*state_.M.Y);
   InitBandCache(state_.BandCache);
   if (scores[0] && scores[1]) state_.Exact = std::make_shared<ExactTables>(scores[0], scores[1]);
+  if (measure_ == CorrelationMeasure::Pearson) {
+    Named([&] {
+      RefuseUndefinedCorrelation(state_.M);
+      return 0.0;
+    });
+  }
   if (measure_ != CorrelationMeasure::Pearson && (HasAtoms(*state_.M.X) || HasAtoms(*state_.M.Y))) {
     const quorv::GenericRV& tied = HasAtoms(*state_.M.X) ? *state_.M.X : *state_.M.Y;
     HaltRun("The " + std::string(MeasureName(measure_)) + " target of " + Names() + " needs continuous marginals: " +

@@ -17,7 +17,10 @@
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
 #include "driver/search.h"
+#include "driver/unconverged_results.h"
+#include "driver/undefined_correlation.h"
 #include "driver/variables_run.h"
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
@@ -166,16 +169,32 @@ int RunDuxel(int argc, const char* const* argv) {
     InitBandCache(state->BandCache);
     state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
     CheckMethodSettings(*state);
+    // GEN still generates; its summary says that r estimates nothing there.
+    if (state->Settings.Mode != RunMode::GEN) RefuseUndefinedCorrelation(state->M);
   }
 
   const OutputTargets targets = ChooseOutputs(state->Settings);
   RefuseOutputsOverInputs(state->Settings, targets);
+  // What the mode computes (a grid, a search, the draws) may rest on an
+  // integration that did not converge as well.
+  state->UnconvergedAtModeStart = quorv::Quorv().UnconvergedResults;
   DispatchMode(*state, targets);
+  const bool modeUnconverged = !UnconvergedResultMark(*state).empty();
 
   // The seed file was saved with the outputs, when they were made final.
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
   const bool seedFileMoved = Generates(state->Settings.Mode) && seeds.SeedFileFound;
   ShowClosingNotice(seedFileMoved ? seeds.Path : std::string());
+  // Only the generating modes print Mu and Sigma.
+  if (Generates(state->Settings.Mode) && SummaryRestsOnUnconverged(state->M)) {
+    quorv::WriteDiagnosticLine(std::string("The summary's values marked") + kUnconvergedMark +
+                               " rest on an integration that did not converge.");
+    return kExitUnconvergedResult;
+  }
+  if (modeUnconverged) {
+    quorv::WriteDiagnosticLine("The results of this run rest on an integration that did not converge (warned above).");
+    return kExitUnconvergedResult;
+  }
   return 0;
 }
 

@@ -4,7 +4,9 @@
 #include <iostream>
 #include <string>
 
+#include "driver/attainable_range.h"
 #include "driver/bivariate_methods.h"
+#include "driver/unconverged_results.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "platform/run_end.h"
@@ -51,7 +53,13 @@ struct Closest {
   quorv::EndRun(1);
 }
 
-[[noreturn]] void NotAttainable(std::ostream& report) { StopSearch(report, "Desired correlation not attainable."); }
+/// "Desired correlation not attainable." and then the range that is.
+[[noreturn]] void NotAttainable(DriverState& state, bool maximum, double limit, std::ostream& report) {
+  const std::string message = "Desired correlation not attainable.";
+  report << message << '\n';
+  quorv::WriteDiagnosticLine(message);
+  StopSearch(report, AttainableRangeLine(state, maximum, limit));
+}
 
 /// A search that did not reach Tolerance: the closest evaluation is named.
 [[noreturn]] void SearchStopped(std::ostream& report, int steps, const Closest& closest) {
@@ -73,11 +81,11 @@ Bracket InitialBracket(DriverState& state, double d, std::ostream& report) {
   Bracket b;
   if (d >= 0) {
     b.rHi = CorrelationLimit(state, true, report);
-    if (d > b.rHi) NotAttainable(report);
+    if (d > b.rHi) NotAttainable(state, true, b.rHi, report);
     b.tHi = end;
   } else {
     b.rLo = CorrelationLimit(state, false, report);
-    if (d < b.rLo) NotAttainable(report);
+    if (d < b.rLo) NotAttainable(state, false, b.rLo, report);
     b.tLo = -end;
   }
   return b;
@@ -119,7 +127,7 @@ void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
     }
     if (std::fabs(r - d) <= settings.Tolerance) {
       report << "Search result: RhoController, ComputedRho = " << quorv::Fixed(settings.RhoController, 10, 5)
-             << quorv::Fixed(r, 8, 4) << '\n';
+             << quorv::Fixed(r, 8, 4) << UnconvergedResultMark(state) << '\n';
       return;
     }
   }

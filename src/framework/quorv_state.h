@@ -25,6 +25,10 @@ struct NumericalConstants {
   long double UpperTailProb = 0.99999999L;
   long double PDFStep = 1e-8L;
   long double BisectionTolerance = 1e-7L;
+  // A quantile's bracket, narrow in x, keeps halving while it holds more than
+  // this probability (near an infinite density 1e-7 of the range in x can
+  // hold a quarter of the mass).
+  long double QuantileProbabilitySpan = 1e-6L;
   long double IntegrationAbsTolerance = 1e-7L;
   long double IntegrationRelTolerance = 1e-7L;
 };
@@ -43,6 +47,10 @@ struct QuorvState {
 
   RandomSource Random;
   uint8_t LastWarning = 0;
+  /// Warnings that an integration did not converge, since start-up. A caller
+  /// compares the count around a computation to know whether its value rests
+  /// on such an estimate (LastWarning keeps only the latest level).
+  int64_t UnconvergedResults = 0;
   std::string MessageIndent = "   ";
   NumericalConstants Constants;
   std::array<double, 21> LnOfInteger{};  // entry i holds ln i, i = 1..20

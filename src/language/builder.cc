@@ -290,8 +290,8 @@ std::unique_ptr<GenericRV> BuildTruncatedP(const ParsedCommand& c) {
 }
 
 /// p1,B1,p2,B2,...: a missing last probability is 1 minus the others. Every
-/// component must be built and initialised, and the probabilities must add
-/// up to 1 (checked once here rather than warned about at every later call).
+/// component must be built and initialised. Probabilities that do not add up
+/// to 1 are warned about once, here, and used as given.
 std::unique_ptr<GenericRV> BuildMixture(const ParsedCommand& c) {
   const int components = (c.NArgs + 1) / 2;
   auto rv = std::make_unique<MixtureRV>();
@@ -319,7 +319,8 @@ std::unique_ptr<GenericRV> BuildMixture(const ParsedCommand& c) {
     }
     rv->AddComponent(weight, std::move(component));
   }
-  if (!rv->Init() || !rv->CheckSum()) return nullptr;
+  if (!rv->Init()) return nullptr;
+  rv->CheckSum();
   return rv;
 }
 
@@ -573,7 +574,11 @@ std::unique_ptr<GenericRV> DistributionFromParsedCommand(int familyIndex, const 
     return Failed();
   }
   std::unique_ptr<GenericRV> rv = rule.Build(command);
-  return rv ? std::move(rv) : Failed();
+  if (!rv) return Failed();
+  // Every level of a specification meets the support rule before a composite
+  // built on it sees it.
+  rv->AcceptSupport();
+  return rv;
 }
 
 std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {

@@ -108,8 +108,10 @@ TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
   };
   const Case cases[] = {
       // Uniform against an exponential cannot reach 0.99 even when comonotone.
+      // The line after "Desired correlation not attainable." gives the range, +-0.903588 on
+      // the 20-step grid (numpy: corrcoef of uniform.ppf(p) and expon.ppf(p), p = (k - 0.5)/20).
       {"unattainable", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n",
-       "Desired correlation not attainable."},
+       "Attainable range: Minimum, Maximum, ApproxSteps = -0.9036 0.9036 20"},
       // The grid correlation at NormalRho 0 is a hair off the desired 0, and
       // the next step would evaluate the same NormalRho again.
       {"a controller that no longer moves", "Exponential(2)\nUniform(0,2)\nNOR\nSEA\n0 50 0\n",

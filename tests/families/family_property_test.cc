@@ -66,7 +66,10 @@ constexpr PropertyTolerances kGearyOfOne{.inverse = 1e-10, .density = 1e-6, .mom
 // steps that the numerical density, a difference over 1e-8, misses. The
 // density's integral then falls short of the CDF's rise by up to 2e-4 over a
 // stretch, and the moments summed from it by about 2e-3 standard deviations.
-constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 3e-3};
+// The reported moments are the distribution's own (scipy's studentized_range
+// agrees to 1e-10), so they differ from those of this density by what its
+// error adds: 3.9e-3 of the variance for df 10, r 4.
+constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 5e-3};
 
 // Beta(0.5,0.5) has an infinite density at both ends. The bounds at 1e-8 and
 // 1 - 1e-8 leave (2/pi) asin(1e-4), about 6.4e-5, beyond each; the

@@ -22,6 +22,8 @@ class WeibullRV : public GenericRV {
   double Random() override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -49,7 +51,14 @@ class ExpoNoRV : public GenericRV {
   /// far from Mu = 0); otherwise warns (level 3) and keeps what it had.
   bool Init(double mu, double sigma);
 
+  /// The normal density of the logit over x (1 - x); 0 outside [Min, Max].
+  long double PDF(double x) override;
   double CDF(double x) override;
+  /// The moments are integrals over the normal logit, each to 1e-12.
+  double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  /// CenMoment(2), without the cancellation of the raw moments.
+  double Variance() override;
   double Random() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
@@ -72,6 +81,8 @@ class LaplaceRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -96,6 +107,8 @@ class LogisticRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -143,6 +156,8 @@ class RayleighRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -166,6 +181,8 @@ class ExtremeValRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;

@@ -105,7 +105,7 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 
 [[noreturn]] void StopMixedConvolution() {
   WriteMessageLine("Quorv cannot yet compute PDFs for mixed convolutions.");
-  EndRun(0);
+  EndRun(1);  // nothing was computed: not a normal end
 }
 
 }  // namespace

@@ -68,6 +68,15 @@ TEST_F(DetectionFamilyTest, ZfromPWithoutAdjustmentRenormalisesTheInnerCounts) {
   EXPECT_NEAR(z.Min, -1.2815515655446004, kQuantileError);  // norm.ppf(0.1)
   EXPECT_DOUBLE_EQ(static_cast<double>(z.PDF(0)), 252.0 / 1022);  // C(10,5) / (1024 - 2)
   EXPECT_EQ(z.CDF(z.Max), 1);
+  // The bounds are the values of the counts 1 and 9, each with C(10,1)/1022,
+  // not the z of a cut between the counts at 0.999 and 9.001 (Phi^-1(0.0999)
+  // and Phi^-1(0.9001)), where no count lies.
+  EXPECT_EQ(z.Min, z.IthValue(1));
+  EXPECT_EQ(z.Max, z.IthValue(9));
+  EXPECT_EQ(z.Min, StdNormal().InverseCDF(0.1));
+  EXPECT_EQ(z.Max, StdNormal().InverseCDF(0.9));
+  EXPECT_DOUBLE_EQ(static_cast<double>(z.PDF(z.Min)), 10.0 / 1022);
+  EXPECT_DOUBLE_EQ(static_cast<double>(z.PDF(z.Max)), 10.0 / 1022);
 }
 
 // The extreme rates the language accepts leave one inner count with almost
@@ -83,7 +92,7 @@ TEST_F(DetectionFamilyTest, ZfromPAtTheExtremeRatesStillGivesADistribution) {
   }
 }
 
-// The Part's PDF ends the run once N is in the thousands (the z-to-count
+// The literal algorithm's PDF ends the run once N is in the thousands (the z-to-count
 // round trip drifts) and at any point that is not a value.
 TEST_F(DetectionFamilyTest, ZfromPPdfAnswersAtValuesAndGivesZeroElsewhere) {
   ZfromPRV z;
@@ -101,7 +110,7 @@ TEST_F(DetectionFamilyTest, ZfromPPdfAnswersAtValuesAndGivesZeroElsewhere) {
   EXPECT_EQ(z.NearestLegal(-100), z.Min);
 }
 
-// The Part's sum loops without end outside +-5.61 and drops the count at its
+// The literal algorithm's sum loops without end outside +-5.61 and drops the count at its
 // lower end; it sums the values in the range instead.
 TEST_F(DetectionFamilyTest, ZfromPPowerSumCoversItsRange) {
   ZfromPRV z;
@@ -169,6 +178,8 @@ TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   YNdPrimeRV small;
   ASSERT_TRUE(small.Init(50, 0.8, 50, 0.2, 0.5));
   EXPECT_TRUE(small.TableIsExact());
+  // 51 x 51 would pair every count; the pairs are those of the binomials'
+  // central ranges, 29 counts each here.
   EXPECT_LE(small.NValues, 51 * 51);
   EXPECT_EQ(small.CDF(small.Max), 1);
   EXPECT_EQ(small.CDF(std::nextafter(small.Min, -100.0)), 0);
@@ -182,7 +193,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   EXPECT_EQ(large.NValues, 1000);
   EXPECT_EQ(large.Min, large.HitZ.Min - large.FAZ.Max);
   EXPECT_EQ(large.Max, large.HitZ.Max - large.FAZ.Min);
-  // The Part's direct CDF starts the false-alarm mass at 1 instead of its
+  // The literal algorithm's direct CDF starts the false-alarm mass at 1 instead of its
   // own sum; the table's CDF ends at 1 and never passes it.
   EXPECT_EQ(large.CDF(large.Max), 1);
   EXPECT_LE(large.CDF(large.Mean()), 1);
@@ -198,7 +209,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeSymUsesSymmetricRates) {
   EXPECT_EQ(d.NNoiTrials, 20);
 }
 
-// The Part carries on with a component that refused (YNdPrimeSym(20,1,1))
+// The literal algorithm carries on with a component that refused (YNdPrimeSym(20,1,1))
 // and ends the run at its first use; here the object refuses.
 TEST_F(DetectionFamilyTest, YNdPrimeRefusesWhatAComponentCannotTake) {
   const char* const refused[] = {"YNdPrimeSym(20,1,1)", "YNdPrimeSym(20,12,0.5)", "YNdPrimeSym(20,-12,0.5)",
@@ -254,7 +265,7 @@ struct MomentCase {
   double variance;
 };
 
-// The Part's table adds up to the two central ranges' mass, just below
+// The literal algorithm's table adds up to the two central ranges' mass, just below
 // 0.99999999 for about a quarter of the cases, and its generic Mean then ends
 // the run. The references sum scipy's binom.pmf over all counts:
 // sum(binom.pmf(h,n,pc) * binom.pmf(f,n,1-pc) * A'(h/n, f/n)); the central
@@ -383,6 +394,10 @@ struct WalkCase {
   std::function<std::unique_ptr<GenericRV>()> make;
 };
 
+// The pairs of the tables are those of the binomials' central ranges, not
+// of every count: YNdPrime(200,0.8,200,0.2,0.5) pairs 66 x 66 counts (not
+// 201 x 201) and APrime(150,0.8,150,0.2) 56 x 56 (not 151 x 151), so both
+// tables are exact; APrime(20,0.8,20,0.2) pairs 17 x 17 (not 21 x 21 = 441).
 std::vector<WalkCase> WalkCases() {
   return {
       {"ZfromP_10_0p5_0p5", [] { return DistributionFromText("ZfromP(10,0.5,0.5)"); }},
