@@ -83,11 +83,11 @@ struct HaltCase {
   const char* message;
 };
 
-// A quantile computed to a tolerance (t's, by inverting its CDF) or a map of
-// many fine steps moves the correlation by more than 1e-6.
+// Maps of many fine steps (the detection families' statistics) move the
+// correlation by more than 1e-6.
 const HaltCase kHalting[] = {
-    {{"t(3)", "Normal(0,1)", Mode::NorHigh},
-     "mostly because the quantile of the X distribution t(3) is rough on a fine scale"},
+    {{"YNdPrime(50,0.8,50,0.2,0.5)", "Normal(0,1)", Mode::NorHigh},
+     "mostly because the quantile of the X distribution YNdPrime(50,0.8,50,0.2,0.5) is rough on a fine scale"},
     {{"Uniform(0,1)", "APrime(20,0.8,20,0.2)", Mode::NorHalf},
      "mostly because the quantile of the Y distribution APrime(20,0.8,20,0.2)"},
 };
