@@ -14,8 +14,8 @@
 namespace duxel {
 namespace {
 
-/// Panels of the first pass, of width 1 across [-kScoreEnd, kScoreEnd], and
-/// one more up to UpperScoreEnd().
+/// Panels of the first pass, of width 1 from -kScoreEnd, the last of them
+/// reaching to where the exact steps of the top begin (about z = 7.42).
 constexpr int kFirstPanels = 16;
 /// Halvings that place a normal score within [kScoreEnd - 1, kScoreEnd + 1].
 constexpr int kEndHalvings = 80;
