@@ -69,8 +69,11 @@ void ReadModeNumbers(ControlFileReader& file, RunSettings& s) {
 
 void ReadControlFile(int argc, const char* const* argv, RunSettings& settings) {
   if (argc != 2) HaltWithUsage("Illegal number of parameters.");
+  ReadControlFile(std::string(argv[1]), settings);
+}
+
+void ReadControlFile(const std::string& root, RunSettings& settings) {
   RunSettings s;
-  const std::string root = argv[1];
   s.DataFileName = root + ".Dat";
   s.ReportFileName = root + ".Dux";
   s.ControlFileName = root + ".In";

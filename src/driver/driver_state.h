@@ -37,6 +37,9 @@ struct RunSettings {
   bool FreeFormat = false;
   int16_t XIntDigits = 0, XDecimals = 0, YIntDigits = 0, YDecimals = 0;
   int16_t XWidth = 0, YWidth = 0;
+  /// The pairs as CSV (--csv): a header line, then each value in its shortest
+  /// round-trip text, whatever the control file's format says.
+  bool Csv = false;
   /// A file of several variables (its first line "VARIABLES k") says this
   /// instead of everything above but the file names.
   std::optional<VariablesSettings> Variables;

@@ -7,6 +7,7 @@
 
 #include "driver/halt.h"
 #include "framework/number_string.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 
@@ -15,7 +16,7 @@ const ExactTables& ExactTablesOf(DriverState& state) {
     auto tables = std::make_shared<ExactTables>(*state.M.X, *state.M.Y,
                                                 state.Settings.Structure == BivariateStructure::NOR);
     for (const std::string* trouble : {&tables->X.Trouble(), &tables->Y.Trouble()}) {
-      if (!trouble->empty()) HaltRun("The exact correlation cannot be evaluated: " + *trouble + ".");
+      if (!trouble->empty()) HaltRun("The exact correlation cannot be evaluated: " + *trouble + ".", quorv::kExitNumerical);
     }
     state.Exact = std::move(tables);
   }
@@ -27,12 +28,14 @@ double ExactOutcome(DriverState& state, const quorv::QuadratureResult& cross) {
   const bool variesX = state.Exact->X.Varies() && c.VarX > 0;
   const bool variesY = state.Exact->Y.Varies() && c.VarY > 0;
   for (auto [varies, name] : {std::pair{variesX, "X"}, std::pair{variesY, "Y"}}) {
-    if (!varies) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.");
+    if (!varies) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.",
+                         quorv::kExitCorrelation);
   }
   if (!(c.Error <= kExactCorrelationTolerance)) {
     HaltRun("The exact correlation cannot be evaluated to within " + quorv::NumberString(kExactCorrelationTolerance) +
             ": its error estimate is " + quorv::NumberString(c.Error) +
-            " (the marginals' quantile maps are too rough or their tails too heavy).");
+            " (the marginals' quantile maps are too rough or their tails too heavy).",
+            quorv::kExitNumerical);
   }
   PairStatistics& stats = state.Stats;
   stats = PairStatistics{};

@@ -101,7 +101,7 @@ PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
       yBins_(state.YBins),
       xAtoms_(HasAtoms(*state.M.X)),
       yAtoms_(HasAtoms(*state.M.Y)),
-      writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
+      writes_(state.Settings.Csv || state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
       progress_("Generating pairs", "pairs", state.Settings.SampleSize, state.Started) {}
 
 void PairEmitter::EmitPair(double x, double y) {
@@ -127,6 +127,15 @@ void PairEmitter::WriteLine(double x, double y) {
   const RunSettings& settings = state_.Settings;
   LineText line;
   bool fits;
+  if (settings.Csv) {
+    // Always fits: two shortest doubles take at most 48 characters.
+    line.AppendShortest(x);
+    line.Append(',');
+    line.AppendShortest(y);
+    line.Append('\n');
+    data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    return;
+  }
   if (settings.FreeFormat) {
     fits = line.AppendNumberString(x);
     line.Append(' ');
@@ -153,6 +162,7 @@ void GenerateSample(DriverState& state, std::ostream& data) {
   const int32_t n = state.Settings.SampleSize;
   SetUpFit(state.XBins, state.XCells, *state.M.X, n);
   SetUpFit(state.YBins, state.YCells, *state.M.Y, n);
+  if (state.Settings.Csv) data << kCsvHeader;
   PairEmitter emitter(state, data);
   switch (state.Settings.Structure) {
     case BivariateStructure::NOR:

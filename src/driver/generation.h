@@ -14,6 +14,9 @@
 
 namespace duxel {
 
+/// The first line of a CSV data file: the names of the two variables.
+inline constexpr const char* kCsvHeader = "x,y\n";
+
 /// Number of equal-probability fit bins, also the chi-square's degrees of freedom.
 inline constexpr int kFitBins = 100;
 

@@ -20,12 +20,19 @@ void WriteHaltingLine(const std::string& reason) {
 void HaltWithUsage(const std::string& reason) {
   WriteHaltingLine(reason);
   std::cerr << "Invoke with:  Duxel  RootFileName\n";
-  quorv::EndRun(1);
+  quorv::EndRun(quorv::kExitInvalidInput);
 }
 
-void HaltRun(const std::string& reason) {
+void HaltOnCommandLine(const std::string& reason) {
   WriteHaltingLine(reason);
-  quorv::EndRun(1);
+  std::cerr << "Invoke with:  Duxel  [options]  RootFileName\n"
+               "The options and the exit codes: duxel --help\n";
+  quorv::EndRun(quorv::kExitUsage);
+}
+
+void HaltRun(const std::string& reason, int exitCode) {
+  WriteHaltingLine(reason);
+  quorv::EndRun(exitCode);
 }
 
 }  // namespace duxel

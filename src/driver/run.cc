@@ -4,9 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "driver/banner.h"
 #include "driver/bivariate_methods.h"
+#include "driver/command_options.h"
+#include "driver/console_redirect.h"
 #include "driver/control_file.h"
 #include "driver/driver_state.h"
 #include "driver/generation.h"
@@ -21,6 +24,7 @@
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace duxel {
@@ -31,21 +35,23 @@ bool Generates(RunMode mode) { return mode == RunMode::GEN || mode == RunMode::S
 /// Where the run's outputs go, settled by the prefixes and the dialogue.
 struct OutputTargets {
   OutputTarget report;
-  OutputTarget data;  // used only by the modes that generate
+  OutputTarget data;                    // used only by the modes that generate
+  std::ostream* dataStream = nullptr;  // standard output in place of the data file (--csv=-)
 };
 
 /// Asks every question about the outputs before any work, in the order the
 /// mode writes them, so that Q leaves every file as it was.
-OutputTargets ChooseOutputs(const RunSettings& settings) {
+OutputTargets ChooseOutputs(const RunSettings& settings, std::ostream* dataStream) {
   OutputTargets targets;
+  targets.dataStream = dataStream;
   switch (settings.Mode) {
     case RunMode::GEN:
-      targets.data = ChooseOutputFile(settings.DataFileName);
+      if (!dataStream) targets.data = ChooseOutputFile(settings.DataFileName);
       targets.report = ChooseOutputFile(settings.ReportFileName);
       break;
     case RunMode::SGE:
       targets.report = ChooseOutputFile(settings.ReportFileName);
-      targets.data = ChooseOutputFile(settings.DataFileName);
+      if (!dataStream) targets.data = ChooseOutputFile(settings.DataFileName);
       break;
     default:
       targets.report = ChooseOutputFile(settings.ReportFileName);
@@ -61,7 +67,7 @@ void RefuseOutputsOverInputs(const RunSettings& settings, const OutputTargets& t
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
   if (seeds.SeedFileFound) inputs.push_back({"seed file", seeds.Path});
   std::vector<RunFile> outputs;
-  if (Generates(settings.Mode)) outputs.push_back({"data file", targets.data.name});
+  if (Generates(settings.Mode) && !targets.dataStream) outputs.push_back({"data file", targets.data.name});
   outputs.push_back({"report file", targets.report.name});
   RefuseSharedOutputs(outputs, inputs);
 }
@@ -113,13 +119,22 @@ void DispatchMode(DriverState& state, const OutputTargets& targets) {
   }
   OutputFile report;
   OutputFile data;
+  // The data file, or standard output in its place, which is then no output file to make final.
+  std::vector<OutputFile*> dataFiles;
+  if (!targets.dataStream) dataFiles.push_back(&data);
+  std::ostream* const dataStream = targets.dataStream;
+  const auto generate = [&] {
+    GenerateSample(state, dataStream ? *dataStream : data.Stream());
+    if (dataStream && !dataStream->flush()) HaltRun("Cannot write the data to standard output.", quorv::kExitInputOutput);
+  };
   switch (state.Settings.Mode) {
     case RunMode::GEN:
-      data.Open(targets.data);
+      if (!dataStream) data.Open(targets.data);
       report.Open(targets.report);
-      GenerateSample(state, data.Stream());
+      generate();
       WriteSummary(state, report.Stream());
-      FinishRun(state, {&data, &report});
+      dataFiles.push_back(&report);
+      FinishRun(state, dataFiles);
       WriteSummary(state, std::cout);
       break;
     case RunMode::COM:
@@ -140,27 +155,56 @@ void DispatchMode(DriverState& state, const OutputTargets& targets) {
       break;
     case RunMode::SGE:
       report.Open(targets.report);
-      data.Open(targets.data);
+      if (!dataStream) data.Open(targets.data);
       SearchIntoReport(state, report);
-      GenerateSample(state, data.Stream());
+      generate();
       WriteSummary(state, report.Stream());
-      FinishRun(state, {&report, &data});
+      dataFiles.insert(dataFiles.begin(), &report);
+      FinishRun(state, dataFiles);
       WriteSummary(state, std::cout);
       break;
   }
 }
 
+/// The library's start-up: from the seed file as always, or from --seed,
+/// which reads and writes no seed file.
+void StartLibrary(const ParsedCommandLine& parsed) {
+  const CommandOptions& options = parsed.options;
+  if (parsed.error.empty() && options.seed) {
+    const quorv::StreamSeeds seeds = quorv::SeedsOfStream(*options.seed, options.stream.value_or(0));
+    quorv::StartQuorvWithSeeds(seeds.Seed1, seeds.Seed2);
+    std::cout << "Using random number generator seed " << *options.seed << ", stream "
+              << options.stream.value_or(0) << ".\n";
+  } else {
+    quorv::StartQuorv();
+  }
+  quorv::Quorv().Constants.IntegrationAbsTolerance = kIntegrationTolerance;
+  quorv::Quorv().Constants.IntegrationRelTolerance = kIntegrationTolerance;
+}
+
 }  // namespace
 
 int RunDuxel(int argc, const char* const* argv) {
-  if (std::optional<int> answered = AnswerInformationRequest(argc, argv, std::cout)) return *answered;
-  quorv::StartQuorv();
-  quorv::Quorv().Constants.IntegrationAbsTolerance = kIntegrationTolerance;
-  quorv::Quorv().Constants.IntegrationRelTolerance = kIntegrationTolerance;
+  const ParsedCommandLine parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandOptions& options = parsed.options;
+  if (parsed.error.empty()) {
+    if (std::optional<int> answered = AnswerInformationRequest(options, std::cout)) return *answered;
+  }
+  std::optional<ConsoleToStandardError> consoleMoved;
+  if (parsed.error.empty() && options.dataToStandardOutput) consoleMoved.emplace();
+  StartLibrary(parsed);
   ShowBanner();
+  if (!parsed.error.empty()) HaltOnCommandLine(parsed.error);
 
   auto state = std::make_unique<DriverState>();
-  ReadControlFile(argc, argv, state->Settings);
+  ReadControlFile(options.root, state->Settings);
+  state->Settings.DataFileName = WithOutputPrefixes(options, state->Settings.DataFileName);
+  state->Settings.ReportFileName = WithOutputPrefixes(options, state->Settings.ReportFileName);
+  state->Settings.Csv = options.csv;
+  if (options.csv && state->Settings.Variables) {
+    HaltOnCommandLine("--csv is for a control file of two variables (X and Y); " + state->Settings.ControlFileName +
+                      " has several.");
+  }
   if (!state->Settings.Variables) {
     BuildMarginals(*state);
     InitBandCache(state->BandCache);
@@ -168,7 +212,7 @@ int RunDuxel(int argc, const char* const* argv) {
     CheckMethodSettings(*state);
   }
 
-  const OutputTargets targets = ChooseOutputs(state->Settings);
+  const OutputTargets targets = ChooseOutputs(state->Settings, consoleMoved ? &consoleMoved->Data() : nullptr);
   RefuseOutputsOverInputs(state->Settings, targets);
   DispatchMode(*state, targets);
 
@@ -176,7 +220,7 @@ int RunDuxel(int argc, const char* const* argv) {
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
   const bool seedFileMoved = Generates(state->Settings.Mode) && seeds.SeedFileFound;
   ShowClosingNotice(seedFileMoved ? seeds.Path : std::string());
-  return 0;
+  return quorv::kExitAnswered;
 }
 
 }  // namespace duxel

@@ -7,6 +7,7 @@
 #include "driver/bivariate_methods.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace duxel {
@@ -43,20 +44,23 @@ struct Closest {
 };
 
 /// A line of a search stop: to the report, whose last line it is, and to
-/// standard error; then the run ends with exit code 1.
-[[noreturn]] void StopSearch(std::ostream& report, const std::string& line) {
+/// standard error; then the run ends with `exitCode`.
+[[noreturn]] void StopSearch(std::ostream& report, const std::string& line, int exitCode) {
   report << line << '\n';
   report.flush();
   quorv::WriteDiagnosticLine(line);
-  quorv::EndRun(1);
+  quorv::EndRun(exitCode);
 }
 
-[[noreturn]] void NotAttainable(std::ostream& report) { StopSearch(report, "Desired correlation not attainable."); }
+[[noreturn]] void NotAttainable(std::ostream& report) {
+  StopSearch(report, "Desired correlation not attainable.", quorv::kExitCorrelation);
+}
 
 /// A search that did not reach Tolerance: the closest evaluation is named.
 [[noreturn]] void SearchStopped(std::ostream& report, int steps, const Closest& closest) {
   StopSearch(report, "Search stopped after " + std::to_string(steps) + " steps; closest: RhoController = " +
-                         quorv::NumberString(closest.controller) + " -> Correlation " + quorv::Fixed(closest.r, 7, 4));
+                         quorv::NumberString(closest.controller) + " -> Correlation " + quorv::Fixed(closest.r, 7, 4),
+             quorv::kExitSearchStopped);
 }
 
 /// RhoController of a controller-scale value: itself, or under BAN the band

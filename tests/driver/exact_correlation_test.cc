@@ -11,6 +11,7 @@
 #include "driver/method_fixture.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(ExactCorrelationTest, ZeroVarianceHaltsNamingTheMarginal) {
   DriverState state = ExactState("Uniform(0,1)", "Constant(2)", BivariateStructure::NOR);
   std::ostringstream report;
   std::string err;
-  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), 1);
+  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), quorv::kExitCorrelation);
   EXPECT_NE(err.find("The Y distribution has zero variance, so its correlation is undefined."), std::string::npos) << err;
 }
 
@@ -167,7 +168,7 @@ TEST_F(ExactCorrelationTest, AnUnresolvableTailHaltsSayingWhy) {
   DriverState state = ExactState("t(2)", "Uniform(0,1)", BivariateStructure::NOR);
   std::ostringstream report;
   std::string err;
-  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), 1);
+  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), quorv::kExitNumerical);
   EXPECT_NE(err.find("The exact correlation cannot be evaluated"), std::string::npos) << err;
 }
 

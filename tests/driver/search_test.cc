@@ -10,6 +10,7 @@
 #include "driver/bivariate_methods.h"
 #include "driver/method_fixture.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -116,13 +117,13 @@ TEST_F(SearchTest, MixtureAtHalfTheMaximumTakesOneStep) {
   EXPECT_EQ(run.console, "Searching:\nRhoController = 0.5 -> Correlation  0.5000\n");
 }
 
-TEST_F(SearchTest, UnattainableCorrelationEndsWithExitCodeOne) {
+TEST_F(SearchTest, UnattainableCorrelationEndsWithItsExitCode) {
   // Exponential(1) with Uniform(0,2) reaches only about +-0.866.
   for (double d : {0.95, -0.9}) {
     DriverState state = SearchState(BivariateStructure::NOR, d, 1e-4, 100);
     std::ostringstream report;
     SearchRun run = RunSearch(state, report);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, quorv::kExitCorrelation);
     std::vector<std::string> lines = Lines(report.str());
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind(d > 0 ? "Maximum correlation" : "Minimum correlation", 0), 0u);
@@ -151,7 +152,7 @@ TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
     DriverState state = SearchState(BivariateStructure::NOR, c.desired, 0, c.approxSteps);
     std::ostringstream report;
     SearchRun run = RunSearch(state, report, c.maxSteps);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, quorv::kExitSearchStopped);
     const std::vector<std::string> trace = Lines(run.console);
     ASSERT_EQ(trace.size(), 1u + static_cast<size_t>(c.evaluations)) << run.console;
     // The closest of the evaluations shown, in the words of its trace line.

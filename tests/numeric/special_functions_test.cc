@@ -14,6 +14,7 @@
 #include "numeric/logistic_map.h"
 #include "numeric/power_of.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -54,7 +55,7 @@ TEST(PowerOfTest, BadExpressionsEndTheRunWithTheirLine) {
   };
   for (const auto& c : cases) {
     std::string text;
-    EXPECT_EQ(ExitCodeOf([&] { PowerOf(c.base, c.power); }, &text), 0);
+    EXPECT_EQ(ExitCodeOf([&] { PowerOf(c.base, c.power); }, &text), kExitNumerical);
     EXPECT_EQ(text, c.text);
   }
   // Just inside the limit: 11356/ln 10 ≈ 4931.9.
@@ -151,7 +152,7 @@ TEST(GammaIntegralTest, ArgumentsOutsideTheDomainEndTheRun) {
   };
   for (const auto& c : cases) {
     std::string text;
-    EXPECT_EQ(ExitCodeOf([&] { GammaIntegral(c.x, c.p, 0); }, &text), 0);
+    EXPECT_EQ(ExitCodeOf([&] { GammaIntegral(c.x, c.p, 0); }, &text), kExitNumerical);
     EXPECT_EQ(text, c.text);
   }
 }
