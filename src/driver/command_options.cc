@@ -17,7 +17,8 @@ std::optional<uint64_t> UnsignedValue(const std::string& text, uint64_t lo, uint
 }
 
 const char* const kValueOptions[] = {"--seed", "--stream"};
-const char* const kFlagOptions[] = {"--help", "-h", "--version", "--overwrite", "--append", "--csv", "--csv=-"};
+const char* const kFlagOptions[] = {"--help", "-h", "--version", "--overwrite", "--append", "--csv", "--csv=-",
+                                    "--json"};
 
 bool Takes(const std::string& name, const char* const* begin, const char* const* end) {
   for (const char* const* option = begin; option != end; ++option) {
@@ -101,6 +102,7 @@ class Parser {
     if (name == "--append") options_.append = true;
     if (name == "--csv" || name == "--csv=-") options_.csv = true;
     if (name == "--csv=-") options_.dataToStandardOutput = true;
+    if (name == "--json") options_.json = true;
   }
 
   void SetValue(const std::string& name, const std::string& value) {

@@ -19,6 +19,7 @@ struct CommandOptions {
   std::optional<uint32_t> stream;  // only with seed
   bool csv = false;
   bool dataToStandardOutput = false;  // --csv=-
+  bool json = false;                  // also write the record NAME.json
   std::string root;  // the control file's root name, prefixes kept
 };
 

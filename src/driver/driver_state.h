@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/atom_cells.h"
 #include "driver/variables_form.h"
@@ -105,6 +107,8 @@ struct DriverState {
   FitBins XBins, YBins;
   /// The fit cells of a marginal with atoms, used instead of its FitBins.
   AtomCells XCells, YCells;
+  /// Each evaluation of the search: the controller and the correlation it gave.
+  std::vector<std::pair<double, double>> SearchSteps;
   double ChiX = 0, ChiY = 0;
   /// The degrees of freedom of each fit test: 100 for a continuous marginal.
   int DfX = 100, DfY = 100;

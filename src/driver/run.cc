@@ -1,9 +1,14 @@
 #include "driver/run.h"
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "driver/banner.h"
@@ -19,6 +24,7 @@
 #include "driver/method_checks.h"
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
+#include "driver/run_record.h"
 #include "driver/search.h"
 #include "driver/variables_run.h"
 #include "framework/quorv_state.h"
@@ -37,11 +43,19 @@ struct OutputTargets {
   OutputTarget report;
   OutputTarget data;                    // used only by the modes that generate
   std::ostream* dataStream = nullptr;  // standard output in place of the data file (--csv=-)
+  std::optional<OutputTarget> record;  // the run's record (--json)
+  uintmax_t reportStart = 0;           // the report's size before the run, when it is appended to
 };
+
+/// NAME.json beside NAME.Dux, with the report name's prefixes.
+std::string RecordFileName(const RunSettings& settings) {
+  const std::string& report = settings.ReportFileName;
+  return report.substr(0, report.size() - std::string(".Dux").size()) + ".json";
+}
 
 /// Asks every question about the outputs before any work, in the order the
 /// mode writes them, so that Q leaves every file as it was.
-OutputTargets ChooseOutputs(const RunSettings& settings, std::ostream* dataStream) {
+OutputTargets ChooseOutputs(const RunSettings& settings, std::ostream* dataStream, bool withRecord) {
   OutputTargets targets;
   targets.dataStream = dataStream;
   switch (settings.Mode) {
@@ -56,6 +70,10 @@ OutputTargets ChooseOutputs(const RunSettings& settings, std::ostream* dataStrea
     default:
       targets.report = ChooseOutputFile(settings.ReportFileName);
   }
+  if (withRecord) targets.record = ChooseOutputFile(RecordFileName(settings));
+  std::error_code error;
+  if (targets.report.append) targets.reportStart = std::filesystem::file_size(targets.report.name, error);
+  if (error) targets.reportStart = 0;
   return targets;
 }
 
@@ -69,6 +87,7 @@ void RefuseOutputsOverInputs(const RunSettings& settings, const OutputTargets& t
   std::vector<RunFile> outputs;
   if (Generates(settings.Mode) && !targets.dataStream) outputs.push_back({"data file", targets.data.name});
   outputs.push_back({"report file", targets.report.name});
+  if (targets.record) outputs.push_back({"record file", targets.record->name});
   RefuseSharedOutputs(outputs, inputs);
 }
 
@@ -182,6 +201,27 @@ void StartLibrary(const ParsedCommandLine& parsed) {
   quorv::Quorv().Constants.IntegrationRelTolerance = kIntegrationTolerance;
 }
 
+/// The text a file holds from byte `start` on ("" when it cannot be read).
+std::string FileTextFrom(const std::string& name, uintmax_t start) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return "";
+  in.seekg(static_cast<std::streamoff>(start));
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+/// Writes the run's record, made final on its own after the other outputs.
+void WriteRecord(const DriverState& state, const OutputTargets& targets, RunRecordInputs inputs, int exitStatus) {
+  inputs.exitStatus = exitStatus;
+  inputs.sampleDone = exitStatus == quorv::kExitAnswered;
+  inputs.reportText = FileTextFrom(targets.report.name, targets.reportStart);
+  OutputFile record;
+  record.Open(*targets.record);
+  record.Stream() << RunRecordText(state, inputs);
+  CommitOutputs({&record});
+}
+
 }  // namespace
 
 int RunDuxel(int argc, const char* const* argv) {
@@ -193,6 +233,10 @@ int RunDuxel(int argc, const char* const* argv) {
   std::optional<ConsoleToStandardError> consoleMoved;
   if (parsed.error.empty() && options.dataToStandardOutput) consoleMoved.emplace();
   StartLibrary(parsed);
+  RunRecordInputs recordInputs;
+  recordInputs.options = &options;
+  recordInputs.startState = quorv::Quorv().Random;
+  if (quorv::Quorv().SeedFile.SeedFileFound) recordInputs.seedFilePath = quorv::Quorv().SeedFile.Path;
   ShowBanner();
   if (!parsed.error.empty()) HaltOnCommandLine(parsed.error);
 
@@ -201,10 +245,11 @@ int RunDuxel(int argc, const char* const* argv) {
   state->Settings.DataFileName = WithOutputPrefixes(options, state->Settings.DataFileName);
   state->Settings.ReportFileName = WithOutputPrefixes(options, state->Settings.ReportFileName);
   state->Settings.Csv = options.csv;
-  if (options.csv && state->Settings.Variables) {
-    HaltOnCommandLine("--csv is for a control file of two variables (X and Y); " + state->Settings.ControlFileName +
-                      " has several.");
+  if ((options.csv || options.json) && state->Settings.Variables) {
+    HaltOnCommandLine(std::string(options.csv ? "--csv" : "--json") + " is for a control file of two variables (X and Y); " +
+                      state->Settings.ControlFileName + " has several.");
   }
+  if (options.json) recordInputs.controlText = FileTextFrom(state->Settings.ControlFileName, 0);
   if (!state->Settings.Variables) {
     BuildMarginals(*state);
     InitBandCache(state->BandCache);
@@ -212,9 +257,17 @@ int RunDuxel(int argc, const char* const* argv) {
     CheckMethodSettings(*state);
   }
 
-  const OutputTargets targets = ChooseOutputs(state->Settings, consoleMoved ? &consoleMoved->Data() : nullptr);
+  const OutputTargets targets =
+      ChooseOutputs(state->Settings, consoleMoved ? &consoleMoved->Data() : nullptr, options.json);
   RefuseOutputsOverInputs(state->Settings, targets);
-  DispatchMode(*state, targets);
+  try {
+    DispatchMode(*state, targets);
+  } catch (const quorv::RunEnded& ended) {
+    // A search that stopped, or a correlation that cannot be had, is recorded too.
+    if (targets.record) WriteRecord(*state, targets, recordInputs, ended.exitCode);
+    throw;
+  }
+  if (targets.record) WriteRecord(*state, targets, recordInputs, quorv::kExitAnswered);
 
   // The seed file was saved with the outputs, when they were made final.
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;

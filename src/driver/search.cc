@@ -111,6 +111,7 @@ void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
     const double r = EvaluateStructure(state, report);
     std::cout << "RhoController = " << quorv::NumberString(settings.RhoController) << " -> Correlation "
               << quorv::Fixed(r, 7, 4) << '\n';
+    state.SearchSteps.emplace_back(settings.RhoController, r);
     closest.Offer(settings.RhoController, r, d);
     if (r > d) {
       b.tHi = t;

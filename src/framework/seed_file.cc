@@ -224,6 +224,8 @@ void SeedFileStartUp() {
   q.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
 }
 
+std::string GeneratorStateText(const RandomSource& source) { return StateText(source); }
+
 void SaveGeneratorState(const RandomSource& source, const std::string& path) {
   if (std::optional<ReplaceFailure> failure = ReplaceFileContent(path, StateText(source))) HaltWriting(path, *failure);
 }

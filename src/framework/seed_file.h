@@ -32,6 +32,9 @@ void SeedFileStartUp();
 /// A failure halts with a message naming the file that failed.
 void SaveGeneratorState(const RandomSource& source, const std::string& path);
 
+/// The 190-line text that SaveGeneratorState writes for `source`.
+std::string GeneratorStateText(const RandomSource& source);
+
 /// Reads a state written by SaveGeneratorState. A file that is not 190 values
 /// in their ranges (each ending in a blank or its line end), or a state in
 /// which a part of the generator is stuck, halts with a message naming the
