@@ -16,7 +16,7 @@ std::optional<uint64_t> UnsignedValue(const std::string& text, uint64_t lo, uint
   return value;
 }
 
-const char* const kValueOptions[] = {"--seed", "--stream"};
+const char* const kValueOptions[] = {"--seed", "--stream", "--replications"};
 const char* const kFlagOptions[] = {"--help", "-h", "--version", "--overwrite", "--append", "--csv", "--csv=-",
                                     "--json"};
 
@@ -110,10 +110,14 @@ class Parser {
       const auto seed = UnsignedValue(value, 0, std::numeric_limits<uint32_t>::max());
       if (!seed) error_ = "--seed needs a whole number from 0 to 4294967295, found \"" + value + "\".";
       if (seed) options_.seed = static_cast<uint32_t>(*seed);
-    } else {
+    } else if (name == "--stream") {
       const auto stream = UnsignedValue(value, 0, kLastStream);
       if (!stream) error_ = "--stream needs a whole number from 0 to 2147483647, found \"" + value + "\".";
       if (stream) options_.stream = static_cast<uint32_t>(*stream);
+    } else {
+      const auto count = UnsignedValue(value, 1, kMaxReplications);
+      if (!count) error_ = "--replications needs a whole number from 1 to 1000000, found \"" + value + "\".";
+      if (count) options_.replications = static_cast<int32_t>(*count);
     }
   }
 

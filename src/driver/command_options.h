@@ -20,6 +20,7 @@ struct CommandOptions {
   bool csv = false;
   bool dataToStandardOutput = false;  // --csv=-
   bool json = false;                  // also write the record NAME.json
+  std::optional<int32_t> replications;  // samples from one continuing stream
   std::string root;  // the control file's root name, prefixes kept
 };
 
@@ -31,6 +32,9 @@ struct ParsedCommandLine {
 
 /// Largest accepted stream number: streams are the 2^31 odd congruential seeds.
 inline constexpr uint32_t kLastStream = 0x7FFFFFFFu;
+
+/// Largest accepted --replications.
+inline constexpr int32_t kMaxReplications = 1000000;
 
 /// Reads the arguments after the program name. Options come first; "--" ends
 /// them, so a root name may begin with "-". Exactly one root name is needed

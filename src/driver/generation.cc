@@ -127,6 +127,12 @@ void PairEmitter::WriteLine(double x, double y) {
   const RunSettings& settings = state_.Settings;
   LineText line;
   bool fits;
+  if (settings.Replicate > 0) {
+    // The replicate's number, then the pair as it would be written alone.
+    const std::string number = quorv::IntegerString(settings.Replicate);
+    for (const char c : number) line.Append(c);
+    line.Append(settings.Csv ? ',' : ' ');
+  }
   if (settings.Csv) {
     // Always fits: two shortest doubles take at most 48 characters.
     line.AppendShortest(x);
@@ -146,6 +152,7 @@ void PairEmitter::WriteLine(double x, double y) {
     fits = fits && line.AppendFixed(y, settings.YWidth, settings.YDecimals);
   }
   if (!fits) {
+    if (settings.Replicate > 0) data_ << quorv::IntegerString(settings.Replicate) << ' ';
     // Fields too wide for the line buffer (hundreds of decimals) take the string path.
     data_ << (settings.FreeFormat ? quorv::NumberString(x) : quorv::Fixed(x, settings.XWidth, settings.XDecimals))
           << ' '
@@ -162,7 +169,9 @@ void GenerateSample(DriverState& state, std::ostream& data) {
   const int32_t n = state.Settings.SampleSize;
   SetUpFit(state.XBins, state.XCells, *state.M.X, n);
   SetUpFit(state.YBins, state.YCells, *state.M.Y, n);
-  if (state.Settings.Csv) data << kCsvHeader;
+  if (state.Settings.Csv && state.Settings.Replicate <= 1) {
+    data << (state.Settings.Replicate == 1 ? kReplicatesCsvHeader : kCsvHeader);
+  }
   PairEmitter emitter(state, data);
   switch (state.Settings.Structure) {
     case BivariateStructure::NOR:

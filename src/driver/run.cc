@@ -24,6 +24,7 @@
 #include "driver/method_checks.h"
 #include "driver/output_aliases.h"
 #include "driver/output_file.h"
+#include "driver/replicates.h"
 #include "driver/run_record.h"
 #include "driver/search.h"
 #include "driver/variables_run.h"
@@ -142,19 +143,33 @@ void DispatchMode(DriverState& state, const OutputTargets& targets) {
   std::vector<OutputFile*> dataFiles;
   if (!targets.dataStream) dataFiles.push_back(&data);
   std::ostream* const dataStream = targets.dataStream;
+  const int32_t replications = state.Replications;
   const auto generate = [&] {
-    GenerateSample(state, dataStream ? *dataStream : data.Stream());
+    std::ostream& out = dataStream ? *dataStream : data.Stream();
+    if (replications == 0) GenerateSample(state, out);
+    for (int32_t i = 1; i <= replications; ++i) {
+      state.Settings.Replicate = i;
+      GenerateSample(state, out);
+      state.Replicates.push_back(ReplicateRowOf(state, i));
+    }
     if (dataStream && !dataStream->flush()) HaltRun("Cannot write the data to standard output.", quorv::kExitInputOutput);
+  };
+  const auto summarize = [&](std::ostream& out) {
+    if (replications == 0) {
+      WriteSummary(state, out);
+    } else {
+      WriteReplicateSummary(state.Replicates, state.Settings.SampleSize, out);
+    }
   };
   switch (state.Settings.Mode) {
     case RunMode::GEN:
       if (!dataStream) data.Open(targets.data);
       report.Open(targets.report);
       generate();
-      WriteSummary(state, report.Stream());
+      summarize(report.Stream());
       dataFiles.push_back(&report);
       FinishRun(state, dataFiles);
-      WriteSummary(state, std::cout);
+      summarize(std::cout);
       break;
     case RunMode::COM:
       report.Open(targets.report);
@@ -177,10 +192,10 @@ void DispatchMode(DriverState& state, const OutputTargets& targets) {
       if (!dataStream) data.Open(targets.data);
       SearchIntoReport(state, report);
       generate();
-      WriteSummary(state, report.Stream());
+      summarize(report.Stream());
       dataFiles.insert(dataFiles.begin(), &report);
       FinishRun(state, dataFiles);
-      WriteSummary(state, std::cout);
+      summarize(std::cout);
       break;
   }
 }
@@ -248,6 +263,13 @@ int RunDuxel(int argc, const char* const* argv) {
   if ((options.csv || options.json) && state->Settings.Variables) {
     HaltOnCommandLine(std::string(options.csv ? "--csv" : "--json") + " is for a control file of two variables (X and Y); " +
                       state->Settings.ControlFileName + " has several.");
+  }
+  if (options.replications) {
+    if (state->Settings.Variables || !Generates(state->Settings.Mode)) {
+      HaltOnCommandLine("--replications is for a GEN or SGE run of two variables; " + state->Settings.ControlFileName +
+                        " generates no pairs of X and Y.");
+    }
+    state->Replications = *options.replications;
   }
   if (options.json) recordInputs.controlText = FileTextFrom(state->Settings.ControlFileName, 0);
   if (!state->Settings.Variables) {

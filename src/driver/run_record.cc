@@ -7,6 +7,7 @@
 
 #include "driver/banner.h"
 #include "driver/generation.h"
+#include "driver/replicates.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "platform/json_writer.h"
@@ -88,6 +89,28 @@ void WriteSample(quorv::JsonWriter& json, const DriverState& state) {
   json.EndObject();
 }
 
+/// Each replicate's figures and the spread of r across them; the sample above is the last replicate.
+void WriteReplicates(quorv::JsonWriter& json, const DriverState& state) {
+  json.Key("replicates").BeginArray();
+  for (const ReplicateRow& row : state.Replicates) {
+    json.BeginObject();
+    json.Key("replicate").Integer(row.replicate);
+    json.Key("meanX").Number(row.meanX).Key("sdX").Number(row.sdX);
+    json.Key("meanY").Number(row.meanY).Key("sdY").Number(row.sdY);
+    json.Key("r");
+    if (row.rDefined) {
+      json.Number(row.r);
+    } else {
+      json.Null();
+    }
+    json.Key("pX").Number(row.pX).Key("pY").Number(row.pY);
+    json.EndObject();
+  }
+  json.EndArray();
+  const Spread spread = SpreadOfR(state.Replicates);
+  json.Key("rAcrossReplicates").BeginObject().Key("mean").Number(spread.mean).Key("sd").Number(spread.sd).EndObject();
+}
+
 }  // namespace
 
 std::string Fnv1a64(const std::string& text) {
@@ -138,6 +161,7 @@ std::string RunRecordText(const DriverState& state, const RunRecordInputs& in) {
     json.EndObject();
   }
   if (Generates(settings.Mode) && in.sampleDone) WriteSample(json, state);
+  if (!state.Replicates.empty()) WriteReplicates(json, state);
   json.Key("report").BeginArray();
   size_t start = 0;
   while (start < in.reportText.size()) {

@@ -3,7 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "framework/number_string.h"
+#include "platform/exit_codes.h"
 #include "support/cli_runner.h"
 
 namespace duxel {
@@ -159,6 +162,79 @@ TEST(StudyOptionsTest, CsvOnStandardOutputMovesTheConsoleToStandardError) {
   EXPECT_EQ(CsvPairs(sge.out).size(), 30u);
   EXPECT_FALSE(box.Exists("sge.Dat"));
   EXPECT_THAT(sge.err, HasSubstr("! SampleSize = 30"));
+}
+
+}  // namespace
+}  // namespace duxel
+
+namespace duxel {
+namespace {
+
+/// The data lines of replicate `i` in a CSV with a replicate column, without that column.
+std::string BlockOf(const std::string& csv, int i) {
+  std::istringstream in(csv);
+  std::string line, block;
+  std::getline(in, line);
+  EXPECT_EQ(line, "replicate,x,y");
+  const std::string prefix = std::to_string(i) + ",";
+  while (std::getline(in, line)) {
+    if (line.rfind(prefix, 0) == 0) block += line.substr(prefix.size()) + "\n";
+  }
+  return block;
+}
+
+TEST(StudyOptionsTest, ReplicatesEqualConsecutiveRunsCarriedOnByTheSeedFile) {
+  for (const std::string& mode : {std::string("GEN\n0.3 40\n"), std::string("SGE\n0.3 20 0.001 40\n")}) {
+    SCOPED_TRACE(mode);
+    const std::string control = "Normal(10,2)\nExponential(1)\nNOR\n" + mode;
+    constexpr int kReplicates = 3;
+    CliSandbox together, apart;
+    for (CliSandbox* box : {&together, &apart}) {
+      box->Write("run.In", control);
+      box->CopyFromSource("examples/seeds/Quorv.Rnd", "Quorv.Rnd");
+    }
+    const CliResult all = together.Run({"--replications", std::to_string(kReplicates), "--csv", "!run"});
+    ASSERT_EQ(all.exitCode, 0) << all.err;
+    const std::string csv = together.Read("run.Dat");
+    const std::vector<std::string> summary = testing::LinesOf(together.Read("run.Dux"));
+    std::vector<double> rs;
+    for (int i = 1; i <= kReplicates; ++i) {
+      SCOPED_TRACE(i);
+      ASSERT_EQ(apart.Run({"--csv", "!run"}).exitCode, 0);
+      const std::string single = apart.Read("run.Dat");
+      EXPECT_EQ(BlockOf(csv, i), single.substr(single.find('\n') + 1));
+      // The replicate's line shows the r and the fit p-values of that run's report.
+      const std::string report = apart.Read("run.Dux");
+      const std::string rText = report.substr(report.find("! r(XY) = ") + 10, 7);
+      const std::string pX = report.substr(report.find(", p = ", report.find("X: ChiSqr =")) + 6, 5);
+      const std::string pY = report.substr(report.find(", p = ", report.find("Y: ChiSqr =")) + 6, 5);
+      const auto line = std::find_if(summary.begin(), summary.end(), [&](const std::string& l) {
+        return l.rfind("! " + std::to_string(i) + " ", 0) == 0;
+      });
+      ASSERT_NE(line, summary.end());
+      EXPECT_THAT(*line, ::testing::EndsWith(rText + "  " + pX + "  " + pY));
+      rs.push_back(std::stod(rText));
+    }
+    // The stream goes on where the replicates stopped: the seed files agree.
+    EXPECT_EQ(together.Read("Quorv.Rnd"), apart.Read("Quorv.Rnd"));
+    // Mean and SD of the three r values, from the 4-decimal texts: close to the line's figures.
+    const double mean = (rs[0] + rs[1] + rs[2]) / 3;
+    const double sd = std::sqrt(((rs[0] - mean) * (rs[0] - mean) + (rs[1] - mean) * (rs[1] - mean) +
+                                 (rs[2] - mean) * (rs[2] - mean)) / 2);
+    const std::string& last = summary.back();
+    ASSERT_THAT(last, ::testing::StartsWith("! r(XY) across replicates: mean = "));
+    EXPECT_NEAR(std::stod(last.substr(last.find("mean = ") + 7)), mean, 1e-4);
+    EXPECT_NEAR(std::stod(last.substr(last.find("SD = ") + 5)), sd, 1e-4);
+  }
+}
+
+TEST(StudyOptionsTest, ReplicatesNeedAGeneratingRun) {
+  CliSandbox box;
+  box.Write("run.In", "Normal(0,1)\nNormal(0,1)\nNOR\nCOM\n0.5 20\n");
+  const CliResult result = box.Run({"--replications", "2", "!run"});
+  EXPECT_EQ(result.exitCode, quorv::kExitUsage);
+  EXPECT_THAT(result.err, HasSubstr("--replications is for a GEN or SGE run of two variables"));
+  EXPECT_FALSE(box.Exists("run.Dux"));
 }
 
 }  // namespace
