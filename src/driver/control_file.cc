@@ -7,6 +7,7 @@
 
 #include "driver/control_file_reader.h"
 #include "driver/halt.h"
+#include "driver/layout_hint.h"
 #include "driver/variables_form.h"
 #include "framework/number_string.h"
 
@@ -80,9 +81,12 @@ void ReadControlFile(const std::string& root, RunSettings& settings) {
   if (s.ControlFileName.front() == '!') s.ControlFileName.erase(0, 1);
 
   ControlFileReader file(s.ControlFileName);
+  LayoutLines layout;
+  layout.fileName = s.ControlFileName;
   do {
     s.XSpec = file.Line("the X specification line");
   } while (!s.XSpec.empty() && s.XSpec.front() == '*');
+  layout.x = {file.LastLine(), s.XSpec};
   if (IsVariablesLine(s.XSpec)) {
     s.Variables = ReadVariablesForm(file, s.XSpec);
     s.XSpec.clear();
@@ -93,8 +97,15 @@ void ReadControlFile(const std::string& root, RunSettings& settings) {
     return;
   }
   s.YSpec = file.Line("the Y specification line");
-  s.Structure = StructureFrom(file.Line("the bivariate structure line"));
-  s.Mode = ModeFrom(file.Line("the run mode line"));
+  layout.y = {file.LastLine(), s.YSpec};
+  const std::string structureLine = file.Line("the bivariate structure line");
+  layout.structure = {file.LastLine(), structureLine};
+  const std::string modeLine = file.Line("the run mode line");
+  layout.mode = {file.LastLine(), modeLine};
+  if (!IsStructureLine(structureLine)) HaltWithUsage(StructureLineProblem(layout));
+  if (!IsModeLine(modeLine)) HaltWithUsage(ModeLineProblem(layout));
+  s.Structure = StructureFrom(structureLine);
+  s.Mode = ModeFrom(modeLine);
   ReadModeNumbers(file, s);
   settings = s;
 }

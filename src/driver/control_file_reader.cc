@@ -10,10 +10,6 @@ namespace duxel {
 
 namespace {
 
-// Keywords in the order of the enumerations' values.
-constexpr const char* kStructureKeywords[] = {"NOR", "MIX", "BAN"};
-constexpr const char* kModeKeywords[] = {"GEN", "COM", "LIM", "SEA", "SGE"};
-
 /// The index of the keyword the line begins with, or -1.
 template <size_t N>
 int KeywordIndex(const std::string& line, const char* const (&keywords)[N]) {
@@ -32,6 +28,9 @@ std::string WithKeywordUpperCased(std::string line) {
   }
   return line;
 }
+
+bool IsStructureLine(const std::string& line) { return KeywordIndex(WithKeywordUpperCased(line), kStructureKeywords) >= 0; }
+bool IsModeLine(const std::string& line) { return KeywordIndex(WithKeywordUpperCased(line), kModeKeywords) >= 0; }
 
 BivariateStructure StructureFrom(const std::string& rawLine) {
   const std::string line = WithKeywordUpperCased(rawLine);

@@ -603,6 +603,8 @@ std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
   int familyIndex = FindFamily(command.Name);
   if (familyIndex == 0) {
     Warn(1, "Unrecognized distribution family: " + command.Name);
+    const std::string hint = FamilyNameHint(command.Name);
+    if (!hint.empty()) WriteMessageLine("  " + hint);
     return nullptr;
   }
   std::unique_ptr<GenericRV> rv = DistributionFromParsedCommand(familyIndex, command);
