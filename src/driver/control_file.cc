@@ -33,6 +33,13 @@ void ReadSampleAndFormat(ControlFileReader& file, RunSettings& s) {
   // A line that ends right after SampleSize means compact pairs; a blank
   // after the number already counts as more to come.
   s.FreeFormat = file.AtLineEnd();
+  const int sampleSizeLine = file.LineNumber();
+  if (!s.FreeFormat && file.OnlyBlanksLeft()) {
+    HaltWithUsage(file.Where(sampleSizeLine) +
+                  "a blank or tab follows SampleSize, so the line has not ended there and the four format integers "
+                  "XIntDigits XDecimals YIntDigits YDecimals were expected. End the line right after SampleSize "
+                  "for compact pairs, or give the four integers.");
+  }
   if (!s.FreeFormat) {
     s.XIntDigits = file.Integer16("XIntDigits");
     s.XDecimals = file.Integer16("XDecimals");

@@ -44,6 +44,25 @@ const std::vector<MistakeCase> kMistakes = {
      "Unrecognized distribution family: Nromal\n     Did you mean Normal?\n"},
     {"an ambiguous prefix", "Exp(1)\nNormal(0,1)\nNOR\nGEN\n0.5 10\n",
      "Exp could be Exponential, ExpSum, ExpSumT, ExpoNo or ExpTrans: give more of the name."},
+    {"an integer beyond a specification's range", "t(40000)\nNormal(0,1)\nNOR\nGEN\n0.5 10\n",
+     "Parameter of t distribution must be an integer. 40000 is a whole number, but beyond the range -32767..32767 "
+     "of the integers a specification takes."},
+    {"a real shape for Gamma", "Gamma(2.5,1)\nNormal(0,1)\nNOR\nGEN\n0.5 10\n",
+     "First parameter of Gamma must be an integer. For a real value such as 2.5 use "
+     "RNGamma(RealNExponentials,Rate)."},
+    {"a blank after SampleSize", "Normal(0,1)\nNormal(0,1)\nNOR\nGEN\n0.5 10 \n",
+     "run.In, line 5: a blank or tab follows SampleSize, so the line has not ended there and the four format "
+     "integers XIntDigits XDecimals YIntDigits YDecimals were expected. End the line right after SampleSize for "
+     "compact pairs, or give the four integers."},
+    {"a decimal comma", "Normal(0,1)\nNormal(0,1)\nNOR\nCOM\n0,5 20\n",
+     "run.In, line 5: expected an integer, found \",5\": a decimal comma? Numbers take a decimal point (0.5, not "
+     "0,5)."},
+    {"UTF-16 text", std::string("\xFF\xFEN\0o\0r\0", 8), "run.In: UTF-16 text (little-endian), not read: save it as UTF-8 or plain ASCII"},
+    {"UTF-16 text without its mark", std::string("\0N\0o\0r", 6), "run.In: UTF-16 text (big-endian), not read"},
+    {"a probability file name with a blank", "Bins(my scores.bins)\nNormal(0,1)\nNOR\nGEN\n0.5 10\n",
+     "Cannot find probability file myscores.bins\n   Warning from UQuorv1:\n     Could not initialize distribution: "
+     "Bins\n     The file name was read without the blanks and underscores of Bins(my scores.bins): a specification "
+     "drops them, so a probability file's name must have none.\n"},
 };
 
 TEST(MessagesTest, EachMistakeNamesItsLineAndItsFix) {
@@ -55,6 +74,13 @@ TEST(MessagesTest, EachMistakeNamesItsLineAndItsFix) {
     EXPECT_NE(result.exitCode, 0);
     EXPECT_THAT(result.err, HasSubstr(c.message));
   }
+}
+
+TEST(MessagesTest, NoArgumentPointsToHelp) {
+  CliSandbox box;
+  const testing::CliResult result = box.Run({});
+  EXPECT_THAT(result.err, HasSubstr("Halting because: Illegal number of parameters.\nInvoke with:  Duxel  [options]  "
+                                    "RootFileName\nThe options and the exit codes: duxel --help\n"));
 }
 
 TEST(MessagesTest, NothingNearGivesNoGuess) {

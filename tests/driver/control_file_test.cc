@@ -134,7 +134,9 @@ const std::vector<RefusedCase> kRefusedCases = {
      "run.In, line 5: expected an integer, found \"2.5\""},
     {"missing numbers", "N(0,1)\nN(0,1)\nNOR\nLIM\n", "run.In, line 5: expected an integer, found the end of the file"},
     {"blank after SampleSize but no format", "N(0,1)\nN(0,1)\nNOR\nGEN\n0.5 100 \n",
-     "run.In, line 6: expected an integer, found the end of the file"},
+     "run.In, line 5: a blank or tab follows SampleSize, so the line has not ended there and the four format "
+     "integers XIntDigits XDecimals YIntDigits YDecimals were expected. End the line right after SampleSize for "
+     "compact pairs, or give the four integers."},
     {"SampleSize beyond 32 bits", "N(0,1)\nN(0,1)\nNOR\nGEN\n0.5 3000000000\n",
      "run.In, line 5: SampleSize is out of range -2147483648..2147483647, found 3000000000"},
     {"ApproxSteps beyond 32 bits", "N(0,1)\nN(0,1)\nNOR\nLIM\n-2147483649\n",

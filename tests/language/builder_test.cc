@@ -66,11 +66,15 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
       {"Normal(0,x)",
        SyntaxReport("Nonnumeric parameters are not allowed!", "Normal(Mu,Sigma)") + Warning(notBuilt + "Normal"), 3},
       {"Gamma(2.0,1)",
-       SyntaxReport("First parameter of Gamma must be an integer.", "Gamma(IntegerNExponentials,Rate)") +
+       SyntaxReport("First parameter of Gamma must be an integer. For a real value such as 2.0 use "
+                    "RNGamma(RealNExponentials,Rate).",
+                    "Gamma(IntegerNExponentials,Rate)") +
            Warning(notBuilt + "Gamma"),
        3},
       {"ChiSquare(40000)",
-       SyntaxReport("df parameter of ChiSquare distribution must be an integer.", "ChiSquare(df)") +
+       SyntaxReport("df parameter of ChiSquare distribution must be an integer. 40000 is a whole number, but beyond "
+                    "the range -32767..32767 of the integers a specification takes.",
+                    "ChiSquare(df)") +
            Warning(notBuilt + "ChiSquare"),
        3},
       {"chi(3.5)",
@@ -80,7 +84,11 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
       {"Beta(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Beta(A,B)") + Warning(notBuilt + "Beta"), 3},
       {"t(40000)",
-       SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
+       SyntaxReport("Parameter of t distribution must be an integer. 40000 is a whole number, but beyond the range "
+                    "-32767..32767 of the integers a specification takes.",
+                    "t(df)") +
+           Warning(notBuilt + "t"),
+       3},
       {"t(5.0)", SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
       {"F(2,5.5)",
        SyntaxReport("Parameters of F distribution must be integers.", "F(dfNumer,dfDenom)") + Warning(notBuilt + "F"),
