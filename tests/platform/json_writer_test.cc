@@ -17,7 +17,7 @@ using duxel::testing::ParseJson;
 
 TEST(JsonWriterTest, StringsReadBackAsWritten) {
   const std::string texts[] = {"", "plain", "a \"quoted\" word", "back\\slash", "line\nend\r\ttab",
-                               std::string("nul \0 and \x1b escape", 20), "Gr\xc3\xb6\xc3\x9f" "e, UTF-8"};
+                               std::string("nul \0 and \x1b escape", 18), "Gr\xc3\xb6\xc3\x9f" "e, UTF-8"};
   for (const std::string& text : texts) {
     JsonWriter json;
     json.BeginArray().String(text).EndArray();
