@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "families/discrete/discrete_family.h"
 #include "framework/generic_rv.h"
 #include "framework/quorv_state.h"
 #include "language/builder.h"
@@ -133,5 +134,15 @@ int RegisterAll() {
 }
 
 const int kRegistered = RegisterAll();
+
+/// Init of Binomial(N, 0.5): the exact table spans about 19 standard
+/// deviations, so its cost grows with the square root of N.
+void BinomialInit(benchmark::State& state) {
+  quorv::ResetQuorvForTests();
+  quorv::BinomialRV rv;
+  const auto n = static_cast<int32_t>(state.range(0));
+  for (auto _ : state) benchmark::DoNotOptimize(rv.Init(n, 0.5));
+}
+BENCHMARK(BinomialInit)->Arg(100)->Arg(1000000)->Arg(2000000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

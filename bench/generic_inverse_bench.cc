@@ -78,6 +78,10 @@ BENCHMARK_CAPTURE(GammaInverse, Gamma_certified, "Gamma(2,1)", true);
 BENCHMARK_CAPTURE(GammaInverse, Gamma_bisection, "Gamma(2,1)", false);
 BENCHMARK_CAPTURE(GammaInverse, RNGamma_certified, "RNGamma(2.5,1)", true);
 BENCHMARK_CAPTURE(GammaInverse, RNGamma_bisection, "RNGamma(2.5,1)", false);
+// A density infinite at 0: below p = 0.25 the bracket keeps halving in
+// probability after it is 1e-7 of the support wide.
+BENCHMARK_CAPTURE(GammaInverse, RNGammaSmallShape_certified, "RNGamma(0.1,1)", true);
+BENCHMARK_CAPTURE(GammaInverse, RNGammaSmallShape_bisection, "RNGamma(0.1,1)", false);
 
 void BM_InverseCdfOfPdfOnly(benchmark::State& state) {
   quorv::ResetQuorvForTests();

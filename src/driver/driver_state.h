@@ -50,11 +50,15 @@ struct RunSettings {
   std::optional<VariablesSettings> Variables;
 };
 
+/// Whether a marginal's variance exists: Pearson's r needs it finite.
+enum class VarianceKind { Finite, Infinite, Undefined };
+
 /// The two marginals, built once and owned for the whole run.
 struct Marginals {
   std::unique_ptr<quorv::GenericRV> X;
   std::unique_ptr<quorv::GenericRV> Y;
   double XMu = 0, XSigma = 0, YMu = 0, YSigma = 0;
+  VarianceKind XVariance = VarianceKind::Finite, YVariance = VarianceKind::Finite;
   bool BothNormal = false;
 };
 

@@ -182,10 +182,9 @@ quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho)
     const double enough = kSeriesTolerance * SpreadProduct(tables);
     const quorv::QuadratureResult series = HermiteCross(tables, tables.HermiteX, tables.HermiteY, rho);
     if (series.error <= enough) return series;
-    if (tables.LongHermiteX.empty()) {
-      tables.LongHermiteX = HermiteCoefficients(tables.X, kLongHermiteTerms);
-      tables.LongHermiteY = HermiteCoefficients(tables.Y, kLongHermiteTerms);
-    }
+    // Each marginal's own: another pair may have built one of them already.
+    if (tables.LongHermiteX.empty()) tables.LongHermiteX = HermiteCoefficients(tables.X, kLongHermiteTerms);
+    if (tables.LongHermiteY.empty()) tables.LongHermiteY = HermiteCoefficients(tables.Y, kLongHermiteTerms);
     const quorv::QuadratureResult longSeries = HermiteCross(tables, tables.LongHermiteX, tables.LongHermiteY, rho);
     if (longSeries.error <= enough) return longSeries;
   }

@@ -2,7 +2,9 @@
 // marginals' normal-score tables (ApproxSteps 0).
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/hermite_coefficients.h"
@@ -15,17 +17,34 @@ namespace duxel {
 /// The largest error estimate an exact evaluation may carry.
 inline constexpr double kExactCorrelationTolerance = 1e-6;
 
-/// The tables of the run's two marginals, built once for all evaluations, and
-/// (for NOR) their Hermite coefficients.
+/// One marginal's normal-score table and (for NOR) its Hermite coefficients:
+/// what its evaluations need, built once however many pairs it is part of.
+struct MarginalScores {
+  MarginalScores(quorv::GenericRV& rv, bool withHermite)
+      : Table(rv), Hermite(withHermite ? HermiteCoefficients(Table, kShortHermiteTerms) : std::vector<double>{}) {}
+  NormalScoreTable Table;
+  std::vector<double> Hermite;
+  /// The long expansion, built at the first |rho| the short one does not
+  /// reach (the driver is single-threaded; a cache that equals its recomputation).
+  mutable std::vector<double> LongHermite;
+};
+
+/// The tables of a pair of marginals, built once for all evaluations, and
+/// (for NOR) their Hermite coefficients; the names are views of the two
+/// marginals' own, which several pairs may share.
 struct ExactTables {
   ExactTables(quorv::GenericRV& x, quorv::GenericRV& y, bool withHermite)
-      : X(x), Y(y), HermiteX(withHermite ? HermiteCoefficients(X, kShortHermiteTerms) : std::vector<double>{}),
-        HermiteY(withHermite ? HermiteCoefficients(Y, kShortHermiteTerms) : std::vector<double>{}) {}
-  NormalScoreTable X, Y;
-  std::vector<double> HermiteX, HermiteY;
-  /// The long expansions, built at the first |rho| the short ones do not reach
-  /// (the driver is single-threaded; a cache that equals its recomputation).
-  mutable std::vector<double> LongHermiteX, LongHermiteY;
+      : ExactTables(std::make_shared<MarginalScores>(x, withHermite), std::make_shared<MarginalScores>(y, withHermite)) {}
+  ExactTables(std::shared_ptr<const MarginalScores> x, std::shared_ptr<const MarginalScores> y)
+      : ScoresX(std::move(x)), ScoresY(std::move(y)), X(ScoresX->Table), Y(ScoresY->Table), HermiteX(ScoresX->Hermite),
+        HermiteY(ScoresY->Hermite), LongHermiteX(ScoresX->LongHermite), LongHermiteY(ScoresY->LongHermite) {}
+  ExactTables(const ExactTables&) = delete;
+  ExactTables& operator=(const ExactTables&) = delete;
+
+  std::shared_ptr<const MarginalScores> ScoresX, ScoresY;
+  const NormalScoreTable &X, &Y;
+  const std::vector<double>&HermiteX, &HermiteY;
+  std::vector<double>&LongHermiteX, &LongHermiteY;
 };
 
 /// The moments of one coupling, in the marginals' units, with the error estimate of r.

@@ -11,14 +11,19 @@
 
 namespace duxel {
 
+std::shared_ptr<const MarginalScores> ScoresOf(quorv::GenericRV& marginal, bool withHermite) {
+  auto scores = std::make_shared<MarginalScores>(marginal, withHermite);
+  if (!scores->Table.Trouble().empty()) {
+    HaltRun("The exact correlation cannot be evaluated: " + scores->Table.Trouble() + ".", quorv::kExitNumerical);
+  }
+  return scores;
+}
+
 const ExactTables& ExactTablesOf(DriverState& state) {
   if (!state.Exact) {
-    auto tables = std::make_shared<ExactTables>(*state.M.X, *state.M.Y,
-                                                state.Settings.Structure == BivariateStructure::NOR);
-    for (const std::string* trouble : {&tables->X.Trouble(), &tables->Y.Trouble()}) {
-      if (!trouble->empty()) HaltRun("The exact correlation cannot be evaluated: " + *trouble + ".", quorv::kExitNumerical);
-    }
-    state.Exact = std::move(tables);
+    const bool withHermite = state.Settings.Structure == BivariateStructure::NOR;
+    auto x = ScoresOf(*state.M.X, withHermite);
+    state.Exact = std::make_shared<ExactTables>(std::move(x), ScoresOf(*state.M.Y, withHermite));
   }
   return *state.Exact;
 }

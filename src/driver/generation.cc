@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "driver/bivariate_methods.h"
 #include "driver/pair_generators.h"
 #include "driver/pair_text.h"
+#include "driver/undefined_correlation.h"
 #include "families/continuous/gamma_family.h"
 #include "framework/number_string.h"
 #include "platform/console.h"
@@ -203,6 +205,10 @@ void WriteSummary(const DriverState& state, std::ostream& out) {
   out << "! Y: Mu   = " << NumberString(m.YMu) << "; Sigma = " << NumberString(m.YSigma) << '\n';
   out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(stats.SDY) << '\n';
   out << "! r(XY) = " << CorrelationText(stats) << '\n';
+  for (char which : {'X', 'Y'}) {
+    const std::string reason = UndefinedCorrelationReason(m, which);
+    if (!reason.empty()) out << "! r(XY) estimates nothing. " << reason << '\n';
+  }
   out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
   out << FitLine("X", state.ChiX, state.DfX) << '\n';
   out << FitLine("Y", state.ChiY, state.DfY) << '\n';

@@ -1,6 +1,7 @@
 #include "driver/marginals.h"
 
 #include "driver/halt.h"
+#include "driver/undefined_correlation.h"
 #include "language/builder.h"
 
 namespace duxel {
@@ -16,11 +17,15 @@ bool IsNormal(const quorv::GenericRV& rv) { return rv.Name.rfind("Normal(", 0) =
 void BuildMarginals(DriverState& state) {
   Marginals& m = state.M;
   m.X = BuildMarginal("X", state.Settings.XSpec);
-  m.XMu = m.X->Mean();
-  m.XSigma = m.X->SD();
+  const MarginalMoments x = TakeMarginalMoments(*m.X);
+  m.XMu = x.Mu;
+  m.XSigma = x.Sigma;
+  m.XVariance = x.Variance;
   m.Y = BuildMarginal("Y", state.Settings.YSpec);
-  m.YMu = m.Y->Mean();
-  m.YSigma = m.Y->SD();
+  const MarginalMoments y = TakeMarginalMoments(*m.Y);
+  m.YMu = y.Mu;
+  m.YSigma = y.Sigma;
+  m.YVariance = y.Variance;
 }
 
 }  // namespace duxel

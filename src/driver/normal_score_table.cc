@@ -53,6 +53,8 @@ constexpr double kTailGrowthMargin = 1.25;
 constexpr double kStalledShare = 0.7;
 constexpr double kRoughShare = 0.15;
 constexpr double kNoiseShare = 1e-5;
+/// Samples of a staircase panel's local mean deviation.
+constexpr int kMeanSamples = 64;
 
 /// A panel with the map's values at its check points.
 struct Sampled {
@@ -135,6 +137,16 @@ class TableBuilder {
     return widest;
   }
 
+  /// The mean of map - polynomial over a panel, by the midpoint rule.
+  double LocalMeanDeviation(const ScorePanel& panel, double centre) {
+    double sum = 0;
+    for (int i = 0; i < kMeanSamples; ++i) {
+      const double z = panel.A + (panel.B - panel.A) * (i + 0.5) / kMeanSamples;
+      sum += Map(z) - centre - panel.At(z);
+    }
+    return sum / kMeanSamples;
+  }
+
   /// Where a panel should be split: at a jump of the map that its samples
   /// show, placed by halving, or else at its middle.
   double SplitPoint(const Sampled& s, double centre) {
@@ -188,8 +200,10 @@ class TableBuilder {
       const bool stalled = deviation > kStalledShare * s.parentDeviation &&
                            (deviation > kRoughShare * Spread(s) || deviation < kNoiseShare * spread);
       if (stalled && !JumpAt(s, points)) {
-        // Integrals against smooth weights see the staircase's local mean, not its steps.
-        errorSquared += meanDeviation * meanDeviation * mass;
+        // Integrals against smooth weights see the staircase's local mean, not
+        // its steps; a midpoint rule of the deviation measures that mean.
+        const double localMean = LocalMeanDeviation(s.panel, centre);
+        errorSquared += localMean * localMean * mass;
         done.push_back(s.panel);
         continue;
       }

@@ -9,6 +9,7 @@
 #include "driver/halt.h"
 #include "driver/marginals.h"
 #include "driver/search.h"
+#include "driver/undefined_correlation.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "platform/exit_codes.h"
@@ -41,7 +42,7 @@ double SpearmanOfNormalRho(double rho) { return 6 / std::numbers::pi * std::asin
 double KendallOfNormalRho(double rho) { return 2 / std::numbers::pi * std::asin(rho); }
 
 PairCoupling::PairCoupling(const std::string& xSpec, const std::string& ySpec, int i, int j,
-                           CorrelationMeasure measure)
+                           CorrelationMeasure measure, const std::array<std::shared_ptr<const MarginalScores>, 2>& scores)
     : i_(i), j_(j), measure_(measure) {
   RunSettings& s = state_.Settings;
   s.XSpec = xSpec;
@@ -52,6 +53,13 @@ PairCoupling::PairCoupling(const std::string& xSpec, const std::string& ySpec, i
   BuildMarginals(state_);
   state_.M.BothNormal = IsNormal(*state_.M.X) && IsNormal(*state_.M.Y);
   InitBandCache(state_.BandCache);
+  if (scores[0] && scores[1]) state_.Exact = std::make_shared<ExactTables>(scores[0], scores[1]);
+  if (measure_ == CorrelationMeasure::Pearson) {
+    Named([&] {
+      RefuseUndefinedCorrelation(state_.M);
+      return 0.0;
+    });
+  }
   if (measure_ != CorrelationMeasure::Pearson && (HasAtoms(*state_.M.X) || HasAtoms(*state_.M.Y))) {
     const quorv::GenericRV& tied = HasAtoms(*state_.M.X) ? *state_.M.X : *state_.M.Y;
     HaltRun("The " + std::string(MeasureName(measure_)) + " target of " + Names() + " needs continuous marginals: " +
@@ -63,14 +71,25 @@ std::string PairCoupling::Names() const {
   return "variables " + quorv::IntegerString(i_) + " and " + quorv::IntegerString(j_);
 }
 
+template <typename Step>
+double PairCoupling::Named(Step step) {
+  try {
+    return step();
+  } catch (const quorv::RunEnded&) {
+    // The two-variable messages name X and Y: say which pair they were.
+    quorv::WriteDiagnosticLine("   (" + state_.M.X->Name + " and " + state_.M.Y->Name + ", " + Names() + ")");
+    throw;
+  }
+}
+
 double PairCoupling::Minimum() {
   if (measure_ != CorrelationMeasure::Pearson) return -1;
-  return CorrelationLimit(state_, false, nowhere_);
+  return Named([&] { return CorrelationLimit(state_, false, nowhere_); });
 }
 
 double PairCoupling::Maximum() {
   if (measure_ != CorrelationMeasure::Pearson) return 1;
-  return CorrelationLimit(state_, true, nowhere_);
+  return Named([&] { return CorrelationLimit(state_, true, nowhere_); });
 }
 
 double PairCoupling::ModelAt(double rho) {
@@ -84,7 +103,7 @@ double PairCoupling::ModelAt(double rho) {
   }
   if (state_.M.BothNormal) return rho;
   state_.Settings.RhoController = rho;
-  return EvaluateStructure(state_, nowhere_);
+  return Named([&] { return EvaluateStructure(state_, nowhere_); });
 }
 
 double PairCoupling::ControllerFor(double target, double tolerance) {
@@ -105,14 +124,11 @@ double PairCoupling::ControllerFor(double target, double tolerance) {
   }
   state_.Settings.DesiredCorrelation = target;
   state_.Settings.Tolerance = tolerance;
-  try {
+  return Named([&] {
     ConsoleSilenced silenced;
     SearchController(state_, nowhere_);
-  } catch (const quorv::RunEnded&) {
-    quorv::WriteDiagnosticLine("   (the search for the controller of " + Names() + ")");
-    throw;
-  }
-  return state_.Settings.RhoController;
+    return state_.Settings.RhoController;
+  });
 }
 
 }  // namespace duxel

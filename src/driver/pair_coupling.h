@@ -3,11 +3,13 @@
 // NormalRho that gives its target, each found as the two-variable run finds it.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "driver/driver_state.h"
+#include "driver/exact_correlation.h"
 #include "driver/variables_form.h"
 
 namespace duxel {
@@ -19,8 +21,11 @@ inline constexpr int32_t kPairApproxSteps = 0;
 /// "X = variable i, Y = variable j, NOR" sees it, at ApproxSteps 0.
 class PairCoupling {
  public:
-  /// `i` and `j` (1-based) name the variables in messages.
-  PairCoupling(const std::string& xSpec, const std::string& ySpec, int i, int j, CorrelationMeasure measure);
+  /// `i` and `j` (1-based) name the variables in messages; `scores` are the
+  /// two marginals' tables for the exact evaluation, which every pair of a
+  /// variable shares (needed for Pearson only).
+  PairCoupling(const std::string& xSpec, const std::string& ySpec, int i, int j, CorrelationMeasure measure,
+               const std::array<std::shared_ptr<const MarginalScores>, 2>& scores = {});
 
   /// The smallest and largest correlation the pair can have in the measure.
   double Minimum();
@@ -39,6 +44,11 @@ class PairCoupling {
   std::string Names() const;
 
  private:
+  /// Runs one step of the pair's evaluation; a step that ends the run adds a
+  /// line naming the pair to the two-variable message.
+  template <typename Step>
+  double Named(Step step);
+
   DriverState state_;
   /// The report lines of the pair's evaluations go nowhere (a stream without
   /// a buffer writes nothing): the run's report gives the matrices instead.

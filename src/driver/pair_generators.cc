@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "driver/bivariate_methods.h"
+#include "driver/draw_quantile.h"
 #include "framework/normal_rv.h"
 #include "framework/quorv_state.h"
 #include "framework/uniform_rv.h"
@@ -50,7 +51,7 @@ void GenerateMixturePairs(DriverState& state, PairEmitter& emitter) {
     const double u = stdUniform.Random();
     double yv;
     if (u <= a) {
-      const double v = x.CDF(xv);
+      const double v = QuantileOfDraw(x, xv);
       yv = y.InverseCDF(negative ? 1 - v : v);
     } else {
       yv = y.Random();
@@ -72,7 +73,7 @@ void GenerateBandsPairs(DriverState& state, PairEmitter& emitter) {
     const double bw = wide ? bands.BW1 : bands.BW2;
     const int32_t count = wide ? bands.N1 : bands.N2;
     const double xv = x.Random();
-    double v = x.CDF(xv);
+    double v = QuantileOfDraw(x, xv);
     if (mirrored) v = 1 - v;
     // A quantile of exactly 1 (or one that rounds up to the band count) uses the
     // last band; clamping before the conversion keeps a NaN from overflowing it.

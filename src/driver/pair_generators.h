@@ -11,9 +11,10 @@ namespace duxel {
 void GenerateNormalPairs(DriverState& state, PairEmitter& emitter);
 
 /// MIX: with probability |MatchProb| y takes x's quantile (or the opposite one), else y is independent.
+/// Where X has an atom, x's quantile is spread across its CDF step (QuantileOfDraw).
 void GenerateMixturePairs(DriverState& state, PairEmitter& emitter);
 
-/// BAN: y's quantile is uniform in the band (or mirrored band) holding x's quantile.
+/// BAN: y's quantile is uniform in the band (or mirrored band) holding x's quantile (QuantileOfDraw).
 void GenerateBandsPairs(DriverState& state, PairEmitter& emitter);
 
 }  // namespace duxel

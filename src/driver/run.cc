@@ -27,6 +27,7 @@
 #include "driver/replicates.h"
 #include "driver/run_record.h"
 #include "driver/search.h"
+#include "driver/undefined_correlation.h"
 #include "driver/variables_run.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
@@ -277,6 +278,8 @@ int RunDuxel(int argc, const char* const* argv) {
     InitBandCache(state->BandCache);
     state->M.BothNormal = IsNormal(*state->M.X) && IsNormal(*state->M.Y);
     CheckMethodSettings(*state);
+    // GEN still generates; its summary says that r estimates nothing there.
+    if (state->Settings.Mode != RunMode::GEN) RefuseUndefinedCorrelation(state->M);
   }
 
   const OutputTargets targets =

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <string>
 
+#include "driver/attainable_range.h"
 #include "driver/bivariate_methods.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -52,8 +53,12 @@ struct Closest {
   quorv::EndRun(exitCode);
 }
 
-[[noreturn]] void NotAttainable(std::ostream& report) {
-  StopSearch(report, "Desired correlation not attainable.", quorv::kExitCorrelation);
+/// "Desired correlation not attainable." and then the range that is.
+[[noreturn]] void NotAttainable(DriverState& state, bool maximum, double limit, std::ostream& report) {
+  const std::string message = "Desired correlation not attainable.";
+  report << message << '\n';
+  quorv::WriteDiagnosticLine(message);
+  StopSearch(report, AttainableRangeLine(state, maximum, limit), quorv::kExitCorrelation);
 }
 
 /// A search that did not reach Tolerance: the closest evaluation is named.
@@ -77,11 +82,11 @@ Bracket InitialBracket(DriverState& state, double d, std::ostream& report) {
   Bracket b;
   if (d >= 0) {
     b.rHi = CorrelationLimit(state, true, report);
-    if (d > b.rHi) NotAttainable(report);
+    if (d > b.rHi) NotAttainable(state, true, b.rHi, report);
     b.tHi = end;
   } else {
     b.rLo = CorrelationLimit(state, false, report);
-    if (d < b.rLo) NotAttainable(report);
+    if (d < b.rLo) NotAttainable(state, false, b.rLo, report);
     b.tLo = -end;
   }
   return b;

@@ -38,6 +38,17 @@ class SearchKnowledge {
     return -1;
   }
 
+  /// The value probed at x, when it was kept.
+  bool ValueAt(double x, double& v) const {
+    for (size_t i = 0; i < count_; ++i) {
+      if (probes_[i].x == x) {
+        v = probes_[i].v;
+        return true;
+      }
+    }
+    return false;
+  }
+
   /// Takes the value v at x; true when it answers for the points beyond x.
   bool Record(double x, double v) {
     if (count_ < kMaxProbes) probes_[count_++] = {x, v};
@@ -106,6 +117,21 @@ class SearchKnowledge {
   Probe latest_{kNaN, kNaN};
 };
 
+/// The second stage of a CDF's search on the bracket the replay ended with:
+/// the values at its ends are those the bisection had there (the probes
+/// kept, else evaluated anew, as the bisection evaluates its bracket's ends),
+/// so both take the same decisions; its halvings evaluate every point.
+template <typename Evaluate>
+double ResolveSpan(const SearchKnowledge& known, FunctionCode code, HalvedBracket b, double target, double span,
+                   Evaluate&& evaluate) {
+  if (code != FunctionCode::CDF) return b.mid;
+  double vLo = 0;
+  double vHi = 0;
+  if (!known.ValueAt(b.lo, vLo)) vLo = evaluate(b.lo);
+  if (!known.ValueAt(b.hi, vHi)) vHi = evaluate(b.hi);
+  return ResolveProbabilitySpan(b, vLo, vHi, target, span, evaluate);
+}
+
 }  // namespace
 
 void ExactInverse::Forget() {
@@ -144,12 +170,13 @@ const InverseGuide* ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, dou
 }
 
 double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi,
-                          double tolerance, MonotoneNoise noise) {
+                          double tolerance, double span, MonotoneNoise noise) {
   // A bracket that is empty, reversed or unbounded is left to the plain halving.
   bool searchable = !noise.Unknown() && !std::isnan(target) && hi - lo > 0 && std::isfinite(hi - lo);
   const InverseGuide* guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
   if (guide == nullptr) return rv.BisectionInverse(code, target, lo, hi);
   SearchKnowledge known(target, noise, code == FunctionCode::CDF, guide->Magnitude(), lo, hi);
+  auto evaluate = [&](double x) { return Evaluate(rv, code, x); };
   double estimate = guide->Guess(target);
   for (int round = 0; round < kGuessRounds; ++round) {
     // Walk the path with the unknown answers guessed from the estimate; the
@@ -157,7 +184,7 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
     // answer for all the other guesses once they are certified.
     double lastUnder = kNaN;
     double lastReach = kNaN;
-    double result = HalveBracket(lo, hi, tolerance, [&](double mid) {
+    HalvedBracket walked = HalveBracket(lo, hi, tolerance, [&](double mid) {
       int answer = known.Known(mid);
       if (answer >= 0) return answer == 1;
       bool reaches = mid >= estimate;
@@ -165,7 +192,9 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
       lastUnder = reaches ? lastUnder : mid;
       return reaches;
     });
-    if (std::isnan(lastUnder) && std::isnan(lastReach)) return result;  // no answer was a guess
+    if (std::isnan(lastUnder) && std::isnan(lastReach)) {  // no answer was a guess
+      return ResolveSpan(known, code, walked, target, span, evaluate);
+    }
     bool heldInMargin = false;  // a guess proved right, but too near the target to answer for others
     if (!std::isnan(lastUnder)) {
       double v = Evaluate(rv, code, lastUnder);
@@ -175,7 +204,9 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
       double v = Evaluate(rv, code, lastReach);
       heldInMargin |= !known.Record(lastReach, v) && v >= target;
     }
-    if (known.Confirms(lastUnder, lastReach)) return result;  // every guess was right
+    if (known.Confirms(lastUnder, lastReach)) {  // every guess was right
+      return ResolveSpan(known, code, walked, target, span, evaluate);
+    }
     estimate = known.Estimate();
     double halfWidth = heldInMargin ? known.BandHalfWidth() : kNaN;
     if (halfWidth > kWideBand * tolerance) {
@@ -187,13 +218,14 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
       break;
     }
   }
-  return HalveBracket(lo, hi, tolerance, [&](double mid) {
+  HalvedBracket walked = HalveBracket(lo, hi, tolerance, [&](double mid) {
     int answer = known.Known(mid);
     if (answer >= 0) return answer == 1;
     double v = Evaluate(rv, code, mid);
     known.Record(mid, v);
     return v >= target;
   });
+  return ResolveSpan(known, code, walked, target, span, evaluate);
 }
 
 }  // namespace quorv

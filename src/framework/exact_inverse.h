@@ -10,15 +10,16 @@
 #include "framework/generic_rv.h"
 #include "framework/inverse_guide.h"
 #include "framework/monotone_noise.h"
+#include "framework/probability_span.h"
 
 namespace quorv {
 
 /// The halving of AnyInverse over [lo, hi]: it keeps the upper half whenever
 /// `reaches(mid)` (the operation at mid is at or over the target) and stops
 /// when the bracket is no wider than `tolerance`. The answers at the midpoints
-/// it visits fix the result, however they are obtained.
+/// it visits fix the bracket it ends with, however they are obtained.
 template <typename Reaches>
-double HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
+HalvedBracket HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
   double mid = (lo + hi) / 2;
   while (std::fabs(hi - lo) > tolerance) {
     // Selects rather than branches: the answers are as good as random.
@@ -29,7 +30,7 @@ double HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
     // A bracket narrower than the spacing of doubles cannot shrink further.
     if (mid == lo || mid == hi) break;
   }
-  return mid;
+  return {lo, hi, mid};
 }
 
 /// The search state one object keeps for its inverses: a guide table of the
@@ -57,9 +58,10 @@ class ExactInverse {
   ExactInverse& operator=(const ExactInverse&) = delete;
 
   /// The double GenericRV::BisectionInverse returns for the same arguments,
-  /// for an operation within `noise` of a non-decreasing function.
+  /// for an operation within `noise` of a non-decreasing function. A CDF's
+  /// bracket then keeps halving while it holds more than `span` of probability.
   double Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi, double tolerance,
-              MonotoneNoise noise);
+              double span, MonotoneNoise noise);
 
   /// Forgets the guide (the object's parameters changed).
   void Forget();

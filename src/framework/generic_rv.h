@@ -90,7 +90,9 @@ class GenericRV {
   double AnyInverse(FunctionCode code, double target, double lo, double hi);
 
   /// The plain bisection that defines AnyInverse's result: every midpoint
-  /// it visits is evaluated (continuous objects only).
+  /// it visits is evaluated (continuous objects only). It halves to
+  /// BisectionTolerance of [lo, hi] in x; a CDF's bracket then keeps halving
+  /// while it holds more than QuantileProbabilitySpan (ResolveProbabilitySpan).
   double BisectionInverse(FunctionCode code, double target, double lo, double hi);
 
   /// Empties the three memo caches; the first step of every Init.

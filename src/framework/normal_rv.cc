@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint8_t kNormalFamilyCode = 7;
 // Mu + Sigma z is rounded to the spacing of doubles near Mu, 2.2e-16 |Mu|; a
-// Sigma below 1e-12 |Mu| leaves the quantiles fewer steps than the
-// approximation's own error of 4.5e-4 Sigma can tell apart.
+// Sigma below 1e-12 |Mu| leaves the quantiles fewer than 4500 steps per
+// standard deviation.
 constexpr double kNarrowestRelativeSigma = 1e-12;
 
 // Hill, Algorithm AS 66, Applied Statistics 22 (1973): the normal integral.
@@ -40,23 +40,6 @@ constexpr double kAs66D3 = 5.29330324926;
 constexpr double kAs66D4 = -15.1508972451;
 constexpr double kAs66D5 = 30.789933034;
 
-// Abramowitz and Stegun, Handbook of Mathematical Functions, formula 26.2.23.
-constexpr double kAsC0 = 2.515517;
-constexpr double kAsC1 = 0.802853;
-constexpr double kAsC2 = 0.010328;
-constexpr double kAsD1 = 1.432788;
-constexpr double kAsD2 = 0.189269;
-constexpr double kAsD3 = 0.001308;
-
-/// T(q) of formula 26.2.23 for q in (0, 0.5]: the upper-tail quantile.
-double TailQuantile(double q) {
-  // Below about 1e-154 q^2 underflows and 1/q^2 is infinite (t would be
-  // infinite, T a NaN); -2 ln q is the same t there.
-  double square = q * q;
-  double t = square >= DBL_MIN ? std::sqrt(std::log(1 / square)) : std::sqrt(-2 * std::log(q));
-  return t - (kAsC0 + kAsC1 * t + kAsC2 * t * t) / (1 + kAsD1 * t + kAsD2 * t * t + kAsD3 * t * t * t);
-}
-
 }  // namespace
 
 double StandardNormalUpperTail(double v) {
@@ -70,12 +53,6 @@ double StandardNormalUpperTail(double v) {
                                   kAs66D3 / (v + kAs66C4 + kAs66D4 / (v + kAs66C5 + kAs66D5 / (v + kAs66C6))))));
   }
   return 0.5 - v * (kAs66P - kAs66Q * y / (y + kAs66A1 + kAs66B1 / (y + kAs66A2 + kAs66B2 / (y + kAs66A3))));
-}
-
-double StandardNormalQuantile(double p) {
-  if (p > 0.5) return TailQuantile(1 - p);
-  if (p < 0.5) return -TailQuantile(p);
-  return 0;
 }
 
 NormalRV::NormalRV() {
@@ -95,7 +72,7 @@ bool NormalRV::Init(double mu, double sigma) {
     Warn(3, "Trying to initialize Normal distrib. with Sigma below 1e-12 * |Mu| or 2.2e-308.");
     return false;
   }
-  // The support ends come from this family's own approximation, not a derived one.
+  // The support ends come from this family's own quantile, not a derived one.
   // The draws stay within 13.3 standard deviations, the support's ends within 5.6.
   if (!(std::fabs(mu) + kLargestNormalDeviate * sigma <= DBL_MAX)) {
     Warn(3, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");

@@ -2,10 +2,11 @@
 #pragma once
 
 #include "framework/generic_rv.h"
+#include "numeric/normal_quantile.h"
 
 namespace quorv {
 
-/// Normal(Mu,Sigma): Min and Max are its own approximate quantiles at the tail probabilities.
+/// Normal(Mu,Sigma): Min and Max are its own quantiles at the tail probabilities.
 class NormalRV : public GenericRV {
  public:
   NormalRV();
@@ -38,8 +39,5 @@ double StandardNormalUpperTail(double v);
 /// The largest |z| the polar method can give: S is at least 2^-126, so
 /// |V2| sqrt(-2 ln S / S) stays below sqrt(252 ln 2) = 13.2.
 constexpr double kLargestNormalDeviate = 13.3;
-
-/// The standard normal quantile z with P(Z <= z) = p, for p in (0, 1).
-double StandardNormalQuantile(double p);
 
 }  // namespace quorv

@@ -33,10 +33,13 @@ long double Integrate(double a, double b, FuncObj& integrand, const char* messag
   return result;
 }
 
-/// The width at which AnyInverse's halving stops: BisectionTolerance of the bracket.
+/// The width at which AnyInverse's halving in x stops: BisectionTolerance of the bracket.
 double HalvingTolerance(double lo, double hi) {
   return (hi - lo) * static_cast<double>(Constants().BisectionTolerance);
 }
+
+/// The probability a CDF's bracket may still hold when the search ends.
+double ProbabilitySpan() { return static_cast<double>(Constants().QuantileProbabilitySpan); }
 
 void WarnMixed(const char* operation) {
   Warn(12, std::string(operation) + " not defined for a mixed distribution.");
@@ -189,16 +192,36 @@ double GenericRV::AnyInverse(FunctionCode code, double target, double lo, double
   MonotoneNoise noise = NoiseOf(code);
   if (noise.Unknown()) return BisectionInverse(code, target, lo, hi);
   if (!exactInverse_) exactInverse_ = std::make_unique<ExactInverse>();
-  return exactInverse_->Find(*this, code, target, lo, hi, HalvingTolerance(lo, hi), noise);
+  return exactInverse_->Find(*this, code, target, lo, hi, HalvingTolerance(lo, hi), ProbabilitySpan(), noise);
 }
 
 double GenericRV::BisectionInverse(FunctionCode code, double target, double lo, double hi) {
   FunctionArgs args{};
   args[0] = 1;
-  return HalveBracket(lo, hi, HalvingTolerance(lo, hi), [&](double mid) {
-    args[1] = mid;
-    return ComputeFunction(code, args) >= target;
+  auto value = [&](double x) {
+    args[1] = x;
+    return ComputeFunction(code, args);
+  };
+  // The last midpoint kept as either end and its value: the second stage
+  // needs the values at the ends, and evaluates only ends never visited.
+  double visitedLo = std::nan("");
+  double visitedHi = std::nan("");
+  double valueLo = 0;
+  double valueHi = 0;
+  HalvedBracket walked = HalveBracket(lo, hi, HalvingTolerance(lo, hi), [&](double mid) {
+    double v = value(mid);
+    bool up = v >= target;
+    visitedHi = up ? mid : visitedHi;
+    valueHi = up ? v : valueHi;
+    visitedLo = up ? visitedLo : mid;
+    valueLo = up ? valueLo : v;
+    return up;
   });
+  // Inverting an inverse CDF, the bracket is itself in probability.
+  if (code != FunctionCode::CDF) return walked.mid;
+  if (!(walked.lo == visitedLo)) valueLo = value(walked.lo);
+  if (!(walked.hi == visitedHi)) valueHi = value(walked.hi);
+  return ResolveProbabilitySpan(walked, valueLo, valueHi, target, ProbabilitySpan(), value);
 }
 
 MonotoneNoise GenericRV::NoiseOf(FunctionCode code) const {

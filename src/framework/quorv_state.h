@@ -25,6 +25,10 @@ struct NumericalConstants {
   long double UpperTailProb = 0.99999999L;
   long double PDFStep = 1e-8L;
   long double BisectionTolerance = 1e-7L;
+  // A quantile's bracket, narrow in x, keeps halving while it holds more than
+  // this probability (near an infinite density 1e-7 of the range in x can
+  // hold a quarter of the mass).
+  long double QuantileProbabilitySpan = 1e-6L;
   long double IntegrationAbsTolerance = 1e-7L;
   long double IntegrationRelTolerance = 1e-7L;
 };

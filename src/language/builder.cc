@@ -306,8 +306,8 @@ std::unique_ptr<GenericRV> BuildTruncatedP(const ParsedCommand& c) {
 }
 
 /// p1,B1,p2,B2,...: a missing last probability is 1 minus the others. Every
-/// component must be built and initialised, and the probabilities must add
-/// up to 1 (checked once here rather than warned about at every later call).
+/// component must be built and initialised. Probabilities that do not add up
+/// to 1 are warned about once, here, and used as given.
 std::unique_ptr<GenericRV> BuildMixture(const ParsedCommand& c) {
   const int components = (c.NArgs + 1) / 2;
   auto rv = std::make_unique<MixtureRV>();
@@ -335,7 +335,8 @@ std::unique_ptr<GenericRV> BuildMixture(const ParsedCommand& c) {
     }
     rv->AddComponent(weight, std::move(component));
   }
-  if (!rv->Init() || !rv->CheckSum()) return nullptr;
+  if (!rv->Init()) return nullptr;
+  rv->CheckSum();
   return rv;
 }
 

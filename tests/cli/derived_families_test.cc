@@ -40,16 +40,25 @@ TEST(DerivedFamiliesTest, TheExampleComputesItsCorrelation) {
   EXPECT_THAT(box.Read("com_mixture.Dux"), StartsWith("Normal method: NormalRho, ResultRho, ApproxSteps =  0.5000 "));
 }
 
-// The sum check runs once, when the marginal is built: one message and the
-// driver's stop, not two warning lines for every value generated.
-TEST(DerivedFamiliesTest, MixtureWeightsOffOneStopTheRunOnce) {
+/// How often `message` stands in `text`.
+size_t Occurrences(const std::string& text, const std::string& message) {
+  size_t count = 0;
+  for (size_t at = text.find(message); at != std::string::npos; at = text.find(message, at + 1)) ++count;
+  return count;
+}
+
+// Weights rounded to four places add up to 0.9999: the run goes on with them
+// as given, and the sum is warned about once, not for every value generated.
+// The last component takes the draws beyond 0.9999, also said once.
+TEST(DerivedFamiliesTest, MixtureWeightsOffOneRunWithOneWarning) {
   CliSandbox box;
-  box.Write("run.In", "Mixture(0.3,Normal(0,1),0.6,Normal(2,1))\nNormal(0,1)\nNOR\nGEN\n0.5 1000\n");
+  box.Write("run.In",
+            "Mixture(0.3333,Normal(0,1),0.3333,Normal(1,1),0.3333,Normal(2,1))\nNormal(0,1)\nNOR\nGEN\n0.5 20000\n");
   const testing::CliResult result = box.Run({"run"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(result.err, HasSubstr("1 > Sum of Mixture probabilities = 0.9"));
-  EXPECT_EQ(result.err.find("1 > Sum of Mixture probabilities"), result.err.rfind("1 > Sum of Mixture probabilities"));
-  EXPECT_FALSE(box.Exists("run.Dat"));
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Occurrences(result.err, "1 > Sum of Mixture probabilities = 0.9999"), 1u) << result.err;
+  EXPECT_LE(Occurrences(result.err, "Mixture probabilities do not sum to 1.0."), 1u) << result.err;
+  EXPECT_TRUE(box.Exists("run.Dat"));
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ TEST(DetectionFamiliesTest, WorkedExampleOfCorrelatedDPrime) {
   const testing::CliResult result = box.Run({"sge_dprime"});
   ASSERT_EQ(result.exitCode, 0) << result.err;
   EXPECT_THAT(result.out, HasSubstr("RhoController = 0.6009 -> Correlation  0.5998"));
-  EXPECT_THAT(box.Read("sge_dprime.Dat"), StartsWith("  1.1650   1.1300\n  0.8253   1.2960\n"));
+  EXPECT_THAT(box.Read("sge_dprime.Dat"), StartsWith("  1.1657   1.1307\n  0.8262   1.2966\n"));
   std::string report = box.Read("sge_dprime.Dux");
-  EXPECT_THAT(report, HasSubstr("! X: Mu   = 1.017; Sigma = 0.269\n"));
+  EXPECT_THAT(report, HasSubstr("! X: Mu   = 1.018; Sigma = 0.2689\n"));
   EXPECT_THAT(report, HasSubstr("! r(XY) =  0.5923\n"));
 }
 

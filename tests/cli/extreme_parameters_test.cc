@@ -84,7 +84,7 @@ TEST(ExtremeParametersCliTest, GridEvaluationsOfExtremeScalesGiveTheCorrelation)
        "Maximum correlation, ApproxSteps =  1.0000 5\nMinimum correlation, ApproxSteps = -1.0000 5\n"},
       // A spread 1e-8 of the location: the plain sums lost its variance to rounding.
       {"Uniform(100000000,100000001)\nNormal(-1e8,1)\nNOR\nLIM\n5\n",
-       "Maximum correlation, ApproxSteps =  0.9971 5\nMinimum correlation, ApproxSteps = -0.9971 5\n"},
+       "Maximum correlation, ApproxSteps =  0.9972 5\nMinimum correlation, ApproxSteps = -0.9972 5\n"},
   };
   for (const GridRun& run : runs) {
     SCOPED_TRACE(run.control);

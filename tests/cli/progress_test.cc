@@ -49,7 +49,9 @@ TerminalText Split(const std::string& text) {
       if (piece.find('\n') != std::string::npos) result.lineEndInStatus = true;
       segment = end + 1;
       if (!piece.empty() && piece.find_first_not_of(' ') == std::string::npos) break;
-      result.shown.push_back(piece.substr(0, piece.find("  ")));
+      // The blanks that cover a longer previous text follow it: one blank
+      // when the text has shrunk by one character, as "10 s left" to "9 s left".
+      result.shown.push_back(piece.substr(0, piece.find_last_not_of(' ') + 1));
     }
     at = segment;
   }

@@ -38,6 +38,18 @@ const std::vector<ModeCase> kModes = {
     {"SGE", "Normal(0,1)\nUniform(0,1)\nMIX\nSGE\n0.3 20 0.01 10\n", "Maximum correlation, ApproxSteps = ", true},
 };
 
+// Two normals under NOR take the plain bivariate path: correlated polar-method
+// deviates, no quantile. The README's pairs of examples/gen_normal, from the
+// default seeds, stay exactly those it shows.
+TEST(RunModesTest, TwoNormalsUnderNorAreDrawnWithoutTheQuantile) {
+  CliSandbox box;
+  box.CopyFromSource("examples/gen_normal.In", "gen_normal.In");
+  const testing::CliResult result = box.Run({"gen_normal"});
+  ASSERT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_THAT(box.Read("gen_normal.Dat"),
+              StartsWith("107.4698  -1.4037\n 89.5736  -0.7617\n134.7388   2.0516\n 94.1917   0.1333\n"));
+}
+
 TEST(RunModesTest, EachModeWritesItsFilesAndEndsWithTheNotice) {
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.what);
@@ -98,11 +110,13 @@ TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
   };
   const Case cases[] = {
       // Uniform against an exponential cannot reach 0.99 even when comonotone.
+      // The line after "Desired correlation not attainable." gives the range, +-0.903588 on
+      // the 20-step grid (numpy: corrcoef of uniform.ppf(p) and expon.ppf(p), p = (k - 0.5)/20).
       {"unattainable", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n",
-       "Desired correlation not attainable.", quorv::kExitCorrelation},
+       "Attainable range: Minimum, Maximum, ApproxSteps = -0.9036 0.9036 20", quorv::kExitCorrelation},
       // The grid correlation at NormalRho 0 is a hair off the desired 0, and
       // the next step would evaluate the same NormalRho again.
-      {"a controller that no longer moves", "Exponential(1)\nUniform(0,2)\nNOR\nSEA\n0 40 0\n",
+      {"a controller that no longer moves", "Exponential(2)\nUniform(0,2)\nNOR\nSEA\n0 50 0\n",
        "Search stopped after 1 steps; closest: RhoController = 0 -> Correlation ", quorv::kExitSearchStopped},
   };
   for (const Case& c : cases) {

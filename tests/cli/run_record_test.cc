@@ -103,7 +103,7 @@ TEST(RunRecordTest, EveryModeAndAStoppedSearchWriteARecordWithTheirExitStatus) {
       {"GEN", "Normal(0,1)\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", 0, false, true},
       {"COM exact", "Normal(0,1)\nExponential(1)\nNOR\nCOM\n0.5 0\n", 0, true, false},
       {"LIM", "Uniform(0,1)\nExponential(1)\nMIX\nLIM\n20\n", 0, true, false},
-      {"a search that stopped", "Exponential(1)\nUniform(0,2)\nNOR\nSEA\n0 40 0\n", quorv::kExitSearchStopped, true,
+      {"a search that stopped", "Exponential(2)\nUniform(0,2)\nNOR\nSEA\n0 50 0\n", quorv::kExitSearchStopped, true,
        false},
       {"an unattainable correlation", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n",
        quorv::kExitCorrelation, true, false},

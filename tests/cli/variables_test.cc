@@ -193,6 +193,18 @@ TEST(VariablesTest, SamplesMeetTheirModelWithinThreeStandardErrors) {
   }
 }
 
+TEST(VariablesTest, APearsonTargetOfAMarginalWithoutAVarianceIsRefused) {
+  CliSandbox box;
+  box.Write("run.In", Variables({"Normal(0,1)", "Gamma(2,1)", "Cauchy(0,1)"}, "COM\n0.001\nPEARSON\n", "0.5\n0.3 0.2\n"));
+  const testing::CliResult result = box.Run({"!run"});
+  EXPECT_NE(result.exitCode, 0);
+  EXPECT_THAT(result.err, HasSubstr("Cauchy(0,1) has infinite variance, so its Pearson correlation is undefined."));
+  EXPECT_THAT(result.err, HasSubstr("(Normal(0,1) and Cauchy(0,1), variables 1 and 3)"));
+  // Its ranks have a correlation all the same.
+  box.Write("ranks.In", Variables({"Normal(0,1)", "Gamma(2,1)", "Cauchy(0,1)"}, "COM\n0.001\nSPEARMAN\n", "0.5\n0.3 0.2\n"));
+  EXPECT_EQ(box.Run({"!ranks"}).exitCode, 0);
+}
+
 TEST(VariablesTest, RankTargetsRefuseAMarginalWithAtoms) {
   CliSandbox box;
   box.Write("run.In", Variables({"Gamma(2,1)", "Poisson(3)"}, "COM\n0.001\nSPEARMAN\n", "0.5\n"));

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "driver/bivariate_methods.h"
 #include "driver/method_fixture.h"
+#include "framework/uniform_rv.h"
 #include "language/builder.h"
 #include "support/library_test.h"
 #include "platform/exit_codes.h"
@@ -88,6 +90,11 @@ const Case kCases[] = {
     {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 0.3, 0.205839212503069, kClosed},
     {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 0.9, 0.776755548890958, kClosed},
     {"Weibull(1,0.5,0)", "Exponential(1)", Evaluation::Nor, 1, 0.894431480968306, kClosed},
+    // A quantile found by bisection (a staircase at 1e-7 of its range), heavy-tailed:
+    // the ideal t(5) cut at its quantiles 1e-8 and 0.99999999 (scipy.stats.t as
+    // above). The library's t CDF is good to a few 1e-7 relative, which moves its
+    // far quantiles and so the correlation of its map by about 2e-6.
+    {"t(5)", "Exponential(1)", Evaluation::Nor, 0.5, 0.44588245208343336, 1e-5},
     // Near +-1, where Mehler's series converges too slowly, and at 0.
     {"Exponential(1)", "Uniform(0,1)", Evaluation::Nor, 0.999, 0.865193178081414, kClosed},
     {"Poisson(3)", "Poisson(1.5)", Evaluation::Nor, -0.999, -0.894289049247955, kClosed},
@@ -163,13 +170,33 @@ TEST_F(ExactCorrelationTest, ZeroVarianceHaltsNamingTheMarginal) {
   EXPECT_NE(err.find("The Y distribution has zero variance, so its correlation is undefined."), std::string::npos) << err;
 }
 
-TEST_F(ExactCorrelationTest, AnUnresolvableTailHaltsSayingWhy) {
-  // t(2) has an infinite variance; its tail grows too fast for the table.
-  DriverState state = ExactState("t(2)", "Uniform(0,1)", BivariateStructure::NOR);
-  std::ostringstream report;
-  std::string err;
-  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), quorv::kExitNumerical);
-  EXPECT_NE(err.find("The exact correlation cannot be evaluated"), std::string::npos) << err;
+/// A uniform marginal whose quantile jumps to infinity at the top.
+class EndlessTopRV : public quorv::UniformRV {
+ public:
+  double InverseCDF(double p) override { return p > 0.999 ? INFINITY : p; }
+};
+
+/// A uniform marginal whose quantile wiggles on a scale no table resolves.
+class RoughRV : public quorv::UniformRV {
+ public:
+  double InverseCDF(double p) override { return p + 1e-3 * std::sin(1e9 * p); }
+};
+
+TEST_F(ExactCorrelationTest, AMapThatCannotBeTabulatedHaltsSayingWhy) {
+  struct HaltCase {
+    std::unique_ptr<quorv::GenericRV> x;
+    const char* message;
+  };
+  HaltCase cases[2] = {{std::make_unique<EndlessTopRV>(), "InverseCDF is not finite at the normal score"},
+                       {std::make_unique<RoughRV>(), "The exact correlation cannot be evaluated to within 0.000001"}};
+  for (HaltCase& c : cases) {
+    static_cast<quorv::UniformRV&>(*c.x).Init(0, 1);
+    DriverState state = MakeState(std::move(c.x), quorv::DistributionFromText("Exponential(1)"), BivariateStructure::NOR, 0);
+    std::ostringstream report;
+    std::string err;
+    EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), quorv::kExitNumerical);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
 }
 
 }  // namespace

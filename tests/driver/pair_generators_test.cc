@@ -12,6 +12,7 @@
 #include "driver/method_fixture.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "language/builder.h"
 #include "support/library_test.h"
 
 namespace duxel {
@@ -38,6 +39,9 @@ std::vector<std::pair<double, double>> Generate(DriverState& state, int32_t size
   ClearMomentSums(state.Sums);
   SetUpFitBins(state.XBins, *state.M.X);
   SetUpFitBins(state.YBins, *state.M.Y);
+  // A marginal with atoms is fitted by its cells instead.
+  if (state.M.X->Continuous != quorv::kContinuous) state.XCells.SetUp(*state.M.X, size);
+  if (state.M.Y->Continuous != quorv::kContinuous) state.YCells.SetUp(*state.M.Y, size);
   PairEmitter emitter(state, data);
   switch (state.Settings.Structure) {
     case BivariateStructure::NOR: GenerateNormalPairs(state, emitter); break;
@@ -74,6 +78,77 @@ TEST_F(PairGeneratorsTest, SampleCorrelationMatchesTheStructure) {
     EXPECT_NEAR(ComputePairStatistics(20000, state.Sums).r, c.expected, 0.03)
         << static_cast<int>(c.structure) << " " << c.controller;
   }
+}
+
+/// A state whose X is built from a specification, Y Normal(0,1), at `controller`.
+DriverState StateWithX(const char* xSpec, BivariateStructure structure, double controller) {
+  DriverState state = MakeState(quorv::DistributionFromText(xSpec), Normal(0, 1), structure, 0);
+  state.Settings.RhoController = controller;
+  return state;
+}
+
+TEST_F(PairGeneratorsTest, DiscreteOrMixedXKeepsYsDistribution) {
+  // The quantile handed to Y is spread across X's CDF step, so Y is still
+  // Normal(0,1): its mean within four standard errors (4 / sqrt(20000)) and
+  // its fit test passing. Taking the top of the step gave Poisson(3) under
+  // MIX 1 a Y of 13 values and a mean of 0.31.
+  struct Case {
+    const char* x;
+    BivariateStructure structure;
+    double controller;
+  };
+  const Case cases[] = {
+      {"Poisson(3)", BivariateStructure::MIX, 1},
+      {"Poisson(3)", BivariateStructure::BAN, 4},
+      {"Binomial(5,0.5)", BivariateStructure::MIX, -0.8},
+      {"Binomial(5,0.5)", BivariateStructure::BAN, -2.5},
+      {"Mixture(0.5,Normal(0,1),Constant(0))", BivariateStructure::MIX, 1},
+  };
+  constexpr int32_t kPairs = 20000;
+  for (const Case& c : cases) {
+    DriverState state = StateWithX(c.x, c.structure, c.controller);
+    Generate(state, kPairs);
+    const PairStatistics s = ComputePairStatistics(kPairs, state.Sums);
+    EXPECT_NEAR(s.MeanY, 0, 4 / std::sqrt(kPairs)) << c.x << " " << c.controller;
+    EXPECT_GT(FitPValue(ChiSquareOf(state.YBins, kPairs)), 0.001) << c.x << " " << c.controller;
+  }
+}
+
+TEST_F(PairGeneratorsTest, DiscreteXPairsFollowTheCoupling) {
+  // Poisson(3) with Normal(0,1): the sample r of 100000 pairs within four
+  // standard errors of the coupling's correlation. The standard errors, 0.0002
+  // (MIX 1) and 0.00085 (BAN 4), are the spread of r over 200 simulated
+  // samples of 100000 pairs (numpy). Exact values (scipy): MIX 1 is
+  // sum_k k * (norm.pdf(norm.ppf(poisson.cdf(k-1,3))) - norm.pdf(norm.ppf(poisson.cdf(k,3)))) / sqrt(3);
+  // BAN 4 sums, over the four bands, E[X; V in band] * E[Y | band] / sqrt(3),
+  // V uniform across each step of X's CDF.
+  struct Case {
+    BivariateStructure structure;
+    double controller, expected, tolerance;
+  };
+  const Case cases[] = {
+      {BivariateStructure::MIX, 1, 0.974485325126901, 0.0008},
+      {BivariateStructure::BAN, 4, 0.835718486966769, 0.0034},
+  };
+  constexpr int32_t kPairs = 100000;
+  for (const Case& c : cases) {
+    DriverState state = StateWithX("Poisson(3)", c.structure, c.controller);
+    Generate(state, kPairs);
+    EXPECT_NEAR(ComputePairStatistics(kPairs, state.Sums).r, c.expected, c.tolerance) << c.controller;
+  }
+}
+
+TEST_F(PairGeneratorsTest, DiscreteXMixtureSampleAgreesWithTheGrid) {
+  // What COM reports for MIX is what GEN then generates: the grid at 2000
+  // steps lies within 1e-5 of the exact 0.974485 (numpy: corrcoef of
+  // poisson.ppf(p, 3) and norm.ppf(p) on the grid), well inside the
+  // tolerance of four standard errors of r at 100000 pairs.
+  DriverState state = StateWithX("Poisson(3)", BivariateStructure::MIX, 1);
+  state.Settings.ApproxSteps = 2000;
+  std::ostringstream report;
+  const double grid = MixtureMethodCorrelation(state, report);
+  Generate(state, 100000);
+  EXPECT_NEAR(ComputePairStatistics(100000, state.Sums).r, grid, 0.0008);
 }
 
 /// The data text of `pairs` pairs drawn from the default seeds by the steps of

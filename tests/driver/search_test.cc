@@ -117,25 +117,46 @@ TEST_F(SearchTest, MixtureAtHalfTheMaximumTakesOneStep) {
   EXPECT_EQ(run.console, "Searching:\nRhoController = 0.5 -> Correlation  0.5000\n");
 }
 
-TEST_F(SearchTest, UnattainableCorrelationEndsWithItsExitCode) {
-  // Exponential(1) with Uniform(0,2) reaches only about +-0.866.
-  for (double d : {0.95, -0.9}) {
-    DriverState state = SearchState(BivariateStructure::NOR, d, 1e-4, 100);
+TEST_F(SearchTest, UnattainableCorrelationEndsWithItsExitCodeAndTheRange) {
+  // The grid limits at 100 steps (numpy: corrcoef of the marginals' scipy
+  // ppf at p = (k - 0.5)/100, and at 1 - p for the minimum): Exponential(1)
+  // with Uniform(0,2) reaches +-0.877776; two Exponential(1) reach -0.664660
+  // and 1 (the range line gives the side not asked too).
+  // At ApproxSteps 0 the range is the exact one, +-sqrt(3)/2 for the first pair.
+  struct Case {
+    bool uniformY;
+    double desired;
+    const char* range;
+    int32_t steps = 100;
+  };
+  const Case cases[] = {
+      {true, 0.95, "Attainable range: Minimum, Maximum, ApproxSteps = -0.8778 0.8778 100"},
+      {true, 0.9, "Attainable range: Minimum, Maximum, ApproxSteps = -0.8660 0.8660 0", 0},
+      {true, -0.9, "Attainable range: Minimum, Maximum, ApproxSteps = -0.8778 0.8778 100"},
+      {false, -0.7, "Attainable range: Minimum, Maximum, ApproxSteps = -0.6647 1.0000 100"},
+  };
+  for (const Case& c : cases) {
+    DriverState state = c.uniformY ? SearchState(BivariateStructure::NOR, c.desired, 1e-4, c.steps)
+                                   : MakeState(Exponential(1), Exponential(1), BivariateStructure::NOR, c.steps);
+    state.Settings.DesiredCorrelation = c.desired;
+    state.Settings.Tolerance = 1e-4;
     std::ostringstream report;
     SearchRun run = RunSearch(state, report);
     EXPECT_EQ(run.exitCode, quorv::kExitCorrelation);
     std::vector<std::string> lines = Lines(report.str());
-    ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0].rfind(d > 0 ? "Maximum correlation" : "Minimum correlation", 0), 0u);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind(c.desired > 0 ? "Maximum correlation" : "Minimum correlation", 0), 0u);
     EXPECT_EQ(lines[1], "Desired correlation not attainable.");
+    EXPECT_EQ(lines[2], c.range);
     EXPECT_EQ(run.console, "");
-    EXPECT_EQ(run.err, "Desired correlation not attainable.\n");
+    EXPECT_EQ(run.err, "Desired correlation not attainable.\n" + std::string(c.range) + "\n");
   }
 }
 
 TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
   struct Case {
     const char* what;
+    double rate;  // of the exponential marginal, against Uniform(0,2)
     double desired;
     int32_t approxSteps;
     int maxSteps;
@@ -144,12 +165,15 @@ TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
   const Case cases[] = {
       // The grid gives a correlation a hair off 0 at NormalRho 0, so the next
       // step lands on the same controller: the search stops at once.
-      {"a controller that would repeat", 0, 40, kMaxSearchSteps, 1},
-      {"the step bound", 0.3, 8, 5, 5},
+      {"a controller that would repeat", 2, 0, 50, kMaxSearchSteps, 1},
+      // Three evaluations whose printed correlations differ, so the closest shows.
+      {"the step bound", 1, 0.3, 6, 3, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DriverState state = SearchState(BivariateStructure::NOR, c.desired, 0, c.approxSteps);
+    DriverState state = MakeState(Exponential(c.rate), Uniform(0, 2), BivariateStructure::NOR, c.approxSteps);
+    state.Settings.DesiredCorrelation = c.desired;
+    state.Settings.Tolerance = 0;
     std::ostringstream report;
     SearchRun run = RunSearch(state, report, c.maxSteps);
     EXPECT_EQ(run.exitCode, quorv::kExitSearchStopped);

@@ -31,9 +31,10 @@ constexpr int kSampleSize = 4000;
 // 4000 (density) or 200000 (moments) cells, and the numerical defaults with
 // their integration tolerance of 1e-7.
 constexpr PropertyTolerances kClosedForm{};
-// AS 66 and the 26.2.23 inverse: the quantile is off by up to 4.5e-4 standard
-// deviations, which moves the probability by at most 4.5e-4 * 0.399.
-constexpr PropertyTolerances kNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5};
+// AS 66 is within 4.2e-12 in probability and the AS 241 inverse exact to
+// double precision, so CDF(InverseCDF(p)) is back within 1e-10 (the old
+// 26.2.23 inverse needed 2e-4).
+constexpr PropertyTolerances kNormal{.inverse = 1e-10, .density = 1e-6, .moments = 1e-5};
 
 // Inverse by bisection stops at 1e-7 of the support's width; width times the
 // largest density stays below 20 for these rows, so at most 2e-6 in probability.
@@ -46,7 +47,7 @@ constexpr PropertyTolerances kSingularAtZero{
     .inverse = 2e-3, .density = 1e-6, .moments = 1e-4, .supportEnds = 2e-4};
 // The lognormal quantile goes through the normal one (see kNormal), and the
 // cut at the 1 - 1e-8 quantile drops about 1e-5 of the variance.
-constexpr PropertyTolerances kLogNormal{.inverse = 2e-4, .density = 1e-6, .moments = 1e-4};
+constexpr PropertyTolerances kLogNormal{.inverse = 1e-10, .density = 1e-6, .moments = 1e-4};
 // ExpoNo's CDF goes through AS 66 (see kNormal for its accuracy) and its
 // density is the generic forward difference of that CDF.
 constexpr PropertyTolerances kExpoNo{.inverse = 2e-6, .density = 1e-5, .moments = 1e-4};
@@ -59,13 +60,16 @@ constexpr PropertyTolerances kNoMoments{.moments = std::numeric_limits<double>::
 // Geary's quantile goes through the normal one (see kNormal). With a sample of
 // 1 the approximation leaves Phi(-0.7979 / 0.2123) = 8.6e-5 below Min = 0.
 constexpr PropertyTolerances kGeary = kNormal;
-constexpr PropertyTolerances kGearyOfOne{.inverse = 2e-4, .density = 1e-6, .moments = 1e-5, .supportEnds = 1e-4};
+constexpr PropertyTolerances kGearyOfOne{.inverse = 1e-10, .density = 1e-6, .moments = 1e-5, .supportEnds = 1e-4};
 // AS 190 stops a sum where its terms fall below its cut-offs (3e-5 a node,
 // 1e-4 a row); as q grows, terms pass the cut-off and the CDF rises in small
 // steps that the numerical density, a difference over 1e-8, misses. The
 // density's integral then falls short of the CDF's rise by up to 2e-4 over a
 // stretch, and the moments summed from it by about 2e-3 standard deviations.
-constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 3e-3};
+// The reported moments are the distribution's own (scipy's studentized_range
+// agrees to 1e-10), so they differ from those of this density by what its
+// error adds: 3.9e-3 of the variance for df 10, r 4.
+constexpr PropertyTolerances kStudRng{.inverse = 2e-6, .density = 3e-4, .moments = 5e-3};
 
 // Beta(0.5,0.5) has an infinite density at both ends. The bounds at 1e-8 and
 // 1 - 1e-8 leave (2/pi) asin(1e-4), about 6.4e-5, beyond each; the
@@ -110,8 +114,8 @@ FamilyFactory FromTextWithFile(std::string pattern, std::string family, std::str
 // of that times the largest density 0.31 is 8e-7 in probability.
 constexpr PropertyTolerances kMixtureInverse{.inverse = 2e-6, .density = 1e-6, .moments = 1e-5};
 // Truncation divides the basis's probabilities by the mass kept: the normal
-// quantile's 2e-4 (kNormal) over the 0.68 of [-1, 1].
-constexpr PropertyTolerances kTruncatedNormal{.inverse = 3e-4, .density = 1e-6, .moments = 1e-5};
+// quantile's 1e-10 (kNormal) over the 0.68 of [-1, 1].
+constexpr PropertyTolerances kTruncatedNormal{.inverse = 2e-10, .density = 1e-6, .moments = 1e-5};
 // The density jumps at 1 and 2; the check's midpoint sum over [0.6, 2.4] in
 // cells of 4.5e-4 misses up to half a cell at height 0.5 at each jump.
 constexpr PropertyTolerances kDensityWithJumps{.inverse = 2e-6, .density = 3e-4, .moments = 1e-5};

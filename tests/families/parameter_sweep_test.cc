@@ -20,9 +20,10 @@
 namespace quorv::testing {
 namespace {
 
-// The normal quantile (and the lognormal one through it) is good to 4.5e-4
-// standard deviations, which moves the probability by at most 4.5e-4 * 0.399.
-constexpr double kNormalQuantile = 2e-4;
+// The normal quantile (and the lognormal one through it) is good to double
+// precision and AS 66 to 4.2e-12 in probability: CDF(InverseCDF(p)) is back
+// within 1e-10 (the old 26.2.23 quantile needed 2e-4).
+constexpr double kNormalQuantile = 1e-10;
 // Lilliefors' CDF operation is a p-value, falling in x: the generic inverse of
 // it is no quantile, so its row checks everything but the way back.
 constexpr double kNoInverse = 1;

@@ -1,9 +1,12 @@
 // AnyInverse against the plain bisection that defines it: identical doubles,
 // bit for bit, for every family built so far and for CDFs with flat, steep
-// and undefined stretches; and the noise bounds, stated or default, hold on
-// dense scans of the CDFs.
+// and undefined stretches; the noise bounds, stated or default, hold on
+// dense scans of the CDFs; quantiles resolve 1e-6 of probability where the
+// density is infinite, and keep the double of the halving in x alone where
+// that already resolved it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -85,7 +88,8 @@ const char* const kFamilies[] = {
     "F(1,12)",         "F(30,40)",         "t(1)",              "t(5)",               "t(100)",
     "ExpoNo(0.5,0.8)", "ExpoNo(-3,2)",     "Weibull(2,1.5,-1)", "Weibull(1,300,0)",   "Laplace(1,2)",
     "Logistic(0,-1)",  "Cauchy(5,2)",      "Rayleigh(2)",       "ExtremeVal(1,2)",    "Cosine()",
-    "Geary(25)",       "rPearson(10)",     "rPearson(100)",
+    "Geary(25)",       "rPearson(10)",     "rPearson(100)",     "Beta(0.3,4)",        "F(1,1)",
+    "RNGamma(0.05,1)",
     // A p-value that falls as x grows: never certified, always bisected plainly.
     "Lilliefors(10)",
 };
@@ -97,6 +101,95 @@ TEST_F(ExactInverseTest, EveryFamilyCdfInvertsToTheBisectionsDouble) {
     std::unique_ptr<GenericRV> rv = DistributionFromText(spec);
     ASSERT_TRUE(rv && rv->Initialized);
     ExpectSameAsBisection(*rv, FunctionCode::CDF, targets, rv->Min, rv->Max);
+  }
+}
+
+/// A quantile against its reference: qRef within 1.5e-6 of probability, read
+/// through the reference density there (1e-6 the search's span, the rest the
+/// CDF's own error).
+struct QuantileCase {
+  const char* spec;
+  double p;
+  double qRef;
+  double densityRef;
+};
+
+TEST_F(ExactInverseTest, QuantilesResolveProbabilityWhereTheDensityIsInfinite) {
+  const QuantileCase cases[] = {
+      // scipy.stats.gamma.ppf(0.2, 0.1), gamma.pdf(that, 0.1); before, 5.59e-7 for every p <= 0.25
+      {"RNGamma(0.1,1)", 0.2, 6.218801874682892e-08, 321605.33929743007},
+      // gamma.ppf(0.25, 0.1), gamma.pdf(that, 0.1)
+      {"RNGamma(0.1,1)", 0.25, 5.791713294969618e-07, 43165.09737927158},
+      // Below the support's start (gamma.cdf(1e-8, 0.1) = 0.1666) the quantile
+      // is the start: gamma.pdf(1e-8, 0.1)
+      {"RNGamma(0.1,1)", 0.1, 1e-8, 1665939.8686711146},
+      // beta.ppf(0.008, 0.3, 4), beta.pdf(that, 0.3, 4)
+      {"Beta(0.3,4)", 0.008, 1.9506845764323364e-08, 123033.72472199041},
+      // beta.cdf(1e-8, 0.3, 4) = 0.00655 holds p = 1e-6: the start, beta.pdf(1e-8, 0.3, 4)
+      {"Beta(0.3,4)", 1e-6, 1e-8, 196406.1667003828},
+      // f.ppf(1e-3, 1, 1), f.pdf(that, 1, 1)
+      {"F(1,1)", 1e-3, 2.4674051589901436e-06, 202.64170061880378},
+      // f.ppf(1e-4, 1, 1), f.pdf(that, 1, 1)
+      {"F(1,1)", 1e-4, 2.4674011408589172e-08, 2026.4236061803128},
+      // f.cdf(1e-8, 1, 1) = 6.4e-5 holds p = 1e-6: the start, f.pdf(1e-8, 1, 1)
+      {"F(1,1)", 1e-6, 1e-8, 3183.098830006922},
+      // A support of 200 around a density of 1/pi: t.ppf(0.5, 1) (8e-17), t.pdf(0, 1)
+      {"t(1)", 0.5, 0.0, 0.31830988618379075},
+  };
+  for (const QuantileCase& c : cases) {
+    SCOPED_TRACE(std::string(c.spec) + " at " + std::to_string(c.p));
+    std::unique_ptr<GenericRV> rv = DistributionFromText(c.spec);
+    ASSERT_TRUE(rv && rv->Initialized);
+    EXPECT_NEAR(rv->InverseCDF(c.p), c.qRef, 1.5e-6 / c.densityRef);
+  }
+}
+
+/// The halving in x alone, as the quantile search was before it resolved
+/// probability: its midpoint and the CDF at its last bracket's ends.
+struct HalvingInX {
+  double mid;
+  double cdfLo;
+  double cdfHi;
+};
+
+HalvingInX HalveInX(GenericRV& rv, double p) {
+  double lo = rv.Min;
+  double hi = rv.Max;
+  const double tolerance = (hi - lo) * 1e-7;
+  double mid = (lo + hi) / 2;
+  while (std::fabs(hi - lo) > tolerance) {
+    (rv.CDF(mid) >= p ? hi : lo) = mid;
+    mid = (lo + hi) / 2;
+    if (mid == lo || mid == hi) break;
+  }
+  return {mid, rv.CDF(lo), rv.CDF(hi)};
+}
+
+TEST_F(ExactInverseTest, QuantilesTheHalvingInXResolvedKeepItsDouble) {
+  // Every quantile whose last bracket in x held at most 1e-6 of probability
+  // is the double it was; the others lie inside that bracket, closer.
+  std::vector<double> targets = {1e-8, 1e-7, 1e-6, 1e-5, 1e-4, 1e-3, 0.01, 0.99, 0.999, 0.9999, 0.99999, 0.999999};
+  for (int i = 1; i < 25; ++i) targets.push_back(i / 25.0);
+  for (const char* spec : {"Gamma(3,2)", "Gamma(50,1)", "RNGamma(0.5,2)", "RNGamma(2.5,1)", "RNGamma(30,3)",
+                           "ChiSquare(1)", "ChiSquare(3)", "ChiSquare(40)", "Beta(2,3)", "Beta(0.5,0.5)",
+                           "Beta(30,40)", "Beta(0.3,4)", "F(5,10)", "F(1,12)", "F(1,1)", "t(5)", "t(1)", "t(100)",
+                           "ExpoNo(0.5,0.8)", "StudRng(10,4)", "ExpSum(1,2)", "OrderIID(2,5,Normal(0,1))",
+                           "ExGaussian(0,1,2)", "Convolution(Uniform(0,1),Exponential(1))",
+                           "Mixture(0.3,Normal(0,1),Beta(0.3,4))"}) {
+    SCOPED_TRACE(spec);
+    std::unique_ptr<GenericRV> rv = DistributionFromText(spec);
+    ASSERT_TRUE(rv && rv->Initialized);
+    for (double p : targets) {
+      SCOPED_TRACE(p);
+      HalvingInX old = HalveInX(*rv, p);
+      double q = rv->InverseCDF(p);
+      if (old.cdfHi - old.cdfLo <= 1e-6) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(q), std::bit_cast<uint64_t>(old.mid));
+      } else {
+        EXPECT_LE(old.cdfLo, rv->CDF(q));
+        EXPECT_LE(rv->CDF(q), old.cdfHi);
+      }
+    }
   }
 }
 
@@ -176,6 +269,10 @@ const std::vector<ShapeCase> kShapes = {
     {"steep step", [](double x) { return x < 1 ? x / 4 : (x < 1 + 1e-9 ? 0.25 + (x - 1) * 5e8 : 0.75 + (x - 1) / 8); }},
     // An atom: the CDF jumps from 0.3 to 0.7 at x = 1.5.
     {"jump", [](double x) { return x < 1.5 ? x / 5 : 0.7 + (x - 1.5) / 5; }},
+    // An infinite density at both ends: F = (x/3)^0.05 up to 1.5, then its mirror.
+    {"infinite densities", [](double x) {
+       return x < 1.5 ? 0.5 * std::pow(x / 1.5, 0.05) : 1 - 0.5 * std::pow((3 - x) / 1.5, 0.05);
+     }},
     // Not a number on (1, 1.2): the bisection treats it as under every target.
     {"undefined stretch", [](double x) { return x > 1 && x < 1.2 ? kNaN : x / 3; }},
     // Falls by 1e-3 at every tenth, and says so: within 5e-4 of a rising line.
@@ -190,6 +287,31 @@ TEST_F(ExactInverseTest, FlatSteepAndUndefinedStretchesGiveTheBisectionsDouble) 
     SCOPED_TRACE(c.what);
     ShapedCdfRV rv(c.cdf, c.noise);
     ExpectSameAsBisection(rv, FunctionCode::CDF, targets, rv.Min, rv.Max);
+  }
+}
+
+TEST_F(ExactInverseTest, QuantilesInsideAJumpOrASteepStepCloseOnIt) {
+  // 0.4 of probability at x = 1.5, half of it within 1e-9 of x = 1: a bracket
+  // 3e-7 wide holds it all, so the search goes on until the doubles run out
+  // (at the jump) or the bracket holds 1e-6 (1e-6 / 5e8 = 2e-15 wide on the step).
+  struct StepCase {
+    const char* what;
+    double p;
+    double x;  // the quantile, by the shape's own formula
+    double within;
+  };
+  const StepCase cases[] = {
+      {"jump", 0.5, 1.5, 4.5e-16},
+      {"jump", 0.31, 1.5, 4.5e-16},
+      {"steep step", 0.5, 1 + 0.25 / 5e8, 3e-15},  // (0.5 - 0.25) / 5e8 past 1
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(c.p));
+    const auto shape = std::find_if(kShapes.begin(), kShapes.end(),
+                                    [&](const ShapeCase& s) { return std::string(s.what) == c.what; });
+    ASSERT_NE(shape, kShapes.end());
+    ShapedCdfRV rv(shape->cdf, shape->noise);
+    EXPECT_NEAR(rv.InverseCDF(c.p), c.x, c.within);
   }
 }
 

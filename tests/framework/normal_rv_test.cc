@@ -46,10 +46,10 @@ TEST_F(NormalTest, BranchesAgreeAcrossTheSplit) {
   EXPECT_NEAR(rv.CDF(-1.28) - rv.CDF(-1.28 - step), density * step, 2e-9);
 }
 
-TEST_F(NormalTest, SupportIsCutAtTheApproximateTailQuantiles) {
+TEST_F(NormalTest, SupportIsCutAtTheTailQuantiles) {
   ASSERT_TRUE(rv.Init(0, 1));
   EXPECT_EQ(rv.FamilyCode, 7);
-  EXPECT_NEAR(rv.Max, 5.6117, 1e-4);  // 26.2.23 at 1 - 1e-8
+  EXPECT_NEAR(rv.Max, 5.612001243305505, 1e-14);  // scipy.special.ndtri(0.99999999)
   EXPECT_EQ(rv.Min, -rv.Max);
   EXPECT_EQ(rv.CDF(6), 1);
   EXPECT_EQ(rv.CDF(-6), 0);
@@ -59,28 +59,20 @@ TEST_F(NormalTest, SupportIsCutAtTheApproximateTailQuantiles) {
   EXPECT_NEAR(static_cast<double>(rv.PDF(1)), 0.24197072451914337, 1e-16);
 }
 
-TEST_F(NormalTest, InverseMatchesTabulatedQuantiles) {
+TEST_F(NormalTest, InverseIsTheQuantileScaledAndShifted) {
   ASSERT_TRUE(rv.Init(0, 1));
   EXPECT_EQ(rv.InverseCDF(0.5), 0);
-  // Standard normal quantiles from published tables; formula 26.2.23 is
-  // within 4.5e-4 of them.
-  struct Case { double p, z; };
-  const Case cases[] = {{0.975, 1.959964}, {0.025, -1.959964}, {0.9, 1.281552},   {0.1, -1.281552},
-                        {0.99, 2.326348},  {0.999, 3.090232},  {0.6, 0.253347},   {0.3, -0.524401}};
-  for (const Case& c : cases) EXPECT_NEAR(rv.InverseCDF(c.p), c.z, 4.5e-4) << "p = " << c.p;
-  EXPECT_NEAR(rv.InverseCDF(0.975), 1.9604, 5e-5);
-}
-
-TEST_F(NormalTest, InverseStaysFiniteWhereTheSquareOfPUnderflows) {
-  ASSERT_TRUE(rv.Init(0, 1));
-  // Quantiles solved from 0.5 erfc(-z / sqrt 2) = p; the approximation stays within 4.5e-4.
-  struct Case { double p, z; };
-  for (const Case& c : {Case{1e-150, -26.1229612}, Case{1e-200, -30.2055942}, Case{1e-300, -37.0470963}}) {
-    EXPECT_NEAR(rv.InverseCDF(c.p), c.z, 4.5e-4) << "p = " << c.p;
-  }
+  // Published table value 1.959964; an approximation good only to 4.4e-4
+  // gave 1.960395 here. scipy.special.ndtri(0.975) = 1.959963984540054.
+  EXPECT_NEAR(rv.InverseCDF(0.975), 1.959963984540054, 2e-15);
+  // 10 + 2 scipy.special.ndtri(p): the scaling keeps the double precision.
+  ASSERT_TRUE(rv.Init(10, 2));
+  struct Case { double p, x; };
+  const Case cases[] = {{0.025, 10 + 2 * -1.959963984540054}, {0.3, 10 + 2 * -0.5244005127080409},
+                        {0.9, 10 + 2 * 1.2815515655446004},   {1e-300, 10 + 2 * -37.0470962993612}};
+  for (const Case& c : cases) EXPECT_NEAR(rv.InverseCDF(c.p), c.x, 4e-15 * std::fabs(c.x)) << "p = " << c.p;
   double smallest = rv.InverseCDF(std::numeric_limits<double>::denorm_min());
-  EXPECT_TRUE(std::isfinite(smallest));
-  EXPECT_LT(smallest, -37.0);
+  EXPECT_NEAR(smallest, 10 + 2 * -38.467405617144344, 1e-13);  // scipy.special.ndtri(5e-324)
 }
 
 TEST_F(NormalTest, InverseOfTheEndProbabilitiesIsTheSupportEnd) {

@@ -9,6 +9,7 @@
 
 #include "numeric/binomial_coefficient.h"
 #include "numeric/gamma_integral.h"
+#include "numeric/half_step_gamma_ratio.h"
 #include "numeric/incomplete_beta.h"
 #include "numeric/ln_gamma.h"
 #include "numeric/logistic_map.h"
@@ -21,6 +22,26 @@ namespace {
 
 using testing::CapturedStderr;
 using testing::ExitCodeOf;
+
+// ---- HalfStepGammaRatio ----
+
+TEST(HalfStepGammaRatioTest, MatchesMpmathAtWholeAndHalfArguments) {
+  struct Case {
+    long double b, expected;
+  };
+  // mpmath (dps 25): gamma(b - 0.5) / gamma(b).
+  const std::vector<Case> cases = {
+      {1, 1.772453850905516027298167L},           {1.5, 1.128379167095512573896159L},
+      {5, 0.4846553498569770387143427L},          {7.5, 0.3847686537148867384847375L},
+      {16383.5, 0.007812798039823152787559075L},  {16384, 0.007812678819618850209410107L},
+  };
+  // 16383 multiplications of extended numbers: a few 1e-16 of the ratio.
+  for (const Case& c : cases) EXPECT_LT(std::fabs(HalfStepGammaRatio(c.b) / c.expected - 1), 1e-15L) << c.b;
+}
+
+TEST(HalfStepGammaRatioTest, OutsideItsArgumentsIsNaN) {
+  for (long double b : {0.5L, 0.0L, -1.0L, 1.25L}) EXPECT_TRUE(std::isnan(HalfStepGammaRatio(b))) << b;
+}
 
 // ---- PowerOf ----
 

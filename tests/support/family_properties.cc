@@ -162,11 +162,20 @@ AssertionResult MomentsMatchNumerical(GenericRV& rv, double tolerance) {
   long double m1 = 0;
   long double m2 = 0;
   if (IsDiscrete(rv)) {
+    // The values kept leave out up to 1e-8 of the probability; about 0 that
+    // loss is magnified by Mean^2 / Variance (1e6 for Binomial(1000,0.999)),
+    // so the sums are taken relative to the probability they hold.
+    long double mass = 0;
     for (int32_t i = 1; i <= DiscreteCount(rv); ++i) {
       long double x = rv.IthValue(i);
       long double p = rv.PDF(static_cast<double>(x));
+      mass += p;
       m1 += x * p;
       m2 += x * x * p;
+    }
+    if (mass > 0) {
+      m1 /= mass;
+      m2 /= mass;
     }
   } else {
     // Raw moments about 0: a density singular at 0 then carries weight x^k
@@ -238,6 +247,30 @@ AssertionResult SampleFitsCdf(GenericRV& rv, int sampleSize) {
     table << ' ' << mergedObserved[i] << '/' << mergedExpected[i];
   }
   double critical = ChiSquareCritical(static_cast<int>(bins) - 1);
+  if (!(statistic <= critical)) {
+    return AssertionFailure() << "chi-square " << statistic << " exceeds " << critical
+                              << " (observed/expected:" << table.str() << ")";
+  }
+  return AssertionSuccess();
+}
+
+AssertionResult SampleFitsCells(GenericRV& rv, std::span<const double> upperEdges,
+                                std::span<const double> cellProbabilities, int sampleSize) {
+  if (cellProbabilities.size() != upperEdges.size() + 1) return AssertionFailure() << "one more cell than edges";
+  std::vector<double> observed(cellProbabilities.size(), 0);
+  for (int i = 0; i < sampleSize; ++i) {
+    double x = rv.Random();
+    observed[static_cast<size_t>(std::lower_bound(upperEdges.begin(), upperEdges.end(), x) - upperEdges.begin())] += 1;
+  }
+  double statistic = 0;
+  std::ostringstream table;
+  for (size_t i = 0; i < observed.size(); ++i) {
+    double expected = cellProbabilities[i] * sampleSize;
+    double d = observed[i] - expected;
+    statistic += d * d / expected;
+    table << ' ' << observed[i] << '/' << expected;
+  }
+  double critical = ChiSquareCritical(static_cast<int>(observed.size()) - 1);
   if (!(statistic <= critical)) {
     return AssertionFailure() << "chi-square " << statistic << " exceeds " << critical
                               << " (observed/expected:" << table.str() << ")";

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "framework/generic_rv.h"
@@ -65,5 +66,12 @@ FamilyFactory Family(Args... args) {
 /// A sample drawn with Random passes a chi-square fit against the CDF on
 /// (about) equal-probability bins at significance 0.001.
 ::testing::AssertionResult SampleFitsCdf(GenericRV& rv, int sampleSize);
+
+/// `sampleSize` draws with Random counted into cells, cell i holding the
+/// values up to upperEdges[i] above the previous edge (the last cell takes
+/// everything above), pass a chi-square test at significance 0.001 against
+/// the cells' probabilities from an outside reference.
+::testing::AssertionResult SampleFitsCells(GenericRV& rv, std::span<const double> upperEdges,
+                                           std::span<const double> cellProbabilities, int sampleSize);
 
 }  // namespace quorv::testing

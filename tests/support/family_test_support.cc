@@ -16,6 +16,7 @@ const char* OpName(Op op) {
     case Op::kInverseCDF: return "InverseCDF";
     case Op::kMean: return "Mean";
     case Op::kVariance: return "Variance";
+    case Op::kSD: return "SD";
     case Op::kRelSkewness: return "RelSkewness";
     case Op::kKurtosis: return "Kurtosis";
   }
@@ -29,6 +30,7 @@ double Evaluate(GenericRV& rv, Op op, double x) {
     case Op::kInverseCDF: return rv.InverseCDF(x);
     case Op::kMean: return rv.Mean();
     case Op::kVariance: return rv.Variance();
+    case Op::kSD: return rv.SD();
     case Op::kRelSkewness: return rv.RelSkewness();
     case Op::kKurtosis: return rv.Kurtosis();
   }

@@ -24,7 +24,7 @@ std::unique_ptr<GenericRV> Built(const std::string& text);
 void ExpectRefusedWith(const std::string& text, const std::string& message);
 
 /// The operations a reference value can be of.
-enum class Op { kPDF, kCDF, kInverseCDF, kMean, kVariance, kRelSkewness, kKurtosis };
+enum class Op { kPDF, kCDF, kInverseCDF, kMean, kVariance, kSD, kRelSkewness, kKurtosis };
 
 /// One known value: the operation of the specification's object at x (a point
 /// or a probability; unused by the moments), within a relative tolerance.

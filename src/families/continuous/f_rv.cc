@@ -52,11 +52,13 @@ bool FRV::Init(double numer, double denom) {
                       (m / 2) * std::log(m) + (n / 2) * std::log(n);
   CdfShapeTerm = BetaShapeTerm(denom / 2, numer / 2);
   FamilyCode = kFFamilyCode;
-  // Max is the far quantile found within the provisional range; Min is the
-  // framework's lower bound of a positive family, since a search from 0 with
-  // that range's coarse tolerance stops far above the 1e-8 quantile.
+  // The near quantile is searched first and Max between it and the
+  // provisional Max. Min itself is then the framework's lower bound of a
+  // positive family, since that search from 0, with the provisional range's
+  // coarse tolerance, stops far above the 1e-8 quantile.
   Min = 0;
   Max = kProvisionalMax;
+  Min = GenericRV::InverseCDF(LowerTailProb());
   Max = GenericRV::InverseCDF(UpperTailProb());
   Min = LowerTailProb();
   BuildName("F", {NumberString(numer), NumberString(denom)});

@@ -49,7 +49,14 @@ class ExpoNoRV : public GenericRV {
   /// far from Mu = 0); otherwise warns (level 3) and keeps what it had.
   bool Init(double mu, double sigma);
 
+  /// The normal density of the logit over x (1 - x); 0 outside [Min, Max].
+  long double PDF(double x) override;
   double CDF(double x) override;
+  /// The moments are integrals over the normal logit, each to 1e-12.
+  double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  /// CenMoment(2), without the cancellation of the raw moments.
+  double Variance() override;
   double Random() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;

@@ -14,7 +14,7 @@ namespace {
 constexpr uint8_t kLogNormalFamilyCode = 12;
 // Mu + Sigma z is rounded to 2.2e-16 max(1, |Mu|), and so is its exponential
 // relative to itself; a Sigma below 1e-12 of that leaves the quantiles fewer
-// steps than the normal approximation's own error of 4.5e-4 Sigma can tell apart.
+// than about 4500 steps per Sigma.
 constexpr double kNarrowestRelativeSigma = 1e-12;
 
 /// The standard deviation sqrt(e^(Sigma^2) - 1) e^(Mu + Sigma^2/2), formed in

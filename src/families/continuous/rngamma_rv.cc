@@ -17,8 +17,8 @@ namespace {
 
 constexpr uint8_t kRNGammaFamilyCode = 11;
 // Above this shape the incomplete gamma series takes some sqrt(N) terms (3000
-// at 1e7) for every CDF, and the inverse's search, which resolves 1e-7 of
-// 18.4 N / Rate, comes to 0.006 standard deviations; both grow as sqrt(N).
+// at 1e7) for every CDF, and the inverse's search needs more halvings to
+// resolve 1e-6 of probability across 18.4 N / Rate; both grow with N.
 constexpr double kLargestShape = 1e7;
 
 // Best's rejection method for gamma deviates of shape a > 1 (Best, 1978), as

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "families/continuous/gamma_family.h"
+#include "families/continuous/normal_range_moments.h"
 #include "families/continuous/studentized_range.h"
 #include "families/continuous/test_statistic_family.h"
 #include "framework/messages.h"
@@ -24,7 +26,7 @@ double Infinite() { return std::numeric_limits<double>::infinity(); }
 
 StudRngRV::StudRngRV() {
   Continuous = kContinuous;
-  SetNative(FunctionCode::CDF);
+  SetNative({FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::CenMoment});
 }
 
 bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
@@ -68,7 +70,10 @@ double StudRngRV::RawMoment(int power) {
     Warn(5, "StudRng raw moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }
-  return GenericRV::RawMoment(power);
+  // Q = W / s with W and s independent: E[Q^k] = E[W^k] E[s^-k], the true
+  // moments and not those of the algorithm's truncated CDF.
+  if (power == 0) return 1;
+  return NormalRangeMoment(NSamples, power) * InverseRootChiSquareMoment(df, power);
 }
 
 double StudRngRV::CenMoment(int power) {
@@ -77,7 +82,15 @@ double StudRngRV::CenMoment(int power) {
     Warn(5, "StudRng central moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }
-  return GenericRV::CenMoment(power);
+  // The binomial expansion over the raw moments, each exact to about 1e-10.
+  double mean = RawMoment(1);
+  long double sum = 0;
+  long double binomial = 1;
+  for (int j = power; j >= 0; --j) {
+    sum += binomial * RawMoment(j) * std::pow(static_cast<long double>(-mean), power - j);
+    binomial = binomial * j / (power - j + 1);
+  }
+  return static_cast<double>(sum);
 }
 
 double StudRngRV::MMMSD() {

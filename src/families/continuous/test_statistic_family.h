@@ -102,13 +102,24 @@ class rPearsonRV : public GenericRV {
 
   /// 0 for r <= -1 and 1 for r >= 1.
   double CDF(double r) override;
+  /// The stretched beta's density, in closed form; 0 for |r| >= 1.
+  long double PDF(double r) override;
   double InverseCDF(double p) override;
+  /// The moments in closed form: 0 for odd powers, those of r^2 ~ Beta(1/2, dfT/2)
+  /// for even ones; the mean is 0 and the variance 1 / (n - 1).
+  double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  double Mean() override;
+  double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
   int16_t SampleSize = 0;
   int16_t dfT = 0;  // SampleSize - 2
   tRV tPart;
+
+ private:
+  long double DensityConstant = 0;  // 1 / B(1/2, dfT / 2), set by Init
 };
 
 /// The sample size a SetParameters call asks for: the list's next value above

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "families/derived/basis_moments.h"
 #include "families/derived/basis_values.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -55,6 +56,8 @@ void MixtureRV::ReleaseComponents() {
 bool MixtureRV::Init() {
   ClearCaches();
   SumChecked = false;
+  SumWarned = false;
+  ShortfallWarned = false;
   auto refuse = [this](uint8_t level, const std::string& message) {
     if (!Initialized) Name = "UNKNOWN";
     Warn(level, message);
@@ -121,20 +124,20 @@ bool MixtureRV::CheckSum() {
   CumWeights.assign(static_cast<size_t>(NComponents) + 1, 0);
   for (size_t i = 1; i < CumWeights.size(); ++i) CumWeights[i] = Weights[i - 1] + CumWeights[i - 1];
   double sum = CumWeights.back();
-  if (sum < UpperTailProb()) {
-    Warn(3, "1 > Sum of Mixture probabilities = " + NumberString(sum));
-    return false;
+  const char* relation = sum < UpperTailProb() ? "1 > " : sum > 1 + LowerTailProb() ? "1 < " : nullptr;
+  if (relation == nullptr) {
+    SumChecked = true;
+    return true;
   }
-  if (sum > 1 + LowerTailProb()) {
-    Warn(3, "1 < Sum of Mixture probabilities = " + NumberString(sum));
-    return false;
-  }
-  SumChecked = true;
-  return true;
+  // Said once: a warning at every density or draw would bury the run's
+  // output, and the weights are used as given all the same.
+  if (!SumWarned) Warn(3, std::string(relation) + "Sum of Mixture probabilities = " + NumberString(sum));
+  SumWarned = true;
+  return false;
 }
 
 void MixtureRV::EnsureSumChecked() {
-  if (!SumChecked) CheckSum();
+  if (!SumChecked && !SumWarned) CheckSum();
 }
 
 bool MixtureRV::LegalValue(double x) {
@@ -166,7 +169,8 @@ double MixtureRV::Random() {
   auto first = CumWeights.begin() + 1;
   auto chosen = std::lower_bound(first, CumWeights.end(), u);  // the first i with u <= CumWeights[i]
   if (chosen == CumWeights.end()) {
-    Warn(3, "Mixture probabilities do not sum to 1.0.");
+    if (!ShortfallWarned) Warn(3, "Mixture probabilities do not sum to 1.0.");
+    ShortfallWarned = true;
     return Components.back()->Random();
   }
   return Components[static_cast<size_t>(chosen - first)]->Random();
@@ -233,7 +237,7 @@ long double MixtureRV::IntegralX_muToNxPDF(double lower, double upper, double mu
 
 double MixtureRV::RawMoment(int power) {
   long double sum = 0;
-  for (size_t i = 0; i < Components.size(); ++i) sum += Weights[i] * static_cast<long double>(Components[i]->RawMoment(power));
+  for (size_t i = 0; i < Components.size(); ++i) sum += Weights[i] * static_cast<long double>(BestRawMoment(*Components[i], power));
   return static_cast<double>(sum);
 }
 

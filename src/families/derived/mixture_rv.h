@@ -34,8 +34,9 @@ class MixtureRV : public GenericRV {
   /// what the object had. A discrete mixture gets the union of its
   /// components' values.
   bool Init();
-  /// The sum check: true when the weights add up to 1 within 1e-8; otherwise
-  /// warns (level 3) with the sum.
+  /// The sum check: fills CumWeights; true when the weights add up to 1
+  /// within 1e-8. Otherwise warns (level 3) with the sum, once after each
+  /// Init, and the object goes on with the weights as given.
   bool CheckSum();
 
   bool LegalValue(double x) override;
@@ -57,12 +58,18 @@ class MixtureRV : public GenericRV {
   std::vector<double> Weights;
   std::vector<double> CumWeights{0};  // CumWeights[i] = p1 + ... + pi, filled by the sum check
   bool SumChecked = false;
+  /// The sum check has failed and said so since the last Init: the
+  /// cumulative weights stand and later calls stay quiet.
+  bool SumWarned = false;
+  /// Random has said once since the last Init that a deviate fell beyond
+  /// the last cumulative weight.
+  bool ShortfallWarned = false;
   /// A discrete mixture's values: the sorted union of its components' values,
   /// equal ones (within 1e-9 relative) merged.
   std::vector<double> Values;
 
  private:
-  /// Runs the sum check unless it has passed.
+  /// Runs the sum check unless it has passed or has warned.
   void EnsureSumChecked();
   /// The display name: weights and component names while they fit.
   std::string MixtureName() const;

@@ -152,10 +152,10 @@ void OrdBinaryRV::FindBounds() {
   } else if (x < Max) {
     Max = x;
   }
-  double lower = GenericRV::InverseCDF(lowerTail);
-  double upper = GenericRV::InverseCDF(UpperTailProb());
-  Min = lower;
-  Max = upper;
+  // The far quantiles within the bounds just found, the upper one searched
+  // from the lower one up.
+  Min = GenericRV::InverseCDF(lowerTail);
+  Max = GenericRV::InverseCDF(UpperTailProb());
 }
 
 bool OrdBinaryRV::LegalValue(double x) {

@@ -68,6 +68,12 @@ class OrderRV : public GenericRV {
   long double PDF(double x) override;
   double CDF(double x) override;
   double Random() override;
+  /// The moments come from the CDF about the middle of the support (see
+  /// cdf_moments.h), for a continuous and a mixed kind; a discrete one sums
+  /// over its values.
+  double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
@@ -104,6 +110,12 @@ class OrderIIDRV : public GenericRV {
   long double PDF(double x) override;
   double CDF(double x) override;
   double Random() override;
+  /// The moments come from the CDF about the middle of the support (see
+  /// cdf_moments.h), for a continuous and a mixed kind; a discrete one sums
+  /// over its values.
+  double RawMoment(int power) override;
+  double CenMoment(int power) override;
+  double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 

@@ -82,13 +82,15 @@ void OrderIIDRV::SetSupport() {
   // The far quantiles are searched between the basis's bounds, to 1e-7 of
   // that width; for a large n the order statistic is far narrower (the least
   // of 5000 exponentials spans 1/5000 of one), so the search is repeated
-  // within what the last one found until the bracket stops shrinking.
+  // within what the last one found until the bracket stops shrinking. In
+  // each pass the upper quantile is searched from the lower one just found.
   const double resolution = kBoundResolutionFactor * static_cast<double>(Quorv().Constants.BisectionTolerance);
   Min = Basis->Min;
   Max = Basis->Max;
   for (int pass = 0; pass < kMaxBoundPasses; ++pass) {
     double width = Max - Min;
     double lower = GenericRV::InverseCDF(LowerTailProb());
+    Min = lower;
     double upper = GenericRV::InverseCDF(UpperTailProb());
     double slack = width * resolution;
     bool narrowed = upper - lower + 2 * slack < width * kWorthAnotherPass;

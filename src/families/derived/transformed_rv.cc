@@ -184,9 +184,14 @@ double TransformedRV::IthValue(int32_t i) { return Forward(PreTransRV->IthValue(
 
 double TransformedRV::Random() {
   GenericRV& basis = *PreTransRV;
-  // A draw beyond the basis's own bounds (a normal's far tail) stays at them,
-  // so that g never meets a value it cannot map.
-  return std::clamp(Forward(std::clamp(basis.Random(), basis.Min, basis.Max)), Min, Max);
+  // The basis's draw is mapped as it comes, also beyond the basis's bounds
+  // (a t's far tail), so that g(X) is distributed as it should be.
+  double y = Forward(basis.Random());
+  if (std::isfinite(y)) return y;
+  // Only where g itself fails does the draw go to this object's bound on its
+  // side: above for an overflow (e^x, x^Power, 1/x of a subnormal x, m x + d),
+  // below for ln 0 and for ln x or x^Power of a draw below 0 (NaN).
+  return y > 0 ? Max : Min;
 }
 
 long double TransformedRV::PDF(double y) {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "families/continuous/exponential_sum_family.h"
+#include "families/derived/cdf_moments.h"
 #include "families/derived/order_family.h"
 #include "families/detection/pgm_rv.h"
 #include "families/detection/detection_family.h"
@@ -55,19 +56,17 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
     Warn(3, kIllegalParameters);
     return false;
   }
-  // The cuts run over the binomial's central range only: beyond it lies
-  // less than 1e-8.
-  auto first = std::max<int32_t>(crit, static_cast<int32_t>(std::nearbyint(responding.Min)));
-  auto last = static_cast<int32_t>(std::nearbyint(responding.Max));
-  int32_t kLo = first;
-  for (long double tail = 0; kLo <= last; ++kLo) {
-    tail += responding.PDF(kLo);
-    if (tail >= kTailThreshold) break;
+  // Each cut walks the counts from its own end towards the other and stops
+  // there at the latest, so that a single count (Crit = NGrains) is a range
+  // of its own however little probability it has; the cuts cross only when
+  // both walks pass each other without gathering the threshold.
+  int32_t kLo = crit;
+  for (long double tail = responding.PDF(kLo); tail < kTailThreshold && kLo < nGrains;) {
+    tail += responding.PDF(++kLo);
   }
-  int32_t kHi = last;
-  for (long double tail = 0; kHi >= first; --kHi) {
-    tail += responding.PDF(kHi);
-    if (tail >= kTailThreshold) break;
+  int32_t kHi = nGrains;
+  for (long double tail = responding.PDF(kHi); tail < kTailThreshold && kHi > crit;) {
+    tail += responding.PDF(--kHi);
   }
   if (kHi < kLo) {
     Warn(3, "Tried to initialize PGM with too small probability of response.");
@@ -128,10 +127,11 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   return true;
 }
 
-double PGMRV::RawMoment(int power) {
-  // The times start at 0, so the integral of the CDF's complement from 0 is
-  // the whole moment.
-  return CDFIntegral(0, Max, power);
+double PGMRV::RawMoment(int power) { return CDFRawMoment(*this, power); }
+
+double PGMRV::Variance() {
+  Quorv().LastWarning = 0;
+  return CDFCentredMoment(*this, CDFMean(*this), 2);
 }
 
 void PGMRV::ReportParameters(ParameterList& list) {

@@ -30,7 +30,10 @@ class PGMRV : public MixtureRV {
   /// a captured mass of 0; a refused Init keeps what the object had.
   bool Init(int16_t crit, int16_t nGrains, double rate1, double rate2, double dur);
 
+  /// From the CDF about the middle of the support (see cdf_moments.h).
   double RawMoment(int power) override;
+  /// The central moment from the CDF, without the raw moments' cancellation.
+  double Variance() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 

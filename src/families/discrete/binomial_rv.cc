@@ -4,22 +4,25 @@
 
 #include "families/discrete/discrete_family.h"
 #include "framework/messages.h"
-#include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
-#include "numeric/binomial_coefficient.h"
 
 namespace quorv {
 namespace {
 
 constexpr uint8_t kBinomialFamilyCode = 29;
-// Both expected counts above this: the normal approximation answers.
+// The cases Approx records. Both expected counts above this: the normal
+// approximation's case.
 constexpr double kNormalApproxCount = 20;
 // P (or Q) below this, with an expected count of at most kNormalApproxCount:
-// the Poisson approximation answers.
+// the Poisson approximation's case.
 constexpr double kPoissonApproxProb = 0.01;
 // The central range must hold at least this much, or the run ends.
 constexpr long double kLeastCaughtProbability = 0.9999L;
+// The exact table runs from the mode until the terms fall below this fraction
+// of the mode's, about 9.6 standard deviations out: what lies beyond is below
+// 1e-20 in all, so the table's sums are the probabilities to extended precision.
+constexpr long double kLnNegligibleRatio = -46.0517L;  // ln 1e-20
 
 bool IsCount(double x) { return std::nearbyint(x) == x; }
 
@@ -28,8 +31,8 @@ bool IsCount(double x) { return std::nearbyint(x) == x; }
 BinomialRV::BinomialRV() {
   Continuous = kDiscrete;
   FamilyCode = kBinomialFamilyCode;
-  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::Mean,
-             FunctionCode::Variance});
+  SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::CenMoment,
+             FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
 }
 
 bool BinomialRV::Init(int32_t n, double p) {
@@ -51,8 +54,10 @@ bool BinomialRV::Init(int32_t n, double p) {
   NQ = n * Q;
   NPQ = NP * Q;
 
-  ExactCum.clear();
-  ExactPDF.clear();
+  // Approx records which approximation the case used to take (and its
+  // Poisson, for 2 and 3); the answers all come from the exact probabilities.
+  // No N that fits 32 bits gives a central range of 10^7 values, where an
+  // approximation would pay: the widest, N = 2^31 - 1 at P = 0.5, has 2.7e5.
   if (NP > kNormalApproxCount && NQ > kNormalApproxCount) {
     Approx = kNormalApprox;
   } else if (P < kPoissonApproxProb) {
@@ -62,18 +67,9 @@ bool BinomialRV::Init(int32_t n, double p) {
     Approx = kMirroredPoissonApprox;
     PoissonPart.Init(NQ);
   } else {
-    // Here both P and Q are at least 0.01 and one expected count at most 20,
-    // so N is at most 2000 and the whole CDF fits in a small table.
     Approx = kExact;
-    ExactCum.reserve(static_cast<size_t>(n) + 1);
-    ExactPDF.reserve(static_cast<size_t>(n) + 1);
-    long double sum = 0;
-    for (int32_t k = 0; k <= n; ++k) {
-      ExactPDF.push_back(ExactTerm(k));
-      sum += ExactPDF.back();
-      ExactCum.push_back(sum);
-    }
   }
+  BuildExactTable();
   SetCentralRange();
   Walk.Build(*this);
   Initialized = true;
@@ -103,21 +99,50 @@ void BinomialRV::SetCentralRange() {
   NValues = hi - lo + 1;
 }
 
-long double BinomialRV::ExactTerm(int32_t k) const {
-  if (P == 0) return k == 0 ? 1 : 0;
-  if (P == 1) return k == N ? 1 : 0;
-  return BinomialCoefficient(N, k) * std::exp(k * std::log(static_cast<long double>(P))) *
-         std::exp((N - k) * std::log(static_cast<long double>(Q)));
-}
-
-double BinomialRV::ApproxCDF(int32_t k) {
-  switch (Approx) {
-    case kNormalApprox:
-      return StdNormal().CDF((k + 0.5 - NP) / std::sqrt(NPQ));
-    case kPoissonApprox:
-      return PoissonPart.CDF(k);
-    default:  // the mirrored count N - X is Poisson with mean NQ
-      return std::max(0.0, 1 - PoissonPart.CDF(static_cast<double>(N) - k - 1));
+void BinomialRV::BuildExactTable() {
+  ExactPDF.clear();
+  ExactCum.clear();
+  if (P == 0 || P == 1) {  // all the probability on one count
+    TableLo = P == 0 ? 0 : N;
+    ExactPDF.push_back(1);
+    ExactCum.push_back(1);
+    return;
+  }
+  // ln P(k) - ln P(mode) by the ratios P(k+1)/P(k) = (N-k)P / ((k+1)Q), from
+  // the mode outward: no binomial coefficient or power that could overflow,
+  // and each step adds the rounding of one ratio and one logarithm.
+  const auto n = static_cast<long double>(N);
+  const long double p = P;
+  const long double q = Q;
+  const auto mode = static_cast<int32_t>(std::min(n, std::floor((n + 1) * p)));
+  std::vector<long double> below;  // mode - 1, mode - 2, ...
+  for (int32_t k = mode; k > 0;) {
+    long double ln = (below.empty() ? 0 : below.back()) + std::log((k * q) / ((n - k + 1) * p));
+    if (ln < kLnNegligibleRatio) break;
+    below.push_back(ln);
+    --k;
+  }
+  TableLo = mode - static_cast<int32_t>(below.size());
+  ExactPDF.assign(below.rbegin(), below.rend());
+  ExactPDF.push_back(0);
+  for (int32_t k = mode; k < N;) {
+    long double ln = ExactPDF.back() + std::log(((n - k) * p) / ((k + 1) * q));
+    if (ln < kLnNegligibleRatio) break;
+    ExactPDF.push_back(ln);
+    ++k;
+  }
+  // The mode's probability is one over the sum of the ratios.
+  long double total = 0;
+  for (long double& term : ExactPDF) {
+    term = std::exp(term);
+    total += term;
+  }
+  ExactCum.reserve(ExactPDF.size());
+  long double sum = 0;
+  for (long double& term : ExactPDF) {
+    term /= total;
+    sum += term;
+    ExactCum.push_back(sum);
   }
 }
 
@@ -134,32 +159,40 @@ double BinomialRV::IthValue(int32_t i) { return i - 1 + Min; }
 double BinomialRV::Random() { return Walk.Random(*this); }
 
 long double BinomialRV::PDF(double x) {
-  // Only whole counts carry probability, under every formula.
+  // Only whole counts carry probability.
   if (!LegalValue(x) || !IsCount(x)) return 0;
   auto k = static_cast<int32_t>(x);
-  if (Approx == kExact) {
-    // Tabled by Init; an object never initialised has no table yet.
-    return ExactPDF.empty() ? ExactTerm(k) : ExactPDF[static_cast<size_t>(k)];
-  }
-  return static_cast<long double>(CDF(x)) - CDF(x - 1);
+  const int64_t i = static_cast<int64_t>(k) - TableLo;
+  // Beyond the table (or before Init built one) lies below 1e-20 in all,
+  // which the CDF leaves out too.
+  if (i < 0 || i >= static_cast<int64_t>(ExactPDF.size())) return 0;
+  return ExactPDF[static_cast<size_t>(i)];
 }
 
 double BinomialRV::CDF(double x) {
   if (!(x >= 0)) return 0;  // NaN too
-  // All N trials succeeding is the last count, under every formula: what an
-  // approximation puts above N belongs to N.
   if (x >= N) return 1;
-  auto k = static_cast<int32_t>(std::trunc(x));
-  if (Approx == kExact) return std::min(1.0, static_cast<double>(ExactCum[static_cast<size_t>(k)]));
-  return ApproxCDF(k);
+  if (ExactCum.empty()) return 0;  // never initialised
+  const int64_t i = static_cast<int64_t>(std::trunc(x)) - TableLo;
+  if (i < 0) return 0;  // what lies below the table is below 1e-20
+  const size_t last = ExactCum.size() - 1;
+  return std::min(1.0, static_cast<double>(ExactCum[std::min(static_cast<size_t>(i), last)]));
 }
 
 double BinomialRV::InverseCDF(double p) { return Walk.InverseCDF(*this, p); }
 
 double BinomialRV::RawMoment(int power) {
-  if (power == 0) return 1;
-  if (power == 1) return NP;
-  if (power == 2) return NPQ + NP * NP;
+  // Powers 1 to 4 from the closed-form central moments, so that every
+  // summary measure shares one source; higher ones sum the exact probabilities.
+  const double mean = NP;
+  switch (power) {
+    case 0: return 1;
+    case 1: return mean;
+    case 2: return NPQ + mean * mean;
+    case 3: return CenMoment(3) + 3 * mean * NPQ + mean * mean * mean;
+    case 4: return CenMoment(4) + 4 * mean * CenMoment(3) + 6 * mean * mean * NPQ + mean * mean * mean * mean;
+    default: break;
+  }
   if (power < 0 && Min <= 0) {
     Warn(5, "Binomial raw moment of negative power undefined: the count 0 is possible.");
     return 0;
@@ -167,8 +200,30 @@ double BinomialRV::RawMoment(int power) {
   return RawMomentOverValues(*this, power);
 }
 
+double BinomialRV::CenMoment(int power) {
+  switch (power) {
+    case 0: return 1;
+    case 1: return 0;
+    case 2: return NPQ;
+    case 3: return NPQ * (Q - P);
+    case 4: return NPQ * (1 + 3 * (N - 2.0) * P * Q);
+    default: return GenericRV::CenMoment(power);
+  }
+}
+
 double BinomialRV::Mean() { return NP; }
 double BinomialRV::Variance() { return NPQ; }
+
+double BinomialRV::RelSkewness() {
+  Quorv().LastWarning = 0;
+  if (NPQ == 0) return 0;  // a single count: no spread, as the generic measure says
+  return (Q - P) / std::sqrt(NPQ);
+}
+
+double BinomialRV::Kurtosis() {
+  if (NPQ == 0) return 0;
+  return 3 + (1 - 6 * P * Q) / NPQ;
+}
 
 void BinomialRV::ReportParameters(ParameterList& list) {
   if (NextIsFree(list)) AddParameterAbove(list, N, 1);

@@ -78,10 +78,11 @@ class PoissonRV : public GenericRV {
 
 /// Binomial(N,P): successes in N trials, kept on a central range Min .. Max
 /// holding all but about 1e-8 of the probability. Answers from the exact
-/// formula, a normal approximation or an embedded Poisson, by N and P.
+/// probabilities for every N; Approx records which approximation the case
+/// would once have taken.
 class BinomialRV : public GenericRV {
  public:
-  /// Which formula answers: Approx.
+  /// The case by N and P: exact formula, normal, Poisson or mirrored Poisson.
   enum ApproxKind : int16_t { kExact = 0, kNormalApprox = 1, kPoissonApprox = 2, kMirroredPoissonApprox = 3 };
 
   BinomialRV();
@@ -98,8 +99,11 @@ class BinomialRV : public GenericRV {
   double CDF(double x) override;
   double InverseCDF(double p) override;
   double RawMoment(int power) override;
+  double CenMoment(int power) override;
   double Mean() override;
   double Variance() override;
+  double RelSkewness() override;
+  double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
@@ -110,16 +114,16 @@ class BinomialRV : public GenericRV {
   double NQ = 0;
   double NPQ = 0;
   int16_t Approx = kExact;
-  PoissonRV PoissonPart;  // the approximating Poisson of Approx 2 and 3
+  PoissonRV PoissonPart;  // the Poisson of Approx 2 and 3, kept as the record of the case
   WalkTable Walk;                    // the walk's sums from Min
-  std::vector<long double> ExactCum;  // exact form: PDF(0) + ... + PDF(k) at entry k
-  std::vector<long double> ExactPDF;  // exact form: PDF(k) at entry k
+  int32_t TableLo = 0;                // the count at entry 0 of the exact tables
+  std::vector<long double> ExactCum;  // PDF(TableLo) + ... + PDF(TableLo + i) at entry i
+  std::vector<long double> ExactPDF;  // PDF(TableLo + i) at entry i
 
  private:
-  /// The exact probability of the count k, 0 <= k <= N.
-  long double ExactTerm(int32_t k) const;
-  /// The approximations' CDF at the count k, 0 <= k < N.
-  double ApproxCDF(int32_t k);
+  /// The exact probabilities from the mode out to 1e-20 of its own, in
+  /// logarithms, normalised by their sum, with their running sums.
+  void BuildExactTable();
   /// Widens Min .. Max from the mode until it holds UpperTailProb.
   void SetCentralRange();
 };

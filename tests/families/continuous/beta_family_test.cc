@@ -305,6 +305,19 @@ TEST_F(BetaFamilyTest, FMinIsTheLowerTailBoundNotASearch) {
   EXPECT_NEAR(f.CDF(f.InverseCDF(1e-4)), 1e-4, 2e-5);
 }
 
+// Max is searched above the lower quantile, which a halving of [0, 10000]
+// places at 0.0002980232238769531, not from 0 (127.78013944625854) nor from
+// the Min of 1e-8 that stands in for it. Reference: the halving written out
+// in Python (mid = (lo + hi)/2, keep the upper half when stats.f.cdf(mid, 5,
+// 10) >= p, stop when hi - lo <= 1e-7 (hi0 - lo0) or mid repeats); the
+// quantile itself is stats.f.ppf(0.99999999, 5, 10) = 127.78042737933411.
+TEST_F(BetaFamilyTest, FMaxIsSearchedAboveTheLowerQuantile) {
+  FRV f;
+  ASSERT_TRUE(f.Init(5, 10));
+  EXPECT_NEAR(f.Max, 127.78043366133751, 1e-9);
+  EXPECT_EQ(f.Min, LowerTailProb());
+}
+
 TEST_F(BetaFamilyTest, FMaxIsTheFarQuantileOrTheProvisionalCap) {
   FRV f;
   ASSERT_TRUE(f.Init(5, 10));

@@ -594,13 +594,12 @@ TEST_F(GammaFamilyTest, LogNormalBoundsAndQuantilesComeFromTheNormalQuantile) {
   LogNormalRV ln;
   ASSERT_TRUE(ln.Init(0.5, 1.5));
   double z = StdNormal().InverseCDF(UpperTailProb());
-  // Published 0.99999999 normal quantile 5.6120; the rational approximation is good to 4.5e-4.
-  EXPECT_NEAR(z, 5.6120, 5e-4);
+  EXPECT_NEAR(z, 5.612001243305505, 1e-14);  // scipy.stats.norm.ppf(0.99999999)
   EXPECT_NEAR(ln.Min, std::exp(0.5 - 1.5 * z), 1e-14 * ln.Min);
   EXPECT_NEAR(ln.Max, std::exp(0.5 + 1.5 * z), 1e-14 * ln.Max);
   EXPECT_NEAR(ln.InverseCDF(0.5), std::exp(0.5), 1e-15);
-  // z(0.975) = 1.959964 within 4.5e-4: a relative 1e-3 in the quantile.
-  EXPECT_NEAR(ln.InverseCDF(0.975), std::exp(0.5 + 1.5 * 1.959964), 1e-3 * std::exp(0.5 + 1.5 * 1.959964));
+  // math.exp(0.5 + 1.5 * scipy.stats.norm.ppf(0.975)); the 26.2.23 quantile was 6.5e-4 off here.
+  EXPECT_NEAR(ln.InverseCDF(0.975), 31.18527339485417, 1e-14 * 31.18527339485417);
 }
 
 TEST_F(GammaFamilyTest, LogNormalConditionalRawMoment) {

@@ -47,10 +47,10 @@ TEST_F(TestStatisticFamilyTest, GearyOf25MatchesItsNormalApproximation) {
   EXPECT_DOUBLE_EQ(g.RootN, 5);
   EXPECT_DOUBLE_EQ(g.CDF(0.7979), 0.5);
   EXPECT_DOUBLE_EQ(g.InverseCDF(0.5), 0.7979);
-  // The normal quantile (formula 26.2.23) is good to 4.5e-4 standard
-  // deviations, here 4.5e-4 * 0.2123 / 5 = 1.9e-5.
-  EXPECT_NEAR(g.InverseCDF(Phi(1)), 0.7979 + 0.2123 / 5, 2e-5);
-  EXPECT_NEAR(g.Max, 0.7979 + 0.2123 / 5 * 5.612001244, 2e-5);  // z at 0.99999999 (tables)
+  // The normal quantile is good to double precision (formula 26.2.23 was
+  // off by up to 4.5e-4 * 0.2123 / 5 = 1.9e-5 here).
+  EXPECT_NEAR(g.InverseCDF(Phi(1)), 0.7979 + 0.2123 / 5, 1e-15);
+  EXPECT_NEAR(g.Max, 0.7979 + 0.2123 / 5 * 5.612001243305505, 1e-15);  // scipy.stats.norm.ppf(0.99999999)
   // AS 66 is good to about 1e-9 in probability.
   for (double x : {0.7, 0.75, 0.85, 0.9}) EXPECT_NEAR(g.CDF(x), Phi((x - 0.7979) * 5 / 0.2123), 1e-9) << x;
 }

@@ -206,6 +206,23 @@ TEST_F(ConvolutionFamilyTest, ChainOfUniformsMatchesIrwinHall) {
   EXPECT_DOUBLE_EQ(rv->Variance(), 0.25);
 }
 
+// A basis with kinks: Romberg across the kinks of the inner triangle stops at
+// its tolerance, which leaves the chain within the bounds its docs state,
+// 4e-7 (CDF) and 1.5e-5 (density), on a scan of 2999 points over [0, 3]
+// against Irwin-Hall's closed forms (3.6e-7 and 1.35e-5 measured).
+TEST_F(ConvolutionFamilyTest, ChainOfUniformsStaysWithinItsStatedBoundsOnADenseScan) {
+  std::unique_ptr<GenericRV> rv = Built("ConvolutionIID(3,Uniform(0,1))");
+  auto cube = [](double y) { return y > 0 ? y * y * y : 0.0; };
+  auto square = [](double y) { return y > 0 ? y * y : 0.0; };
+  for (int i = 0; i < 2999; ++i) {
+    double x = 0.0005 + 0.001 * i;
+    double cdf = (cube(x) - 3 * cube(x - 1) + 3 * cube(x - 2)) / 6;
+    double pdf = (square(x) - 3 * square(x - 1) + 3 * square(x - 2)) / 2;
+    EXPECT_NEAR(rv->CDF(x), cdf, 4e-7) << x;
+    EXPECT_NEAR(static_cast<double>(rv->PDF(x)), pdf, 1.5e-5) << x;
+  }
+}
+
 // The outer level of a chain reads its inner convolution from a table, which
 // holds the inner CDF and density to about 1e-9 apart from the bases' own cuts
 // at 1e-8: against the closed forms of Uniform + Uniform (the triangle),

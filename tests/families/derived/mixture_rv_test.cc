@@ -1,5 +1,5 @@
-// The mixture: weighted sums, the display name, the sum check done once by
-// the builder, the refusals and the ownership of its components.
+// The mixture: weighted sums, the display name, the sum check said once per
+// object, the refusals and the ownership of its components.
 #include "families/derived/mixture_rv.h"
 
 #include <gtest/gtest.h>
@@ -39,31 +39,73 @@ TEST_F(MixtureTest, IsTheWeightedSumOfItsComponents) {
   EXPECT_EQ(implied->Name, rv->Name);
 }
 
-TEST_F(MixtureTest, AWeightSumOtherThanOneFailsTheSpecificationOnce) {
-  std::unique_ptr<GenericRV> rv;
-  std::string text = CapturedStderr([&] { rv = DistributionFromText("Mixture(0.3,Normal(0,1),0.6,Normal(2,1))"); });
-  EXPECT_EQ(rv, nullptr);
-  EXPECT_NE(text.find("1 > Sum of Mixture probabilities = 0.9"), std::string::npos) << text;
-  EXPECT_NE(text.find("Could not initialize distribution: Mixture"), std::string::npos) << text;
-  text = CapturedStderr([&] { rv = DistributionFromText("Mixture(0.5,Normal(0,1),0.50000002,Normal(2,1))"); });
-  EXPECT_EQ(rv, nullptr);
-  EXPECT_NE(text.find("1 < Sum of Mixture probabilities = "), std::string::npos) << text;
-  // Within 1e-8 of 1 passes.
-  EXPECT_NE(BuiltQuietly("Mixture(0.5,Normal(0,1),0.500000005,Normal(2,1))"), nullptr);
+/// Where `text` holds `message` exactly once.
+bool HoldsOnce(const std::string& text, const std::string& message) {
+  size_t first = text.find(message);
+  return first != std::string::npos && first == text.rfind(message);
 }
 
-// Direct callers still get the lazy check: a warning at every call, and the
-// weighted sum as given.
-TEST_F(MixtureTest, ADirectCallerIsWarnedAtEveryCall) {
+/// A specification whose weights are off 1, the warning its build writes,
+/// and a point with its density from the weights as given.
+struct OffSumCase {
+  const char* spec;
+  const char* warning;
+  double x;
+  double pdf;
+};
+
+// 0.3 stats.norm.pdf(0.5) + 0.6 stats.norm.pdf(0.5, 2) and
+// 0.5 stats.norm.pdf(0.5) + 0.50000002 stats.norm.pdf(0.5, 2); the
+// library's normal density is exp(-x^2/2)/sqrt(2 pi), good to rounding.
+const OffSumCase kOffSumCases[] = {
+    {"Mixture(0.3,Normal(0,1),0.6,Normal(2,1))", "1 > Sum of Mixture probabilities = 0.9", 0.5,
+     0.18333015542882491},
+    {"Mixture(0.5,Normal(0,1),0.50000002,Normal(2,1))", "1 < Sum of Mixture probabilities = ", 0.5,
+     0.24079146380544753},
+};
+
+// The weights are used as given and the sum is warned about once, when the
+// specification is built, not at every density, CDF or draw after it.
+TEST_F(MixtureTest, AWeightSumOtherThanOneIsWarnedOnceAndUsedAsGiven) {
+  for (const OffSumCase& c : kOffSumCases) {
+    ResetQuorvForTests();
+    std::unique_ptr<GenericRV> rv;
+    std::string text = CapturedStderr([&] { rv = DistributionFromText(c.spec); });
+    ASSERT_TRUE(rv && rv->Initialized) << c.spec << "\n" << text;
+    EXPECT_TRUE(HoldsOnce(text, c.warning)) << c.spec << "\n" << text;
+    text = CapturedStderr([&] {
+      EXPECT_NEAR(static_cast<double>(rv->PDF(c.x)), c.pdf, 1e-14) << c.spec;
+      rv->CDF(c.x);
+      rv->MGF(0.1);
+      for (int i = 0; i < 100; ++i) rv->Random();
+    });
+    EXPECT_EQ(text.find("Sum of Mixture probabilities"), std::string::npos) << c.spec << "\n" << text;
+  }
+  // Within 1e-8 of 1 passes without a word.
+  std::string text = CapturedStderr([] { EXPECT_NE(DistributionFromText("Mixture(0.5,Normal(0,1),0.500000005,Normal(2,1))"), nullptr); });
+  EXPECT_EQ(text, "");
+}
+
+// A direct caller meets the check at its first call; the next calls and
+// draws stay quiet until Init runs again. A draw beyond the last cumulative
+// weight (a tenth of them here) takes the last component, said once.
+TEST_F(MixtureTest, ADirectCallerIsWarnedAtTheFirstCallOnly) {
   MixtureRV rv;
   rv.AddComponent(0.3, Uniform(0, 1));
   rv.AddComponent(0.6, Uniform(0, 2));
   ASSERT_TRUE(rv.Init());
-  for (int call = 0; call < 2; ++call) {
+  for (int round = 0; round < 2; ++round) {
     long double density = 0;
     std::string text = CapturedStderr([&] { density = rv.PDF(0.5); });
     EXPECT_NEAR(static_cast<double>(density), 0.3 + 0.6 * 0.5, 1e-15);
-    EXPECT_NE(text.find("1 > Sum of Mixture probabilities = 0.9"), std::string::npos) << text;
+    EXPECT_TRUE(HoldsOnce(text, "1 > Sum of Mixture probabilities = 0.9")) << text;
+    text = CapturedStderr([&] {
+      EXPECT_NEAR(static_cast<double>(rv.PDF(0.5)), 0.3 + 0.6 * 0.5, 1e-15);
+      for (int i = 0; i < 1000; ++i) rv.Random();
+    });
+    EXPECT_EQ(text.find("Sum of Mixture probabilities"), std::string::npos) << text;
+    EXPECT_TRUE(HoldsOnce(text, "Mixture probabilities do not sum to 1.0.")) << text;
+    ASSERT_TRUE(rv.Init());  // a new Init checks again
   }
 }
 

@@ -65,7 +65,7 @@ class OrderFamilyTest : public testing::LibraryTest {};
 
 // ---------------------------------------------------------------- Order
 
-// The recurrence against the enumeration of the Part's text, for every i of
+// The recurrence against the enumeration written out term by term, for every i of
 // one to eight unlike bases, over their whole range.
 TEST_F(OrderFamilyTest, OrderRecurrenceAgreesWithSubsetEnumeration) {
   const char* bases[] = {"Normal(0,1)", "Exponential(1)", "Uniform(-1,2)", "Gamma(3,2)",
@@ -204,6 +204,38 @@ TEST_F(OrderFamilyTest, OrderIIDBoundsAreItsOwnFarQuantiles) {
   EXPECT_NEAR(least->CDF(least->Max), 1 - 1e-8, 2e-6);
 }
 
+/// The far bounds of an order statistic: the lower quantile is searched
+/// first, the upper one between it and the upper bound the earlier steps left.
+struct SearchOrderCase {
+  const char* spec;
+  double min;
+  double max;
+};
+
+// References: the halving written out in Python (mid = (lo + hi)/2, keep the
+// upper half when CDF(mid) >= p, stop when hi - lo <= 1e-7 (hi0 - lo0) or mid
+// repeats) over the exact CDF, scipy's stats.norm.cdf for the normal basis
+// (3F^2 - 2F^3), the uniforms' F1 = x and F2 = x/2 for OrdBinary after its
+// halving walks of p gave [0.0078125, 1.999884033203125]; the same halving
+// decides every midpoint there, so the results agree to the last digit. Searched
+// from the old lower bound the Max comes out at 3.855544404425851 and
+// 1.9998000269764813, about 1e-7 off.
+const SearchOrderCase kSearchOrderCases[] = {
+    // Between Normal(0,1)'s bounds of +-5.6120012433055058, its own quantiles at
+    // 1e-8 and 0.99999999 (stats.norm.ppf(1e-8) = -5.612001244174789).
+    {"OrderIID(2,3,Normal(0,1))", -3.855544404425851, 3.855544711526917},
+    {"OrdBinary(4,3,Uniform(0,1),2,Uniform(0,2))", 0.00870522200002597, 1.9997999459393179},
+};
+
+TEST_F(OrderFamilyTest, TheUpperBoundIsSearchedAboveTheLowerOne) {
+  for (const SearchOrderCase& c : kSearchOrderCases) {
+    std::unique_ptr<GenericRV> rv = Built(c.spec);
+    // Rounding of the CDF apart, the path of midpoints is the reference's.
+    EXPECT_NEAR(rv->Min, c.min, 1e-12) << c.spec;
+    EXPECT_NEAR(rv->Max, c.max, 1e-12) << c.spec;
+  }
+}
+
 // A refused Init leaves what the object had, its kind and values among them.
 TEST_F(OrderFamilyTest, OrderIIDRefusalKeepsKindAndValues) {
   auto rv = std::make_unique<OrderIIDRV>();
@@ -322,7 +354,7 @@ TEST_F(OrderFamilyTest, OrdExpRefusesItsOwnParametersAndNonExponentialBases) {
 
 // ---------------------------------------------------------------- OrdBinary
 
-/// The OrdBinary CDF term by term as the Part writes it, each power formed
+/// The OrdBinary CDF term by term as its definition writes it, each power formed
 /// inside its term.
 double TermByTermCdf(OrdBinaryRV& rv, double x) {
   if (x < rv.Min) return 0;

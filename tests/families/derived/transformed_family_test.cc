@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "framework/normal_rv.h"
 #include "families/derived/built_quietly.h"
@@ -243,8 +245,70 @@ TEST_F(TransformedFamilyTest, NestedTransformsComposeTheirMaps) {
   auto back = BuiltQuietly("LnTrans(ExpTrans(Normal(0,1)))");
   EXPECT_NEAR(back->CDF(0.5), 0.6914624612740131, 1e-7);
   auto outer = BuiltQuietly("LinearTrans(ExpTrans(Normal(0,1)),2,1)");
-  EXPECT_NEAR(outer->InverseCDF(0.9), 2 * 3.6022244792791573 + 1, 2e-3);  // lognorm(1).ppf(0.9), AS 26.2.23's 4.5e-4
+  EXPECT_NEAR(outer->InverseCDF(0.9), 2 * 3.6022244792791573 + 1, 1e-14 * 8.2);  // 2 scipy.stats.lognorm(1).ppf(0.9) + 1
   EXPECT_NEAR(outer->Mean(), 2 * 1.6487179830299319 + 1, 2e-6);
+}
+
+/// `count` draws of `spec` from the default seeds.
+std::vector<double> DrawsFromTheDefaultSeeds(const std::string& spec, int count) {
+  auto rv = BuiltQuietly(spec);
+  EXPECT_TRUE(rv && rv->Initialized) << spec;
+  ResetQuorvForTests();
+  std::vector<double> draws;
+  for (int i = 0; i < count; ++i) draws.push_back(rv->Random());
+  return draws;
+}
+
+constexpr int kDrawsOfAStream = 100000;
+
+// The basis's draws were clamped to its bounds of +-99.99999851: 623 of
+// 100000 t(1) draws sat there, where t(1) itself gives -158.23 or 257.64.
+TEST_F(TransformedFamilyTest, RandomMapsTheBasisDrawAsItComes) {
+  std::vector<double> basis = DrawsFromTheDefaultSeeds("t(1)", kDrawsOfAStream);
+  std::vector<double> linear = DrawsFromTheDefaultSeeds("LinearTrans(t(1),1,0)", kDrawsOfAStream);
+  EXPECT_EQ(linear, basis);
+  std::vector<double> scaled = DrawsFromTheDefaultSeeds("LinearTrans(t(1),-2,3)", kDrawsOfAStream);
+  for (int i = 0; i < kDrawsOfAStream; ++i) ASSERT_EQ(scaled[static_cast<size_t>(i)], -2 * basis[static_cast<size_t>(i)] + 3) << i;
+}
+
+/// A map that fails for some of the basis's draws, and where its own value
+/// stands for the draw.
+struct GuardCase {
+  const char* spec;
+  const char* basis;
+  double (*map)(double);    // the map written out
+  bool (*fails)(double);    // where it overflows or leaves its domain
+  bool toMin;               // the draw then goes to Min (else to Max)
+};
+
+// The t(1) basis draws far beyond its bounds of +-100: 0.01x + 2 and 0.01x + 1
+// turn negative below -200 and -100, and e^x overflows above 709.78: about
+// 0.16%, 0.32% and 0.045% of the draws.
+const GuardCase kGuardCases[] = {
+    {"LnTrans(LinearTrans(t(1),0.01,2))", "t(1)", [](double x) { return std::log(0.01 * x + 2); },
+     [](double x) { return !(0.01 * x + 2 > 0); }, true},
+    {"PowerTrans(LinearTrans(t(1),0.01,1),0.5)", "t(1)", [](double x) { return std::sqrt(0.01 * x + 1); },
+     [](double x) { return 0.01 * x + 1 < 0; }, true},
+    {"ExpTrans(t(1))", "t(1)", [](double x) { return std::exp(x); }, [](double x) { return !std::isfinite(std::exp(x)); }, false},
+};
+
+TEST_F(TransformedFamilyTest, RandomGuardsOnlyWhereTheMapFails) {
+  for (const GuardCase& c : kGuardCases) {
+    auto rv = BuiltQuietly(c.spec);
+    ASSERT_TRUE(rv && rv->Initialized) << c.spec;
+    std::vector<double> basis = DrawsFromTheDefaultSeeds(c.basis, kDrawsOfAStream);
+    std::vector<double> draws = DrawsFromTheDefaultSeeds(c.spec, kDrawsOfAStream);
+    for (int i = 0; i < kDrawsOfAStream; ++i) {
+      double x = basis[static_cast<size_t>(i)];
+      double y = draws[static_cast<size_t>(i)];
+      if (c.fails(x)) {
+        ASSERT_EQ(y, c.toMin ? rv->Min : rv->Max) << c.spec << " at " << x;
+      } else {
+        // The power goes through exp and ln in extended precision.
+        ASSERT_NEAR(y, c.map(x), 1e-15 * std::max(1.0, std::fabs(y))) << c.spec << " at " << x;
+      }
+    }
+  }
 }
 
 // A density beside a point mass: the moments are the components' weighted,

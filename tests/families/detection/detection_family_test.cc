@@ -15,6 +15,7 @@
 #include "framework/normal_rv.h"
 #include "framework/quorv_state.h"
 #include "language/builder.h"
+#include "support/family_properties.h"
 #include "support/library_test.h"
 
 namespace quorv {
@@ -22,9 +23,9 @@ namespace {
 
 using testing::CapturedStderr;
 
-// The z values come from the library's normal quantile (Abramowitz and
-// Stegun 26.2.23), good to 4.5e-4; the references are scipy's exact ones.
-constexpr double kQuantileError = 5e-4;
+// The z values come from the library's normal quantile, good to double
+// precision; the references are scipy's (norm.ppf).
+constexpr double kQuantileError = 1e-14;
 
 class DetectionFamilyTest : public testing::LibraryTest {};
 
@@ -67,6 +68,15 @@ TEST_F(DetectionFamilyTest, ZfromPWithoutAdjustmentRenormalisesTheInnerCounts) {
   EXPECT_NEAR(z.Min, -1.2815515655446004, kQuantileError);  // norm.ppf(0.1)
   EXPECT_DOUBLE_EQ(static_cast<double>(z.PDF(0)), 252.0 / 1022);  // C(10,5) / (1024 - 2)
   EXPECT_EQ(z.CDF(z.Max), 1);
+  // The bounds are the values of the counts 1 and 9, each with C(10,1)/1022,
+  // not the z of a cut between the counts at 0.999 and 9.001 (Phi^-1(0.0999)
+  // and Phi^-1(0.9001)), where no count lies.
+  EXPECT_EQ(z.Min, z.IthValue(1));
+  EXPECT_EQ(z.Max, z.IthValue(9));
+  EXPECT_EQ(z.Min, StdNormal().InverseCDF(0.1));
+  EXPECT_EQ(z.Max, StdNormal().InverseCDF(0.9));
+  EXPECT_DOUBLE_EQ(static_cast<double>(z.PDF(z.Min)), 10.0 / 1022);
+  EXPECT_DOUBLE_EQ(static_cast<double>(z.PDF(z.Max)), 10.0 / 1022);
 }
 
 // The extreme rates the language accepts leave one inner count with almost
@@ -82,7 +92,7 @@ TEST_F(DetectionFamilyTest, ZfromPAtTheExtremeRatesStillGivesADistribution) {
   }
 }
 
-// The Part's PDF ends the run once N is in the thousands (the z-to-count
+// The literal algorithm's PDF ends the run once N is in the thousands (the z-to-count
 // round trip drifts) and at any point that is not a value.
 TEST_F(DetectionFamilyTest, ZfromPPdfAnswersAtValuesAndGivesZeroElsewhere) {
   ZfromPRV z;
@@ -100,7 +110,7 @@ TEST_F(DetectionFamilyTest, ZfromPPdfAnswersAtValuesAndGivesZeroElsewhere) {
   EXPECT_EQ(z.NearestLegal(-100), z.Min);
 }
 
-// The Part's sum loops without end outside +-5.61 and drops the count at its
+// The literal algorithm's sum loops without end outside +-5.61 and drops the count at its
 // lower end; it sums the values in the range instead.
 TEST_F(DetectionFamilyTest, ZfromPPowerSumCoversItsRange) {
   ZfromPRV z;
@@ -154,9 +164,10 @@ TEST_F(DetectionFamilyTest, YNdPrimeMeanIsTheDifferenceOfTheZScoreMeans) {
   YNdPrimeRV d;
   ASSERT_TRUE(d.Init(5, 0.8, 5, 0.2, 0.5));
   EXPECT_EQ(d.Name, "YNdPrime(5,0.8,5,0.2,0.5)");
-  // The published 26.2.23 quantile evaluated in Python over binom.pmf(k, 5, 0.8)
-  // and binom.pmf(k, 5, 0.2): 1.5954252482086777.
-  EXPECT_NEAR(d.Mean(), 1.5954252482086777, 1e-9);
+  // sum(binom.pmf(k, 5, 0.8) * ndtri(p_k)) - sum(binom.pmf(k, 5, 0.2) * ndtri(p_k))
+  // over k = 0..5, p_k = k/5 with 0 and 5 at 0.5/5 and 4.5/5 (scipy); with
+  // the 4.4e-4 normal quantile this was 1.5954252482086777.
+  EXPECT_NEAR(d.Mean(), 1.5955690338298765, 1e-14);
   EXPECT_NEAR(d.RawMoment(1), d.Mean(), 1e-12);
   EXPECT_NEAR(d.HitZ.Mean() - d.FAZ.Mean(), d.Mean(), 1e-12);
   EXPECT_NEAR(d.Variance(), d.RawMoment(2) - d.RawMoment(1) * d.RawMoment(1), 1e-12);
@@ -167,6 +178,8 @@ TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   YNdPrimeRV small;
   ASSERT_TRUE(small.Init(50, 0.8, 50, 0.2, 0.5));
   EXPECT_TRUE(small.TableIsExact());
+  // 51 x 51 would pair every count; the pairs are those of the binomials'
+  // central ranges, 29 counts each here.
   EXPECT_LE(small.NValues, 51 * 51);
   EXPECT_EQ(small.CDF(small.Max), 1);
   EXPECT_EQ(small.CDF(std::nextafter(small.Min, -100.0)), 0);
@@ -180,7 +193,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeTableIsExactUpToTenThousandPairs) {
   EXPECT_EQ(large.NValues, 1000);
   EXPECT_EQ(large.Min, large.HitZ.Min - large.FAZ.Max);
   EXPECT_EQ(large.Max, large.HitZ.Max - large.FAZ.Min);
-  // The Part's direct CDF starts the false-alarm mass at 1 instead of its
+  // The literal algorithm's direct CDF starts the false-alarm mass at 1 instead of its
   // own sum; the table's CDF ends at 1 and never passes it.
   EXPECT_EQ(large.CDF(large.Max), 1);
   EXPECT_LE(large.CDF(large.Mean()), 1);
@@ -196,7 +209,7 @@ TEST_F(DetectionFamilyTest, YNdPrimeSymUsesSymmetricRates) {
   EXPECT_EQ(d.NNoiTrials, 20);
 }
 
-// The Part carries on with a component that refused (YNdPrimeSym(20,1,1))
+// The literal algorithm carries on with a component that refused (YNdPrimeSym(20,1,1))
 // and ends the run at its first use; here the object refuses.
 TEST_F(DetectionFamilyTest, YNdPrimeRefusesWhatAComponentCannotTake) {
   const char* const refused[] = {"YNdPrimeSym(20,1,1)", "YNdPrimeSym(20,12,0.5)", "YNdPrimeSym(20,-12,0.5)",
@@ -252,11 +265,67 @@ struct MomentCase {
   double variance;
 };
 
-// The Part's table adds up to the two central ranges' mass, just below
+// The literal algorithm's table adds up to the two central ranges' mass, just below
 // 0.99999999 for about a quarter of the cases, and its generic Mean then ends
 // the run. The references sum scipy's binom.pmf over all counts:
 // sum(binom.pmf(h,n,pc) * binom.pmf(f,n,1-pc) * A'(h/n, f/n)); the central
 // ranges leave out less than 2e-8 of the probability.
+// ZfromP's counts took the binomial's normal approximation from N P > 20 on.
+TEST_F(DetectionFamilyTest, ZfromPCountsAreExactBinomials) {
+  ZfromPRV z;
+  ASSERT_TRUE(z.Init(100, 0.3, 0.5));
+  struct Case {
+    int k;
+    double cdf;  // scipy.stats.binom.cdf(k, 100, 0.3)
+  };
+  const Case cases[] = {{21, 0.028831253120606706}, {30, 0.5491236007687914}, {40, 0.9875015928335618}};
+  // At z of the count k the CDF holds the counts up to k; the central range
+  // leaves out (and renormalises) up to 1e-8.
+  for (const Case& c : cases) EXPECT_NEAR(z.CDF(StdNormal().InverseCDF(c.k / 100.0)), c.cdf, 2e-8) << c.k;
+}
+
+// The counts took the binomial's normal approximation: the CDF was off by
+// 5.5e-3 and 2e5 draws failed a chi-square test at p = 3e-55. The
+// references enumerate every count pair, in Python:
+//   def ap(h, f):
+//       if h >= f: return 0.5 if (f == 1 or h == 0) else 0.5 + (h-f)*(1+h-f)/(4*h*(1-f))
+//       return 0.5 - (f-h)*(1+f-h)/(4*f*(1-h))
+//   vals = {}
+//   for h in range(301):
+//       for f in range(301):
+//           a = ap(h/300, f/300)
+//           vals[a] = vals.get(a, 0) + binom.pmf(h, 300, 0.9) * binom.pmf(f, 300, 0.2)
+//   cdf(x) = sum of vals[a] for a <= x
+// at x midway between neighbouring values (so no value sits on an edge).
+// The table keeps each count's central range, all but 1e-8 of it: 3e-8 at most.
+TEST_F(DetectionFamilyTest, APrimeCountsAreExactBinomials) {
+  APrimeRV a;
+  ASSERT_TRUE(a.Init(300, 0.9, 300, 0.2));
+  struct Case {
+    double x, cdf;
+  };
+  const Case cases[] = {
+      {0.8802609842816667, 0.0010211959242100522}, {0.8966271011597552, 0.05078119355546481},
+      {0.9067880980131173, 0.25215370979509955},   {0.9133930868420095, 0.5004875533176828},
+      {0.9199014795734364, 0.7511577338789698},    {0.9287285712433699, 0.9501947130302475},
+      {0.9409531663796207, 0.9990228014875795},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(a.CDF(c.x), c.cdf, 3e-8) << c.x;
+  // 10^5 draws from the default seeds in twenty cells of about 0.05 each:
+  // edges at the midpoints after cdf reaches j/20, cell probabilities from cdf.
+  const double edges[] = {0.8966271011597552, 0.9004417652812087, 0.9029765710647031, 0.9049740297164569,
+                          0.9067880980131173, 0.9082072228555722, 0.909647515947949,  0.9109687799425118,
+                          0.9121823685170982, 0.9133930868420095, 0.9146503538349608, 0.9158990665981318,
+                          0.9171532264295476, 0.9184783140601891, 0.9199014795734364, 0.9214462809917356,
+                          0.9232946281836882, 0.9255025868440502, 0.9287285712433699};
+  const double cells[] = {0.05078119355546481,  0.04986365474871426,  0.049505346897828664, 0.05004891344491594,
+                          0.05195460114817588,  0.04898486709397154,  0.049658582319518196, 0.04934268281438842,
+                          0.04993079971352471,  0.05041691158118039,  0.05079488873481086,  0.04993818549551443,
+                          0.051127586351617293, 0.04971022531982949,  0.0490992946595149,   0.04975743105371122,
+                          0.05091449201966236,  0.04923729403120003,  0.049127762046704104, 0.049805286969752505};
+  EXPECT_TRUE(testing::SampleFitsCells(a, edges, cells, 100000));
+}
+
 TEST_F(DetectionFamilyTest, APrimeMomentsAreThoseOfTheCounts) {
   const MomentCase cases[] = {
       {14, 0.8, 0.8724901708987356, 0.0038913701984689686},
@@ -325,6 +394,10 @@ struct WalkCase {
   std::function<std::unique_ptr<GenericRV>()> make;
 };
 
+// The pairs of the tables are those of the binomials' central ranges, not
+// of every count: YNdPrime(200,0.8,200,0.2,0.5) pairs 66 x 66 counts (not
+// 201 x 201) and APrime(150,0.8,150,0.2) 56 x 56 (not 151 x 151), so both
+// tables are exact; APrime(20,0.8,20,0.2) pairs 17 x 17 (not 21 x 21 = 441).
 std::vector<WalkCase> WalkCases() {
   return {
       {"ZfromP_10_0p5_0p5", [] { return DistributionFromText("ZfromP(10,0.5,0.5)"); }},

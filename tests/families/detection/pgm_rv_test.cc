@@ -48,19 +48,47 @@ TEST_F(PGMTest, ComponentsCoverTheLikelyGrainCounts) {
   EXPECT_LT(pgm.KHi, 465);
   EXPECT_EQ(pgm.NComponents, pgm.KHi - pgm.KLo + 1);
   EXPECT_GT(pgm.CapturedMass, 0.9998);
-  EXPECT_EQ(pgm.Name, "PGM(50,500,1,1,2) -> Pr(Resp)=0.9998");
+  // binom.cdf(459, 500, 1 - exp(-2)) - binom.cdf(401, 500, 1 - exp(-2)) =
+  // 0.99986 over the cuts 402..459 (scipy); the normal approximation gave 0.9998.
+  EXPECT_EQ(pgm.KLo, 402);
+  EXPECT_EQ(pgm.KHi, 459);
+  EXPECT_NEAR(pgm.CapturedMass, 0.9998575801804884, 1e-13);
+  EXPECT_EQ(pgm.Name, "PGM(50,500,1,1,2) -> Pr(Resp)=0.9999");
   EXPECT_TRUE(pgm.Min > 0 && pgm.Min < pgm.Max);
 }
 
-// A small response probability with Crit close to NGrains: the cuts cross,
-// and all counts from Crit to NGrains stand in.
-TEST_F(PGMTest, CrossingCutsFallBackToEveryCountFromCrit) {
-  PGMRV pgm;
-  std::string errors = CapturedStderr([&] { EXPECT_TRUE(pgm.Init(3, 3, 0.01, 1, 1)); });
-  EXPECT_NE(errors.find("Tried to initialize PGM with too small probability of response."), std::string::npos);
-  EXPECT_EQ(pgm.KLo, 3);
-  EXPECT_EQ(pgm.KHi, 3);
-  EXPECT_TRUE(pgm.Initialized);
+/// Grain counts that hold little probability, the counts that stand in and
+/// whether the cuts cross on the way.
+struct SmallResponseCase {
+  int16_t crit;
+  int16_t nGrains;
+  double rate1;
+  int16_t kLo;
+  int16_t kHi;
+  bool crossed;
+};
+
+// With Crit = NGrains each cut stops at the one count: it stands however
+// small its probability, and nothing crosses. Below NGrains the counts from
+// Crit up can hold less than 1e-4 together (3 p^2 (1 - p) + p^3 with p =
+// 1 - e^-0.001, 3.0e-6); then the cuts cross, and all of them stand in.
+const SmallResponseCase kSmallResponseCases[] = {
+    {1, 1, 0.00001, 1, 1, false},
+    {3, 3, 0.01, 3, 3, false},
+    {2, 3, 0.001, 2, 3, true},
+};
+
+TEST_F(PGMTest, CutsStopAtTheFarEndAndCrossOnlyPastEachOther) {
+  for (const SmallResponseCase& c : kSmallResponseCases) {
+    PGMRV pgm;
+    std::string errors = CapturedStderr([&] { EXPECT_TRUE(pgm.Init(c.crit, c.nGrains, c.rate1, 1, 1)); });
+    EXPECT_EQ(errors.find("Tried to initialize PGM with too small probability of response.") != std::string::npos,
+              c.crossed)
+        << pgm.Name << "\n" << errors;
+    EXPECT_EQ(pgm.KLo, c.kLo) << pgm.Name;
+    EXPECT_EQ(pgm.KHi, c.kHi) << pgm.Name;
+    EXPECT_TRUE(pgm.Initialized) << pgm.Name;
+  }
 }
 
 struct RefusalCase {

@@ -10,6 +10,7 @@
 #include "framework/normal_rv.h"
 #include "framework/quorv_state.h"
 #include "framework/real48.h"
+#include "support/family_properties.h"
 #include "support/library_test.h"
 
 namespace quorv {
@@ -24,9 +25,6 @@ constexpr double kE = std::numbers::e;
 std::string WarningText(const std::string& message) {
   return "   Warning from UQuorv1:\n     " + message + "\n";
 }
-
-/// Standard normal CDF from the C library's erfc, independent of AS 66.
-double Phi(double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); }
 
 /// The sum of PDF(0) .. PDF(k), as the CDF is defined, without the table.
 double SumOfPdf(GenericRV& rv, int k) {
@@ -312,17 +310,105 @@ TEST_F(DiscreteFamilyTest, BinomialHasNoProbabilityBetweenCounts) {
   }
 }
 
-TEST_F(DiscreteFamilyTest, BinomialNormalApproximation) {
+// The normal and Poisson approximations answered wherever N P or N Q was
+// large or P or Q small: CDF errors of 5.8e-3 for Binomial(100,0.3), 9.2e-3
+// for Binomial(200,0.15), 7.0e-4 for Binomial(1000,0.005). Every case is
+// now exact; Approx still records which approximation the case once took.
+TEST_F(DiscreteFamilyTest, BinomialProbabilitiesAreExactUnderEveryCase) {
+  struct Case {
+    int32_t n;
+    double p;
+    int k;
+    double pmf;
+    double cdf;
+  };
+  // scipy.stats.binom.pmf(k, n, p), scipy.stats.binom.cdf(k, n, p), at k
+  // from binom.ppf(q, n, p) for q = 1e-6, 0.02, 0.5, 0.98, 1 - 1e-6.
+  const Case kCases[] = {
+      {100, 0.3, 10, 1.1704179678540452e-06, 1.5555659316780433e-06},
+      {100, 0.3, 21, 0.012368399878737401, 0.028831253120606706},
+      {100, 0.3, 30, 0.08678386475342813, 0.5491236007687914},
+      {100, 0.3, 40, 0.008490168837486501, 0.9875015928335618},
+      {100, 0.3, 53, 8.5791887536198e-07, 0.9999995067700148},
+      {200, 0.15, 9, 1.4929269190999487e-06, 2.0055389291455107e-06},
+      {200, 0.15, 20, 0.010593132586295838, 0.02547343064833899},
+      {200, 0.15, 30, 0.07877741275202277, 0.5485114722990486},
+      {200, 0.15, 41, 0.007951961468272225, 0.9859526865880913},
+      {200, 0.15, 56, 9.957257459445228e-07, 0.9999992242992932},
+      {1000, 0.005, 0, 0.0066539685788319656, 0.006653968578831993},
+      {1000, 0.005, 1, 0.03343702803433164, 0.040090996613163454},
+      {1000, 0.005, 5, 0.17590761642001468, 0.6159610222264551},
+      {1000, 0.005, 10, 0.01799622918235998, 0.9865309906710682},
+      {1000, 0.005, 19, 9.661644913938451e-07, 0.9999996901774958},
+      {100, 0.5, 27, 1.5125249815960541e-06, 2.346206306321115e-06},
+      {100, 0.5, 50, 0.07958923738717875, 0.5397946186935892},
+      {100, 0.5, 73, 1.5125249815960541e-06, 0.9999991663186752},
+      {1000, 0.3, 233, 4.0007682485753545e-07, 1.3296241234195186e-06},
+      {1000, 0.3, 300, 0.027521003821268365, 0.5155935198141064},
+      {1000, 0.3, 370, 3.5032026005375405e-07, 0.9999990985753874},
+      {2000, 0.99, 1956, 1.1918842803392489e-06, 2.0985019530935972e-06},
+      {2000, 0.99, 1980, 0.08928281573265003, 0.5301894837340031},
+      {2000, 0.99, 1997, 2.5572349691054666e-06, 0.9999995803550724},
+      {1000, 0.999, 991, 9.861811817953817e-07, 1.0936095204800252e-06},
+      {1000, 0.999, 999, 0.3680634882592235, 0.6323045752290363},
+      // scipy's binom.pmf loses digits for large N (3e-11 relative at 1e6,
+      // 2e-8 at 2e9), so these rows are mpmath at 30 digits: pmf as
+      // exp(loggamma(n+1) - loggamma(k+1) - loggamma(n-k+1) + k log(p) +
+      // (n-k) log1p(-p)), cdf as the sum of the pmf recurrence from k down
+      // (or 1 minus the sum from k + 1 up) until the terms fall below 1e-35.
+      {1000000, 0.3, 297823, 1.0796215547351435e-08, 1.0037753234168414e-06},
+      {1000000, 0.3, 300000, 0.0008705631546366808, 0.5004933190666793},
+      {1000000, 0.3, 302180, 1.0752988244706712e-08, 0.9999990082930309},
+      {2000000000, 0.5, 999893710, 2.2128669843849755e-10, 1.00006610517609e-06},
+      {2000000000, 0.5, 1000000000, 1.7841241159297556e-05, 0.5000089206205797},
+      {2000000000, 0.5, 1000106290, 2.2128669843849755e-10, 0.9999990001551815},
+      {2000000000, 2e-08, 14, 1.3081338339321282e-06, 1.9756229033762338e-06},
+      {2000000000, 2e-08, 40, 0.0629470400530626, 0.541918178362537},
+      {2000000000, 2e-08, 73, 8.477762376541459e-07, 0.9999990333086379},
+  };
+  for (const Case& c : kCases) {
+    BinomialRV rv;
+    ASSERT_TRUE(rv.Init(c.n, c.p));
+    // Logarithms of the term ratios summed from the mode: about 1e-19 per
+    // step, over up to 2.4e5 steps for N = 2e9.
+    EXPECT_NEAR(static_cast<double>(rv.PDF(c.k)), c.pmf, 1e-12 * c.pmf) << rv.Name << " " << c.k;
+    EXPECT_NEAR(rv.CDF(c.k), c.cdf, 1e-12 * c.cdf) << rv.Name << " " << c.k;
+  }
+}
+
+TEST_F(DiscreteFamilyTest, BinomialApproxRecordsTheCase) {
+  struct Case {
+    int32_t n;
+    double p;
+    int16_t approx;
+  };
+  const Case kCases[] = {
+      {100, 0.3, BinomialRV::kNormalApprox},  {1000, 0.005, BinomialRV::kPoissonApprox},
+      {1000, 0.999, BinomialRV::kMirroredPoissonApprox}, {10, 0.3, BinomialRV::kExact},
+      {1500, 0.01, BinomialRV::kExact},
+  };
+  for (const Case& c : kCases) {
+    BinomialRV rv;
+    ASSERT_TRUE(rv.Init(c.n, c.p));
+    EXPECT_EQ(rv.Approx, c.approx) << rv.Name;
+  }
+}
+
+// 10^5 draws from the default seeds against scipy's exact probabilities: the
+// normal approximation failed this at p = 2e-50 (2e5 draws).
+TEST_F(DiscreteFamilyTest, BinomialSampleFitsTheExactProbabilities) {
   BinomialRV rv;
-  ASSERT_TRUE(rv.Init(100, 0.5));
-  ASSERT_EQ(rv.Approx, BinomialRV::kNormalApprox);
-  // The approximation's own values: Phi((x + 0.5 - NP) / sqrt(NPQ)); AS 66 is
-  // good to about 1e-9 of the smaller tail.
-  EXPECT_EQ(rv.CDF(50), StdNormal().CDF(0.1));
-  EXPECT_NEAR(rv.CDF(50), Phi(0.1), 5e-10);
-  EXPECT_NEAR(static_cast<double>(rv.PDF(50)), Phi(0.1) - Phi(-0.1), 1e-9);
-  EXPECT_EQ(rv.Mean(), 50);
-  EXPECT_EQ(rv.Variance(), 25);
+  ASSERT_TRUE(rv.Init(100, 0.3));
+  // Cells: 0..20, then each count 21..40, then 41..100.
+  const double edges[] = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40};
+  // binom.cdf(e, 100, 0.3) - binom.cdf(previous e, 100, 0.3) per cell
+  const double cells[] = {0.01646285324186938,  0.012368399878737325, 0.019034485527667178, 0.02766502865511876,
+                          0.0380394144007883,   0.0495599227621699,   0.06126913528290234,  0.07196692080848849,
+                          0.08041201865846415,  0.085561556799154,    0.08678386475343158,  0.08398438524525198,
+                          0.07761057029360408,  0.06853920493461252,  0.05788395038595229,  0.046779682352730445,
+                          0.03619856372532626,  0.026834456506806048, 0.019066587517993616, 0.012990422265006574,
+                          0.008490168837486545, 0.012498407166438241};
+  EXPECT_TRUE(testing::SampleFitsCells(rv, edges, cells, 100000));
 }
 
 // Under an approximation the CDF never reached 1 at N (Binomial(2000,0.99)
@@ -347,23 +433,9 @@ TEST_F(DiscreteFamilyTest, BinomialCdfIsOneFromNOnUnderEveryApproximation) {
     EXPECT_EQ(rv.CDF(c.n), 1) << rv.Name;
     EXPECT_EQ(rv.CDF(c.n + 5.5), 1) << rv.Name;
   }
-  // The count 2000 takes everything above 1999.5: 1 - Phi(19.5 / sqrt(19.8)),
-  // the 2e-6 above 2000.5 that it used to miss included.
   BinomialRV wide;
   ASSERT_TRUE(wide.Init(2000, 0.99));
-  EXPECT_NEAR(static_cast<double>(wide.PDF(2000)), 1 - Phi(19.5 / std::sqrt(19.8)), 1e-11);
-}
-
-TEST_F(DiscreteFamilyTest, BinomialPoissonApproximations) {
-  BinomialRV small;
-  ASSERT_TRUE(small.Init(1000, 0.001));
-  ASSERT_EQ(small.Approx, BinomialRV::kPoissonApprox);
-  EXPECT_NEAR(small.CDF(2), 0.9196986029286058, 1e-15);  // scipy.stats.poisson.cdf(2, 1)
-  BinomialRV mirrored;
-  ASSERT_TRUE(mirrored.Init(1000, 0.999));
-  ASSERT_EQ(mirrored.Approx, BinomialRV::kMirroredPoissonApprox);
-  EXPECT_NEAR(mirrored.CDF(999), 0.6321205588285576, 1e-15);  // 1 - scipy.stats.poisson.cdf(0, 1)
-  EXPECT_EQ(mirrored.CDF(999), 1 - mirrored.PoissonPart.CDF(0));
+  EXPECT_NEAR(static_cast<double>(wide.PDF(2000)), 1.863756602992233e-09, 1e-21);  // scipy.stats.binom.pmf(2000, 2000, 0.99)
 }
 
 TEST_F(DiscreteFamilyTest, BinomialEdgeProbabilities) {
@@ -418,6 +490,40 @@ TEST_F(DiscreteFamilyTest, BinomialMomentsAreClosedForms) {
   std::string text = CapturedStderr([&] { moment = exact.RawMoment(-1); });
   EXPECT_EQ(moment, 0);
   EXPECT_EQ(text, WarningText("Binomial raw moment of negative power undefined: the count 0 is possible."));
+}
+
+// RelSkewness and Kurtosis came from raw moments that mixed closed forms for
+// powers 1 and 2 with sums over the approximations for 3 and 4: 0.464 for
+// the symmetric Binomial(100,0.5), 0.291 for Binomial(1000,0.3) against 0.0276.
+TEST_F(DiscreteFamilyTest, BinomialShapeMeasuresAreTheClosedForms) {
+  struct Case {
+    int32_t n;
+    double p;
+    double skewness;
+    double excessKurtosis;
+    double raw3;
+    double raw4;
+  };
+  // scipy.stats.binom.stats(n, p, moments='mvsk')[2:], then
+  // scipy.stats.binom.moment(3, n, p) and binom.moment(4, n, p).
+  const Case kCases[] = {
+      {100, 0.5, 0.0, -0.02, 128750.0, 6626862.5},
+      {1000, 0.3, 0.02760262237369417, -0.0012380952380952371, 27189084.0, 8213633045.4},
+      {100, 0.3, 0.08728715609439697, -0.012380952380952371, 28898.4, 925725.54},
+      {1000, 0.005, 0.4438524812655981, 0.19500502512562815, 204.55025, 1548.83337125},
+      {2000, 0.99, -0.2202386217379923, 0.04750505050505046, 7762509592.596, 15370001751035.064},
+      {1000000, 0.3, 0.0008728715609439695, -1.2380952380952371e-06, 2.7000189000084e+16, 8.1001134002331e+21},
+      {20, 0.3, 0.19518001458970669, -0.061904761904761865, 293.28, 2295.348},
+  };
+  for (const Case& c : kCases) {
+    BinomialRV rv;
+    ASSERT_TRUE(rv.Init(c.n, c.p));
+    // Closed forms in doubles: a few units in the last place.
+    EXPECT_NEAR(rv.RelSkewness(), c.skewness, 1e-14) << rv.Name;
+    EXPECT_NEAR(rv.Kurtosis(), 3 + c.excessKurtosis, 1e-14) << rv.Name;  // the library's is not the excess
+    EXPECT_NEAR(rv.RawMoment(3), c.raw3, 1e-14 * c.raw3) << rv.Name;
+    EXPECT_NEAR(rv.RawMoment(4), c.raw4, 1e-14 * c.raw4) << rv.Name;
+  }
 }
 
 TEST_F(DiscreteFamilyTest, BinomialRefusesCountsAndProbabilitiesOutOfRange) {
