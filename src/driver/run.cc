@@ -297,7 +297,11 @@ int RunDuxel(int argc, const char* const* argv) {
   // The seed file was saved with the outputs, when they were made final.
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
   const bool seedFileMoved = Generates(state->Settings.Mode) && seeds.SeedFileFound;
-  ShowClosingNotice(seedFileMoved ? seeds.Path : std::string());
+  std::string seedOptions;
+  if (options.seed) {
+    seedOptions = "--seed " + std::to_string(*options.seed) + " --stream " + std::to_string(options.stream.value_or(0));
+  }
+  ShowClosingNotice(seedFileMoved ? seeds.Path : std::string(), seedOptions);
   return quorv::kExitAnswered;
 }
 

@@ -78,6 +78,7 @@ TEST(StudyOptionsTest, ASeedGivesTheSameBytesInAnyFolderWhateverSeedFileIsThere)
   ASSERT_EQ(plain.result.exitCode, 0) << plain.result.err;
   EXPECT_THAT(plain.result.out, HasSubstr("Using random number generator seed 20270102, stream 0.\n"));
   EXPECT_THAT(plain.result.out, ::testing::Not(HasSubstr("Using default random number generator seeds.")));
+  EXPECT_THAT(plain.result.out, HasSubstr("The same control file with --seed 20270102 --stream 0 reproduces this run"));
   const SeededRun besideSeedFile = RunSeeded({"--seed=20270102", "!run"}, true);
   EXPECT_EQ(besideSeedFile.data, plain.data);
   EXPECT_EQ(besideSeedFile.report, plain.report);
