@@ -43,14 +43,7 @@ for ((p = 0; p < 10; p += 2)); do
 done
 
 runs=${RUNS:-3}
-seconds() {
-  local TIMEFORMAT=%R best='' t
-  for ((i = 0; i < runs; ++i)); do
-    t=$({ time "$@" >/dev/null 2>&1 </dev/null; } 2>&1)
-    if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+source "$root/bench/best_of.sh"
 
 tenCom=$(seconds "$duxel" '!ten_com')
 tenGen=$(seconds "$duxel" '!ten_gen')

@@ -27,14 +27,7 @@ control normals 'Normal(0,1)' 'Normal(0,1)'
 control gammalog 'Gamma(2,1)' 'LogNormal(0,0.5)'
 
 runs=${RUNS:-5}
-seconds() {  # the least wall-clock seconds of $runs runs of one command, its output discarded
-  local TIMEFORMAT=%R best='' t
-  for ((i = 0; i < runs; ++i)); do
-    t=$({ time "$@" >/dev/null 2>&1 </dev/null; } 2>&1)
-    if [[ -z $best ]] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+source "$root/bench/best_of.sh"
 
 # A leading "!" overwrites the outputs without a question.
 normals=$(seconds "$duxel" '!normals')

@@ -9,6 +9,7 @@
 #include "driver/halt.h"
 #include "driver/progress.h"
 #include "driver/sum_frame.h"
+#include "driver/unconverged_results.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -207,7 +208,8 @@ double LimitCorrelation(DriverState& state, bool maximum) {
 double CorrelationLimit(DriverState& state, bool maximum, std::ostream& report) {
   const int32_t steps = state.Settings.ApproxSteps;
   const double r = LimitCorrelation(state, maximum);
-  report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps) << '\n';
+  report << (maximum ? "Maximum" : "Minimum") << " correlation, ApproxSteps = " << LineTail(r, steps)
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 
@@ -253,7 +255,7 @@ double NormalMethodCorrelation(DriverState& state, std::ostream& report) {
   const int32_t steps = state.Settings.ApproxSteps;
   const double r = NormalCorrelation(state, rho);
   report << "Normal method: NormalRho, ResultRho, ApproxSteps = " << quorv::Fixed(rho, 7, 4) << LineTail(r, steps)
-         << '\n';
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 
@@ -266,7 +268,7 @@ double MixtureMethodCorrelation(DriverState& state, std::ostream& report) {
   if (steps == 0) {
     const double r = ExactOutcome(state, MixtureMethodCross(ExactTablesOf(state), mp));
     report << "Mixture method: MatchProb, ResultRho, ApproxSteps = " << quorv::Fixed(a, 7, 4) << LineTail(r, steps)
-           << '\n';
+           << UnconvergedResultMark(state) << '\n';
     return r;
   }
   MomentSums& s = state.Sums;
@@ -276,7 +278,7 @@ double MixtureMethodCorrelation(DriverState& state, std::ostream& report) {
   varied.MarkVaried();
   const double r = GridCorrelation(state, steps, varied, varied);
   report << "Mixture method: MatchProb, ResultRho, ApproxSteps = " << quorv::Fixed(a, 7, 4) << LineTail(r, steps)
-         << '\n';
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 
@@ -287,7 +289,7 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   if (steps == 0) {
     const double r = ExactOutcome(state, BandsMethodCross(ExactTablesOf(state), nb));
     report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps)
-           << '\n';
+           << UnconvergedResultMark(state) << '\n';
     return r;
   }
   const BandSetting bands = SetBands(std::fabs(nb));
@@ -307,7 +309,8 @@ double BandsMethodCorrelation(DriverState& state, std::ostream& report) {
   state.Sums.Syy = mix(s1.Syy, s2.Syy);
   state.Sums.Sxy = mix(s1.Sxy, s2.Sxy);
   const double r = GridCorrelation(state, int64_t{steps} * steps, xs, ys);
-  report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps) << '\n';
+  report << "Bands method: NBands, ResultRho, ApproxSteps = " << quorv::Fixed(nb, 7, 4) << LineTail(r, steps)
+         << UnconvergedResultMark(state) << '\n';
   return r;
 }
 

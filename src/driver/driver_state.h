@@ -59,6 +59,8 @@ struct Marginals {
   std::unique_ptr<quorv::GenericRV> Y;
   double XMu = 0, XSigma = 0, YMu = 0, YSigma = 0;
   VarianceKind XVariance = VarianceKind::Finite, YVariance = VarianceKind::Finite;
+  /// Whether each rests on an integration that did not converge.
+  bool XMuUnconverged = false, XSigmaUnconverged = false, YMuUnconverged = false, YSigmaUnconverged = false;
   bool BothNormal = false;
 };
 
@@ -136,6 +138,9 @@ struct DriverState {
   std::shared_ptr<ExactTables> Exact;
   /// When the run began: a long loop shows its progress only once the run has gone on for a moment.
   std::chrono::steady_clock::time_point Started = std::chrono::steady_clock::now();
+  /// The library's count of unconverged integrations when the mode began: a
+  /// result line written after the count has grown is marked.
+  int64_t UnconvergedAtModeStart = 0;
 };
 
 }  // namespace duxel

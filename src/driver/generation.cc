@@ -7,6 +7,7 @@
 #include "driver/bivariate_methods.h"
 #include "driver/pair_generators.h"
 #include "driver/pair_text.h"
+#include "driver/unconverged_results.h"
 #include "driver/undefined_correlation.h"
 #include "families/continuous/gamma_family.h"
 #include "framework/number_string.h"
@@ -194,15 +195,27 @@ void GenerateSample(DriverState& state, std::ostream& data) {
   state.Stats = ComputePairStatistics(state.Settings.SampleSize, state.Sums, emitter.XVaries(), emitter.YVaries());
 }
 
+namespace {
+
+/// A moment of a marginal as the summary shows it, marked when it rests on an
+/// integration that did not converge.
+std::string MomentText(double value, bool unconverged) {
+  return quorv::NumberString(value) + (unconverged ? kUnconvergedMark : "");
+}
+
+}  // namespace
+
 void WriteSummary(const DriverState& state, std::ostream& out) {
   using quorv::NumberString;
   const PairStatistics& stats = state.Stats;
   const Marginals& m = state.M;
   out << "! Summary of random numbers generated:\n";
   out << "! SampleSize = " << quorv::IntegerString(state.Settings.SampleSize) << '\n';
-  out << "! X: Mu   = " << NumberString(m.XMu) << "; Sigma = " << NumberString(m.XSigma) << '\n';
+  out << "! X: Mu   = " << MomentText(m.XMu, m.XMuUnconverged) << "; Sigma = " << MomentText(m.XSigma, m.XSigmaUnconverged)
+      << '\n';
   out << "! X: Mean = " << NumberString(stats.MeanX) << "; SD =    " << NumberString(stats.SDX) << '\n';
-  out << "! Y: Mu   = " << NumberString(m.YMu) << "; Sigma = " << NumberString(m.YSigma) << '\n';
+  out << "! Y: Mu   = " << MomentText(m.YMu, m.YMuUnconverged) << "; Sigma = " << MomentText(m.YSigma, m.YSigmaUnconverged)
+      << '\n';
   out << "! Y: Mean = " << NumberString(stats.MeanY) << "; SD =    " << NumberString(stats.SDY) << '\n';
   out << "! r(XY) = " << CorrelationText(stats) << '\n';
   for (char which : {'X', 'Y'}) {

@@ -27,8 +27,10 @@
 #include "driver/replicates.h"
 #include "driver/run_record.h"
 #include "driver/search.h"
+#include "driver/unconverged_results.h"
 #include "driver/undefined_correlation.h"
 #include "driver/variables_run.h"
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/seed_file.h"
 #include "language/builder.h"
@@ -230,7 +232,7 @@ std::string FileTextFrom(const std::string& name, uintmax_t start) {
 /// Writes the run's record, made final on its own after the other outputs.
 void WriteRecord(const DriverState& state, const OutputTargets& targets, RunRecordInputs inputs, int exitStatus) {
   inputs.exitStatus = exitStatus;
-  inputs.sampleDone = exitStatus == quorv::kExitAnswered;
+  inputs.sampleDone = exitStatus == quorv::kExitAnswered || exitStatus == quorv::kExitUnconvergedResult;
   inputs.reportText = FileTextFrom(targets.report.name, targets.reportStart);
   OutputFile record;
   record.Open(*targets.record);
@@ -285,6 +287,9 @@ int RunDuxel(int argc, const char* const* argv) {
   const OutputTargets targets =
       ChooseOutputs(state->Settings, consoleMoved ? &consoleMoved->Data() : nullptr, options.json);
   RefuseOutputsOverInputs(state->Settings, targets);
+  // What the mode computes (a grid, a search, the draws) may rest on an
+  // integration that did not converge as well.
+  state->UnconvergedAtModeStart = quorv::Quorv().UnconvergedResults;
   try {
     DispatchMode(*state, targets);
   } catch (const quorv::RunEnded& ended) {
@@ -292,7 +297,7 @@ int RunDuxel(int argc, const char* const* argv) {
     if (targets.record) WriteRecord(*state, targets, recordInputs, ended.exitCode);
     throw;
   }
-  if (targets.record) WriteRecord(*state, targets, recordInputs, quorv::kExitAnswered);
+  const bool modeUnconverged = !UnconvergedResultMark(*state).empty();
 
   // The seed file was saved with the outputs, when they were made final.
   const quorv::SeedFileSettings& seeds = quorv::Quorv().SeedFile;
@@ -302,7 +307,18 @@ int RunDuxel(int argc, const char* const* argv) {
     seedOptions = "--seed " + std::to_string(*options.seed) + " --stream " + std::to_string(options.stream.value_or(0));
   }
   ShowClosingNotice(seedFileMoved ? seeds.Path : std::string(), seedOptions);
-  return quorv::kExitAnswered;
+  // Only the generating modes print Mu and Sigma.
+  int exitCode = quorv::kExitAnswered;
+  if (Generates(state->Settings.Mode) && SummaryRestsOnUnconverged(state->M)) {
+    quorv::WriteDiagnosticLine(std::string("The summary's values marked") + kUnconvergedMark +
+                               " rest on an integration that did not converge.");
+    exitCode = kExitUnconvergedResult;
+  } else if (modeUnconverged) {
+    quorv::WriteDiagnosticLine("The results of this run rest on an integration that did not converge (warned above).");
+    exitCode = kExitUnconvergedResult;
+  }
+  if (targets.record) WriteRecord(*state, targets, recordInputs, exitCode);
+  return exitCode;
 }
 
 }  // namespace duxel

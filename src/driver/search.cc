@@ -6,6 +6,7 @@
 
 #include "driver/attainable_range.h"
 #include "driver/bivariate_methods.h"
+#include "driver/unconverged_results.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "platform/exit_codes.h"
@@ -129,7 +130,7 @@ void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
     }
     if (std::fabs(r - d) <= settings.Tolerance) {
       report << "Search result: RhoController, ComputedRho = " << quorv::Fixed(settings.RhoController, 10, 5)
-             << quorv::Fixed(r, 8, 4) << '\n';
+             << quorv::Fixed(r, 8, 4) << UnconvergedResultMark(state) << '\n';
       return;
     }
   }

@@ -11,6 +11,7 @@
 #include "framework/inverse_guide.h"
 #include "framework/monotone_noise.h"
 #include "framework/probability_span.h"
+#include "numeric/midpoint.h"
 
 namespace quorv {
 
@@ -20,13 +21,13 @@ namespace quorv {
 /// it visits fix the bracket it ends with, however they are obtained.
 template <typename Reaches>
 HalvedBracket HalveBracket(double lo, double hi, double tolerance, Reaches&& reaches) {
-  double mid = (lo + hi) / 2;
+  double mid = Midpoint(lo, hi);
   while (std::fabs(hi - lo) > tolerance) {
     // Selects rather than branches: the answers are as good as random.
     bool up = reaches(mid);
     hi = up ? mid : hi;
     lo = up ? lo : mid;
-    mid = (lo + hi) / 2;
+    mid = Midpoint(lo, hi);
     // A bracket narrower than the spacing of doubles cannot shrink further.
     if (mid == lo || mid == hi) break;
   }

@@ -1,6 +1,7 @@
 #include "framework/generic_rv.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
@@ -60,6 +61,15 @@ double GenericRV::IthValue(int32_t) {
 double GenericRV::Minimum() { return Min; }
 
 double GenericRV::Maximum() { return Max; }
+
+bool GenericRV::AcceptSupport() {
+  if (!Initialized) return false;
+  if (std::isfinite(Min) && std::isfinite(Max) && std::isfinite(Max - Min)) return true;
+  // The family's name only: the parameters of such an object print as hundreds of digits.
+  Warn(3, "Tried to initialize " + Name.substr(0, Name.find('(')) + " distrib. whose range from Min to Max exceeds the largest double (1.8E308).");
+  Initialized = false;
+  return false;
+}
 
 void GenericRV::ClearCaches() {
   IntegralCache.Clear();

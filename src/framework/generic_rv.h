@@ -95,6 +95,12 @@ class GenericRV {
   /// while it holds more than QuantileProbabilitySpan (ResolveProbabilitySpan).
   double BisectionInverse(FunctionCode code, double target, double lo, double hi);
 
+  /// The rule every accepted object keeps: Min, Max and the width Max - Min
+  /// are doubles, so that every search, grid and draw over the support stays
+  /// in range. An initialised object that breaks it is refused here (level 3,
+  /// Initialized := false); the builder asks this of every object it makes.
+  bool AcceptSupport();
+
   /// Empties the three memo caches; the first step of every Init.
   void ClearCaches();
 

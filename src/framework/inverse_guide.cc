@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "numeric/midpoint.h"
+
 namespace quorv {
 namespace {
 
@@ -12,6 +14,10 @@ constexpr double kStepsPerRise = 256;
 constexpr double kTailRatio = 2;
 constexpr size_t kMaxNodes = 4096;
 constexpr double kEndInset = 1e-6;  // of the bracket: ten bisection tolerances
+// Halvings below one first cell. The finest width stops a finite cell long
+// before this; the bound holds where it cannot (a cell the doubles cannot
+// halve, a width that is not a number).
+constexpr int kMaxDepth = 64;
 
 /// The tail probability of a probability value: the smaller of v and 1 - v.
 double Tail(double v) { return std::min(v, 1 - v); }
@@ -26,10 +32,16 @@ bool InverseGuide::Build(const Operation& operation, double lo, double hi, doubl
   probability_ = probability;
   std::array<double, kFirstCells + 1> firstXs{};
   std::array<double, kFirstCells + 1> firstVs{};
+  // The cells are laid out as fractions of the width, which (unlike a
+  // multiple of it) stays a double wherever the width itself is one.
+  double width = hi - lo;
+  if (!std::isfinite(width)) return false;
   // The ends are set in a little: the bisection never evaluates lo or hi
   // themselves, and a family need not answer there.
-  double inset = (hi - lo) * kEndInset;
-  for (int i = 0; i <= kFirstCells; ++i) firstXs[static_cast<size_t>(i)] = lo + (hi - lo) * i / kFirstCells;
+  double inset = width * kEndInset;
+  for (int i = 0; i <= kFirstCells; ++i) {
+    firstXs[static_cast<size_t>(i)] = lo + width * (static_cast<double>(i) / kFirstCells);
+  }
   firstXs.front() = lo + inset;
   firstXs.back() = hi - inset;
   if (!(firstXs.front() > lo && firstXs.back() < hi && firstXs.front() < firstXs[1])) return false;
@@ -39,7 +51,7 @@ bool InverseGuide::Build(const Operation& operation, double lo, double hi, doubl
   xs_.push_back(firstXs[0]);
   vs_.push_back(firstVs[0]);
   for (size_t i = 0; i < kFirstCells; ++i) {
-    Refine(operation, firstXs[i], firstVs[i], firstXs[i + 1], firstVs[i + 1]);
+    Refine(operation, firstXs[i], firstVs[i], firstXs[i + 1], firstVs[i + 1], 0);
     xs_.push_back(firstXs[i + 1]);
     vs_.push_back(firstVs[i + 1]);
   }
@@ -62,14 +74,15 @@ bool InverseGuide::NeedsSplit(double xa, double va, double xb, double vb) const 
   return std::max(tailA, tailB) > kTailRatio * std::min(tailA, tailB);
 }
 
-void InverseGuide::Refine(const Operation& operation, double xa, double va, double xb, double vb) {
-  if (!NeedsSplit(xa, va, xb, vb)) return;
-  double xm = (xa + xb) / 2;
+void InverseGuide::Refine(const Operation& operation, double xa, double va, double xb, double vb, int depth) {
+  if (depth >= kMaxDepth || !NeedsSplit(xa, va, xb, vb)) return;
+  double xm = Midpoint(xa, xb);
+  if (!(xm > xa && xm < xb)) return;  // the doubles hold nothing between the ends
   double vm = operation(xm);
-  Refine(operation, xa, va, xm, vm);
+  Refine(operation, xa, va, xm, vm, depth + 1);
   xs_.push_back(xm);
   vs_.push_back(vm);
-  Refine(operation, xm, vm, xb, vb);
+  Refine(operation, xm, vm, xb, vb, depth + 1);
 }
 
 size_t InverseGuide::FirstReaching(double target) const {

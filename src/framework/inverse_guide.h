@@ -18,7 +18,8 @@ class InverseGuide {
   /// a probability, its tail probability by more than a factor 2) and it is
   /// wider than `finestWidth`. Values that fall back (rounding) are held at
   /// the last high. False when a value is not a number, nothing rises, or
-  /// the bracket is too narrow to set the ends in.
+  /// the bracket is too narrow to set the ends in or too wide for its width
+  /// to be a double.
   bool Build(const Operation& operation, double lo, double hi, double finestWidth, bool probability);
 
   /// A guess of the point where the operation reaches `target`: inverse
@@ -29,7 +30,8 @@ class InverseGuide {
   double Magnitude() const { return magnitude_; }
 
  private:
-  void Refine(const Operation& operation, double xa, double va, double xb, double vb);
+  /// Halves (xa, xb) while NeedsSplit, at most kMaxDepth times below a first cell.
+  void Refine(const Operation& operation, double xa, double va, double xb, double vb, int depth);
   bool NeedsSplit(double xa, double va, double xb, double vb) const;
   /// First node whose value reaches target; the node count when none does.
   size_t FirstReaching(double target) const;

@@ -13,6 +13,7 @@ namespace quorv {
 
 void Warn(uint8_t level, const std::string& message) {
   Quorv().LastWarning = level;
+  if (level == kNotConvergedLevel) ++Quorv().UnconvergedResults;
   WriteMessageLine("Warning from UQuorv1:");
   WriteMessageLine("  " + message);
 }

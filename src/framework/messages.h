@@ -9,8 +9,13 @@
 
 namespace quorv {
 
+/// The warning level of a numerical integration that did not converge (its
+/// last estimate is used).
+inline constexpr uint8_t kNotConvergedLevel = 6;
+
 /// Sets LastWarning to `level` and writes "Warning from UQuorv1:" and then
-/// "  " + message through WriteMessageLine. Never ends the run.
+/// "  " + message through WriteMessageLine; counts a kNotConvergedLevel
+/// warning in UnconvergedResults. Never ends the run.
 void Warn(uint8_t level, const std::string& message);
 
 /// Writes MessageIndent + text and a line end.

@@ -4,6 +4,7 @@
 
 #include "framework/generic_rv.h"
 #include "framework/messages.h"
+#include "framework/quantile_spread.h"
 #include "framework/quorv_state.h"
 #include "numeric/power_of.h"
 
@@ -12,6 +13,8 @@ namespace {
 
 /// Density put in place of an impossible observation in LnLikelihood.
 constexpr long double kFloorDensity = 1e-35L;
+/// The level of the warning that a moment does not exist.
+constexpr uint8_t kMomentMissing = 5;
 
 uint8_t& LastWarning() { return Quorv().LastWarning; }
 
@@ -72,8 +75,16 @@ double GenericRV::Variance() {
 }
 
 double GenericRV::SD() {
+  double variance = Variance();
   // A variance formed from raw moments can come out a rounding residue below 0.
-  return std::sqrt(std::fmax(Variance(), 0.0));
+  if (std::isfinite(variance)) return std::sqrt(std::fmax(variance, 0.0));
+  // Past 1e154 the square of the scale overflows although the deviation is a
+  // double: form it without squaring. A variance that is honestly infinite
+  // (its warning given) stays so.
+  bool wide = std::max(std::fabs(Min), std::fabs(Max)) > kLargestSquarableValue;
+  if (!wide || LastWarning() == kMomentMissing) return std::sqrt(variance);
+  double mean = Mean();
+  return QuantileSD(*this, mean);
 }
 
 double GenericRV::Skewness() {

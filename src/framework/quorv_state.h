@@ -47,6 +47,10 @@ struct QuorvState {
 
   RandomSource Random;
   uint8_t LastWarning = 0;
+  /// Warnings that an integration did not converge, since start-up. A caller
+  /// compares the count around a computation to know whether its value rests
+  /// on such an estimate (LastWarning keeps only the latest level).
+  int64_t UnconvergedResults = 0;
   std::string MessageIndent = "   ";
   NumericalConstants Constants;
   std::array<double, 21> LnOfInteger{};  // entry i holds ln i, i = 1..20

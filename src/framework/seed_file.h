@@ -22,7 +22,7 @@ std::string SeedDirectoryFrom(const std::string& environmentValue);
 /// seed directory; locks the first found for the rest of the run and loads it
 /// (setting SeedFileFound and Path in Quorv().SeedFile), or writes "Using
 /// default random number generator seeds." and keeps the default seeds. A
-/// seed file that another run holds halts at once (exit code 1), unless
+/// seed file that another run holds halts at once (kExitInputOutput), unless
 /// kSeedWaitVariable asks to wait.
 void SeedFileStartUp();
 

@@ -590,7 +590,11 @@ std::unique_ptr<GenericRV> DistributionFromParsedCommand(int familyIndex, const 
     return Failed();
   }
   std::unique_ptr<GenericRV> rv = rule.Build(command);
-  return rv ? std::move(rv) : Failed();
+  if (!rv) return Failed();
+  // Every level of a specification meets the support rule before a composite
+  // built on it sees it.
+  rv->AcceptSupport();
+  return rv;
 }
 
 std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {

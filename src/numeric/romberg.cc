@@ -38,7 +38,9 @@ void Trapzd(double a, double b, double& s, int n, int32_t& pointCount, FuncObj& 
     sum += func.Eval(x);
     x += del;
   }
-  s = 0.5 * (s + (b - a) * sum / t);
+  // t is a power of two, so sum / t is exact and the product is the one
+  // (b - a) * sum / t would give, without overflowing first on a wide range.
+  s = 0.5 * (s + (b - a) * (sum / t));
   pointCount *= 2;
 }
 
@@ -76,9 +78,17 @@ void PolInt(std::span<const double> xa, std::span<const double> ya, double x, lo
       const double w = c[iu + 1] - d[iu];
       double den = ho - hp;
       if (den == 0) HaltInFuncObj("Divided by zero in PolInt.");
+      const double gap = den;
       den = w / den;
-      d[iu] = hp * den;
-      c[iu] = ho * den;
+      if (std::isfinite(den)) {
+        d[iu] = hp * den;
+        c[iu] = ho * den;
+      } else {
+        // Estimates near the largest double over a gap of small steps: the
+        // quotient alone overflows, the scaled products do not.
+        d[iu] = hp * w / gap;
+        c[iu] = ho * w / gap;
+      }
     }
     // Take the path through the tableau that stays closest to x; with the
     // 0-based ns the 1-based test 2·ns < N − m reads 2·(ns + 1) < n − m.

@@ -14,9 +14,9 @@ inline constexpr int kExitInvalidInput = 1;
 /// The command line: an unknown or repeated option, a bad option value, not
 /// exactly one control-file name.
 inline constexpr int kExitUsage = 2;
-/// A numerical step cannot continue: a default of the library that is not
-/// defined for the distribution, an integration that cannot be done.
-inline constexpr int kExitNumerical = 3;
+/// The run wrote its outputs, but a value it printed rests on a numerical
+/// integration that did not converge (marked where it is printed).
+inline constexpr int kExitUnconvergedResult = 3;
 /// The correlation asked for cannot be had: not attainable with these
 /// marginals and this structure, or undefined (a marginal with no variance).
 inline constexpr int kExitCorrelation = 4;
@@ -25,7 +25,11 @@ inline constexpr int kExitSearchStopped = 5;
 /// A file or stream cannot be read or written: an output file, standard
 /// output, the seed file, the end of standard input during a question.
 inline constexpr int kExitInputOutput = 6;
+/// A numerical step cannot continue, so nothing was computed: a default of
+/// the library that is not defined for the distribution, an integration or
+/// interpolation that cannot be done.
+inline constexpr int kExitNumerical = 7;
 /// A failure of the program itself (an unexpected exception).
-inline constexpr int kExitInternal = 7;
+inline constexpr int kExitInternal = 8;
 
 }  // namespace quorv

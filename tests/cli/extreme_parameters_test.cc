@@ -21,6 +21,9 @@ struct RefusedRun {
   std::string reason;  // in the warning on standard error
 };
 
+/// The refusal of a support whose ends or width leave the double range.
+constexpr const char* kWidthBeyond = "whose range from Min to Max exceeds the largest double (1.8E308)";
+
 TEST(ExtremeParametersCliTest, ParametersPastTheNumericsEndTheRunNamingTheLimit) {
   const std::vector<RefusedRun> runs = {
       {"RNGamma(1e15,1)\nNormal(0,1)\nNOR\nGEN\n0.5 200\n", "N > 1e7"},
@@ -29,6 +32,19 @@ TEST(ExtremeParametersCliTest, ParametersPastTheNumericsEndTheRunNamingTheLimit)
       {"RNGamma(1e-5,1)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "over 1e-6 of its mass below 1e-8"},
       {"Exponential(4.9e-324)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "largest draw, 43.67 / Rate, above 1.8e308"},
       {"LogNormal(0,50)\nNormal(0,1)\nNOR\nGEN\n0.5 5\n", "Mu + Sigma^2 above 709"},
+      // Supports whose width is no double: they wrote Inf as data with exit 0,
+      // and LIM and COM said "zero variance on the grid".
+      {"Rayleigh(1e308)\nNormal(0,1)\nNOR\nGEN\n0.5 500\n", kWidthBeyond},
+      {"Laplace(0,1e308)\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
+      {"Logistic(0,1e308)\nNormal(0,1)\nNOR\nLIM\n10\n", kWidthBeyond},
+      {"ExtremeVal(0,1e308)\nNormal(0,1)\nNOR\nCOM\n0.5 10\n", kWidthBeyond},
+      {"Cauchy(0,1e306)\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
+      {"ConvolutionIID(2,Uniform(0,1e308))\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
+      {"ConvolutionIID(3,Exponential(2.5e-307))\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
+      {"Convolution(Uniform(1e308,1.7e308),Uniform(1e308,1.7e308))\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
+      // It wrote only 0, a value the distribution never takes.
+      {"Mixture(0.5,Uniform(1e307,1.7e308),Uniform(-1.7e308,-1e307))\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
+      {"Uniform(-1e308,1e308)\nNormal(0,1)\nNOR\nGEN\n0.5 50\n", kWidthBeyond},
   };
   for (const RefusedRun& run : runs) {
     SCOPED_TRACE(run.control);
@@ -45,8 +61,10 @@ TEST(ExtremeParametersCliTest, HugeAndTinyScalesGenerateWithFiniteSummaries) {
   // Values whose squares overflow: the summary shows the distributions' own
   // Sigma and a sample SD that is not 0, never Inf or NaN. (Tiny scales such
   // as 1e-170 are summed as well, but the compact form writes them as 0.)
-  for (const char* x : {"Normal(0,1e155)", "Uniform(-1e308,1e308)", "Exponential(1e-300)", "Gamma(2,1e-300)",
-                        "LogNormal(700,1)"}) {
+  for (const char* x : {"Normal(0,1e155)", "Uniform(-8e307,8e307)", "Exponential(1e-300)", "Gamma(2,1e-300)",
+                        "LogNormal(700,1)", "Laplace(0,1e300)", "Logistic(0,1e300)", "Rayleigh(1e300)",
+                        "ExtremeVal(0,1e300)", "Weibull(1e300,1,0)", "OrdExp(1,3,1e-300)",
+                        "Mixture(0.5,Normal(0,1e300),Normal(0,1))", "Convolution(Normal(0,1e300),Normal(0,1))"}) {
     SCOPED_TRACE(x);
     CliSandbox box;
     box.Write("t.In", std::string(x) + "\nNormal(0,1)\nNOR\nGEN\n0.5 50\n");
@@ -57,6 +75,43 @@ TEST(ExtremeParametersCliTest, HugeAndTinyScalesGenerateWithFiniteSummaries) {
       EXPECT_THAT(report, Not(HasSubstr(bad))) << report;
     }
     EXPECT_THAT(box.Read("t.Dat"), Not(HasSubstr("Inf")));
+  }
+}
+
+TEST(ExtremeParametersCliTest, SupportsWiderThanTheGuidesCellsFindTheirLimits) {
+  // The inverse's guide table multiplied the width by its cell index and
+  // overflowed; its refinement then split an infinite cell forever (SIGSEGV,
+  // an empty report). The correlation limits do not depend on the scale: each
+  // must give what the same family at an ordinary scale gives.
+  struct ScaledRun {
+    const char* huge;
+    const char* ordinary;
+  };
+  const std::vector<ScaledRun> runs = {
+      {"Gamma(3,1e-306)", "Gamma(3,1)"},
+      {"RNGamma(2.5,1e-305)", "RNGamma(2.5,1)"},
+      {"OrdExp(1,3,1e-306)", "OrdExp(1,3,1)"},
+      {"Mixture(0.5,Normal(0,1e306),Normal(0,1))", "Mixture(0.5,Normal(0,1e6),Normal(0,1))"},
+      {"Mixture(0.5,Uniform(0,1e307),Uniform(0,1))", "Mixture(0.5,Uniform(0,1e7),Uniform(0,1))"},
+      {"Convolution(Uniform(0,1e307),Uniform(0,1))", "Convolution(Uniform(0,1e7),Uniform(0,1))"},
+      {"ConvolutionIID(2,Uniform(0,1e307))", "ConvolutionIID(2,Uniform(0,1))"},
+      {"Order(1,Normal(0,1e306),Uniform(0,1))", nullptr},
+      {"OrderIID(2,3,Normal(0,1e306))", "OrderIID(2,3,Normal(0,1))"},
+      {"OrdBinary(1,2,Normal(0,1e306),2,Normal(0,1))", nullptr},
+  };
+  for (const ScaledRun& run : runs) {
+    SCOPED_TRACE(run.huge);
+    CliSandbox box;
+    box.Write("t.In", std::string(run.huge) + "\nNormal(0,1)\nNOR\nLIM\n10\n");
+    const testing::CliResult result = box.Run({"!t"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::string report = box.Read("t.Dux");
+    EXPECT_THAT(report, HasSubstr("Maximum correlation, ApproxSteps = "));
+    if (run.ordinary == nullptr) continue;  // a mixture of scales: no ordinary twin
+    CliSandbox twin;
+    twin.Write("t.In", std::string(run.ordinary) + "\nNormal(0,1)\nNOR\nLIM\n10\n");
+    ASSERT_EQ(twin.Run({"!t"}).exitCode, 0);
+    EXPECT_EQ(report, twin.Read("t.Dux"));
   }
 }
 

@@ -1,6 +1,6 @@
-// The basic and gamma families at the ends of the double range: what each
-// refuses at Init and why, and that what it accepts has the right moments
-// and quantiles although their squares overflow or underflow.
+// Families at the ends of the double range: what each refuses at Init and
+// why, and that what it accepts has the right moments and quantiles although
+// their squares overflow or underflow.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,7 @@ struct RefusalCase {
 
 TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
   const std::string gammaMass = "over 1e-6 of its mass below 1e-8, where its support starts";
+  const std::string kWidthBeyond = "whose range from Min to Max exceeds the largest double (1.8E308)";
   const std::vector<RefusalCase> cases = {
       // Ranges and deviations too small to scale a quantile, or too small
       // beside their location to resolve one.
@@ -63,6 +64,22 @@ TEST_F(ExtremeParametersTest, RefusedAtInitWithTheLimitNamed) {
       {"LogNormal(-800,1)", "Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709"},
       {"LogNormal(0,1e-13)", "Sigma below 1e-12 * max(1, |Mu|)"},
       {"LogNormal(100,1e-11)", "Sigma below 1e-12 * max(1, |Mu|)"},
+      // Supports whose ends or width leave the double range: every search,
+      // grid and draw over them would meet Inf.
+      {"Uniform(-1e308,1e308)", kWidthBeyond},
+      // A draw maps the exponential deviate 43.67, past the upper bound's 18.4.
+      {"Weibull(5e306,1,0)", "its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308"},
+      {"Weibull(2e305,0.5,0)", "its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308"},
+      {"Rayleigh(1e308)", kWidthBeyond},
+      {"Laplace(0,1e308)", kWidthBeyond},
+      {"Logistic(0,1e308)", kWidthBeyond},
+      {"Logistic(0,1e307)", kWidthBeyond},
+      {"ExtremeVal(0,1e308)", kWidthBeyond},
+      {"Cauchy(0,1e306)", kWidthBeyond},
+      {"ConvolutionIID(2,Uniform(0,1e308))", kWidthBeyond},
+      {"ConvolutionIID(3,Exponential(2.5e-307))", kWidthBeyond},
+      {"Convolution(Uniform(1e308,1.7e308),Uniform(1e308,1.7e308))", kWidthBeyond},
+      {"Mixture(0.5,Uniform(1e307,1.7e308),Uniform(-1.7e308,-1e307))", kWidthBeyond},
   };
   for (const RefusalCase& c : cases) {
     std::unique_ptr<GenericRV> rv;
@@ -86,11 +103,20 @@ TEST_F(ExtremeParametersTest, ScalesWhoseVarianceLeavesTheRangeKeepAFiniteSD) {
       {"Normal(0,1e155)", 0, 1e155},
       {"Normal(-3e300,1e300)", -3e300, 1e300},
       {"Normal(0,1e-170)", 0, 1e-170},
-      {"Uniform(-1e308,1e308)", 0, 5.773502691896258e307},  // 2e308 / sqrt(12)
+      {"Uniform(-8e307,8e307)", 0, 4.618802153517006e307},  // python3: 1.6e308 / 12**0.5
+      // python3: math.sqrt(2) * 1e300; math.pi / math.sqrt(3) * 1e300;
+      // math.sqrt(math.pi / 2) * 1e300, math.sqrt(2 - math.pi / 2) * 1e300;
+      // 0.577216e300 (the family's mean takes Euler's constant to six
+      // places), math.pi / math.sqrt(6) * 1e300
+      {"Laplace(0,1e300)", 0, 1.4142135623730952e300},
+      {"Logistic(0,-1e300)", 0, 1.8137993642342178e300},
+      {"Rayleigh(1e300)", 1.2533141373155002e300, 6.5513637756203364e299},
+      {"ExtremeVal(0,1e300)", 5.77216e299, 1.2825498301618642e300},
+      {"Weibull(1e300,1,0)", 1e300, 1e300},
       {"Uniform(0,1e-300)", 5e-301, 2.886751345948129e-301},
       {"Exponential(1e-300)", 1e300, 1e300},
       {"Exponential(1e300)", 1e-300, 1e-300},
-      {"Gamma(2,1e-300)", 2e300, 1.4142135623730951e300},
+      {"Gamma(2,1e-300)", 2e300, 1.4142135623730952e300},
       {"RNGamma(4.5,1e-200)", 4.5e200, 2.1213203435596424e200},
       // python3: math.exp(700.5), math.exp(701) * math.sqrt(-math.expm1(-1))
       {"LogNormal(700,1)", 1.6721859620674984e304, 2.1919556958112571e304},
@@ -100,6 +126,28 @@ TEST_F(ExtremeParametersTest, ScalesWhoseVarianceLeavesTheRangeKeepAFiniteSD) {
     ASSERT_TRUE(rv && rv->Initialized) << c.text;
     EXPECT_NEAR(rv->Mean(), c.mean, 1e-12 * std::fabs(c.mean)) << c.text;
     EXPECT_NEAR(rv->SD(), c.sd, 1e-12 * c.sd) << c.text;
+  }
+}
+
+TEST_F(ExtremeParametersTest, CompositesWhoseVarianceOverflowsFormTheirSDWithoutSquaring) {
+  // Their moments are numerical: the SD comes from the quantiles in units of
+  // the deviation. Relative tolerance 2e-6: the integrator's 1e-7 per piece
+  // and the tails beyond 1e-8 that the support leaves out.
+  const std::vector<MomentCase> cases = {
+      // python3: math.sqrt(0.5) * 1e300
+      {"Mixture(0.5,Normal(0,1e300),Normal(0,1))", 0, 7.0710678118654757e299},
+      // python3: 1e300 * math.sqrt(1 / 6 - 1 / 16)
+      {"Mixture(0.5,Uniform(0,1e300),Uniform(0,1))", 2.5e299, 3.227486121839514e299},
+      {"Convolution(Normal(0,1e300),Normal(0,1))", 0, 1e300},
+      // The least of three exponentials of rate 1e-300 is exponential of rate 3e-300.
+      {"OrdExp(1,3,1e-300)", 1 / 3e-300, 1 / 3e-300},
+  };
+  for (const MomentCase& c : cases) {
+    std::unique_ptr<GenericRV> rv;
+    CapturedStderr([&] { rv = DistributionFromText(c.text); });
+    ASSERT_TRUE(rv && rv->Initialized) << c.text;
+    EXPECT_NEAR(rv->Mean(), c.mean, 2e-6 * c.sd) << c.text;
+    EXPECT_NEAR(rv->SD(), c.sd, 2e-6 * c.sd) << c.text;
   }
 }
 
@@ -132,18 +180,18 @@ TEST_F(ExtremeParametersTest, OrdinarySDsAreTheRootOfTheVarianceAsBefore) {
 }
 
 TEST_F(ExtremeParametersTest, UniformWiderThanTheLargestDoubleHasItsQuantiles) {
-  // Max - Min = 2e308 overflows a double; the quantiles, the CDF and the
-  // density must still be those of the uniform distribution.
-  std::unique_ptr<GenericRV> rv = DistributionFromText("Uniform(-1e308,1e308)");
+  // Max - Min = 1.7e308 is still a double; the quantiles, the CDF and the
+  // density must be those of the uniform distribution.
+  std::unique_ptr<GenericRV> rv = DistributionFromText("Uniform(-8.5e307,8.5e307)");
   ASSERT_TRUE(rv && rv->Initialized);
-  EXPECT_EQ(rv->InverseCDF(0), -1e308);
-  EXPECT_EQ(rv->InverseCDF(1), 1e308);
-  EXPECT_DOUBLE_EQ(rv->InverseCDF(0.75), 5e307);
-  EXPECT_DOUBLE_EQ(rv->CDF(5e307), 0.75);
-  EXPECT_DOUBLE_EQ(static_cast<double>(rv->PDF(0)), 5e-309);
+  EXPECT_EQ(rv->InverseCDF(0), -8.5e307);
+  EXPECT_EQ(rv->InverseCDF(1), 8.5e307);
+  EXPECT_DOUBLE_EQ(rv->InverseCDF(0.75), 4.25e307);
+  EXPECT_DOUBLE_EQ(rv->CDF(4.25e307), 0.75);
+  EXPECT_DOUBLE_EQ(static_cast<double>(rv->PDF(0)), 1 / 1.7e308);
   for (int i = 0; i < 100; ++i) {
     const double x = rv->Random();
-    ASSERT_TRUE(x >= -1e308 && x <= 1e308) << x;
+    ASSERT_TRUE(x >= -8.5e307 && x <= 8.5e307) << x;
   }
 }
 

@@ -152,6 +152,21 @@ SweepFactory Nested(std::string pattern) {
   };
 }
 
+// Scales from where squares overflow (1e155) to the largest double, and rates
+// from 1e-300 to where 1/Rate times a tail quantile leaves the double range.
+const SweepAxis kHugeScales = Values({1e150, 1e154, 1e155, 1e200, 1e300, 1e305, 1e306, 1e307, 1e308, 1.7e308});
+const SweepAxis kTinyRates = Values({1e-300, 1e-303, 1e-305, 1e-306, 1e-307, 2.5e-307});
+// The same within what Normal and Exponential accept (13.3 Sigma and 43.67 /
+// Rate inside the double range), for composites over them: a composite ends
+// the run on a basis that its own Init refused.
+const SweepAxis kHugeNormalScales = Values({1e150, 1e154, 1e155, 1e200, 1e300, 1e305, 1e306, 1e307});
+const SweepAxis kTinyExponentialRates = Values({1e-300, 1e-303, 1e-305, 1e-306, 2.5e-307});
+// Ends from where the width of a support on both sides of 0 is still a double to where it is not.
+const SweepAxis kNearLargest = Values({2e307, 5e307, 8e307, 9e307, 1e308, 1.7e308});
+// Quantiles near the ends of supports this wide come from searches whose
+// resolution is 1e-7 of a width dominated by the wide part.
+constexpr double kWideSearch = 1e-6;
+
 // Order statistics: indices and sizes from below 1 to past the largest sample.
 const SweepAxis kOrderIndices = Values({-1, 0, 1, 2, 3, 4});
 const SweepAxis kScales = Values({1e-3, 1, 1e3});
@@ -310,6 +325,41 @@ std::vector<SweepCase> AllSweeps() {
        Nested("OrdExp({},{},{})")},
       {"OrdBinary", {Values({0, 1, 3, 8, 260, 261}), Values({0, 1, 4, 130, 131}), Values({1, 4, 130})},
        Nested("OrdBinary({},{},Normal(0,1),{},Exponential(1))")},
+      // Every family with a scale or a rate at the ends of the double range:
+      // refused at Init where the support, its width or a draw would leave it.
+      {"UniformHuge", {kHugeScales}, Nested("Uniform(-{},1)")},
+      {"NormalHuge", {kHugeScales}, Nested("Normal(0,{})"), kNormalQuantile},
+      {"LaplaceHuge", {kHugeScales}, Nested("Laplace(0,{})")},
+      {"LogisticHuge", {kHugeScales}, Nested("Logistic(0,{})")},
+      {"CauchyHuge", {kHugeScales}, Nested("Cauchy(0,{})")},
+      {"RayleighHuge", {kHugeScales}, Nested("Rayleigh({})")},
+      {"ExtremeValHuge", {kHugeScales}, Nested("ExtremeVal(0,{})")},
+      {"WeibullHuge", {kHugeScales, Values({0.5, 1, 2})}, Nested("Weibull({},{},0)")},
+      {"TriangularHuge", {kHugeScales}, Nested("Triangular(-{},1)")},
+      {"ExGaussianHuge", {kHugeScales, Values({1, 1e-300})}, Nested("ExGaussian(0,{},{})")},
+      {"LinearTransHuge", {kHugeScales}, Nested("LinearTrans(Normal(0,1),{},0)"), kNormalQuantile},
+      {"ExponentialTiny", {kTinyRates}, Nested("Exponential({})")},
+      {"GammaTiny", {Values({1, 3, 30}), kTinyRates}, Nested("Gamma({},{})")},
+      {"RNGammaTiny", {Values({0.5, 2.5, 30}), kTinyRates}, Nested("RNGamma({},{})")},
+      {"ExpSumTiny", {Values({1e-150, 1e-300, 1e-305, 2.5e-307}), Values({1, 1e-150, 1e-300})}, Nested("ExpSum({},{})")},
+      {"OrdExpTiny", {Values({1, 3}), kTinyExponentialRates}, Nested("OrdExp({},3,{})")},
+      {"TriangularGHuge", {kHugeScales}, Nested("TriangularG(-{},0,1)")},
+      {"ExGaussRatHuge", {kHugeScales, Values({1e-3, 1, 1e3})}, Nested("ExGaussRat(0,{},{})")},
+      {"ExpSumTTiny", {kTinyRates, Values({1, 1e-300})}, Nested("ExpSumT({},{},1)")},
+      {"PGMTiny", {Values({1e-3, 1e-300, 1e-305, 2.5e-307}), Values({2, 1e300})}, Nested("PGM(1,3,{},1,{})")},
+      {"TruncatedPHuge", {kHugeNormalScales}, Nested("TruncatedP(Normal(0,{}),0.1,0.9)"), kWideSearch},
+      {"MixtureHuge", {kHugeNormalScales}, Nested("Mixture(0.5,Normal(0,{}),Normal(0,1))"), kWideSearch},
+      {"MixtureUniformHuge", {kHugeScales}, Nested("Mixture(0.5,Uniform(0,{}),Uniform(0,1))"), kWideSearch},
+      {"MixtureBothSidesHuge", {kNearLargest, kNearLargest}, Nested("Mixture(0.5,Uniform(1e307,{}),Uniform(-{},-1e307))"),
+       kWideSearch},
+      {"ConvolutionHuge", {kHugeNormalScales}, Nested("Convolution(Normal(0,{}),Normal(0,1))"), kWideSearch},
+      {"ConvolutionUniformHuge", {kHugeScales}, Nested("Convolution(Uniform(0,{}),Uniform(0,1))"), kWideSearch},
+      {"ConvolutionIIDHuge", {kHugeScales}, Nested("ConvolutionIID(2,Uniform(0,{}))"), kWideSearch},
+      {"ConvolutionIIDTiny", {kTinyExponentialRates}, Nested("ConvolutionIID(3,Exponential({}))"), kWideSearch},
+      {"OrderHuge", {kHugeNormalScales}, Nested("Order(1,Normal(0,{}),Uniform(0,1))"), kWideSearch},
+      {"OrderIIDHuge", {kHugeNormalScales}, Nested("OrderIID(2,3,Normal(0,{}))"), kWideSearch},
+      {"OrdBinaryHuge", {kHugeNormalScales}, Nested("OrdBinary(1,2,Normal(0,{}),2,Normal(0,1))"), kWideSearch},
+      {"TruncatedHuge", {kHugeNormalScales}, Nested("Truncated(Normal(0,{}),-1e150,1e150)"), kWideSearch},
       {"ConvolutionDiscrete", {Values({1, 10, 1000}), Values({0.1, 10, 1000})}, Nested("Convolution(Binomial({},0.3),Poisson({}))"),
        1e-6, true},
       {"ConvolutionIIDConstant", {Values({2, 20}), Values({-1e3, 0, 0.1})}, Nested("ConvolutionIID({},Constant({}))"), 1e-6,

@@ -34,7 +34,10 @@ TEST(FuzzCorpusTest, EveryCaseRunsThroughItsTarget) {
     void (*run)(const uint8_t*, size_t);
   };
   const Target targets[] = {
-      {"specification", BuildFromText}, {"control_file", ReadControlFileBytes}, {"seed_file", LoadSeedFileBytes}};
+      {"specification", BuildFromText},
+      {"evaluation", EvaluateFromText},
+      {"control_file", ReadControlFileBytes},
+      {"seed_file", LoadSeedFileBytes}};
   for (const Target& t : targets) {
     const std::vector<fs::path> files = CorpusOf(t.folder);
     EXPECT_FALSE(files.empty()) << t.folder;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,28 @@ void BuildFromText(const uint8_t* data, size_t size) {
   run.Ran([&] {
     std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(text);
     if (rv && rv->Initialized && rv->Name.empty()) Broken("a built distribution has no name");
+  });
+}
+
+void EvaluateFromText(const uint8_t* data, size_t size) {
+  QuietRun run;
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  constexpr double kProbabilities[] = {0, 1e-8, 0.25, 0.5, 0.9, 1 - 1e-8, 1};
+  constexpr int kDraws = 100;
+  run.Ran([&] {
+    std::unique_ptr<quorv::GenericRV> rv = quorv::DistributionFromText(text);
+    if (!rv || !rv->Initialized || size > kLargestEvaluatedText) return;
+    if (!std::isfinite(rv->Min) || !std::isfinite(rv->Max) || !std::isfinite(rv->Max - rv->Min)) {
+      Broken("an accepted distribution has a support or width that is no double");
+    }
+    for (double p : kProbabilities) {
+      if (!std::isfinite(rv->InverseCDF(p))) Broken("a quantile is not finite");
+    }
+    if (std::isnan(rv->Mean())) Broken("the mean is NaN");
+    if (std::isnan(rv->SD())) Broken("the SD is NaN");
+    for (int i = 0; i < kDraws; ++i) {
+      if (!std::isfinite(rv->Random())) Broken("a draw is not finite");
+    }
   });
 }
 

@@ -12,6 +12,16 @@ namespace duxel::fuzz {
 /// DistributionFromText on the bytes as a specification text.
 void BuildFromText(const uint8_t* data, size_t size);
 
+/// DistributionFromText on the bytes, and on an accepted object a few
+/// quantiles, the mean and SD and 100 draws: the support, the quantiles and
+/// the draws must be finite, the mean and SD never NaN. Texts longer than
+/// kLargestEvaluatedText are only built, so that one input's work stays
+/// bounded (a long composite integrates for seconds per moment).
+void EvaluateFromText(const uint8_t* data, size_t size);
+
+/// The longest specification EvaluateFromText evaluates.
+inline constexpr size_t kLargestEvaluatedText = 160;
+
 /// ReadControlFile on the bytes as the content of a control file.
 void ReadControlFileBytes(const uint8_t* data, size_t size);
 

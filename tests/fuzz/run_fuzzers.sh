@@ -10,7 +10,7 @@ root="$PWD"
 seconds="${1:-60}"
 build="$root/build/fuzz"
 status=0
-for target in specification control_file seed_file; do
+for target in specification evaluation control_file seed_file; do
   found="$build/found/$target"
   artifacts="$build/artifacts/$target/"
   work="$build/work/$target"

@@ -6,6 +6,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -68,6 +69,8 @@ double ExtremeValRV::Variance() {
   double spread = std::numbers::pi * Beta;
   return spread * spread / 6;
 }
+
+double ExtremeValRV::SD() { return StandardDeviation(Variance(), std::numbers::pi * Beta / std::sqrt(6.0)); }
 
 double ExtremeValRV::Kurtosis() { return kKurtosis; }
 

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <numbers>
 
 #include "families/continuous/closed_forms.h"
 #include "families/continuous/location_scale_family.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -66,6 +68,7 @@ double LaplaceRV::InverseCDF(double p) {
 
 double LaplaceRV::Mean() { return Location; }
 double LaplaceRV::Variance() { return 2 * Scale * Scale; }
+double LaplaceRV::SD() { return StandardDeviation(Variance(), std::numbers::sqrt2 * Scale); }
 double LaplaceRV::RelSkewness() { return kRelSkewness; }
 double LaplaceRV::Kurtosis() { return kKurtosis; }
 

@@ -22,6 +22,8 @@ class WeibullRV : public GenericRV {
   double Random() override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -79,6 +81,8 @@ class LaplaceRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -103,6 +107,8 @@ class LogisticRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -150,6 +156,8 @@ class RayleighRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
@@ -173,6 +181,8 @@ class ExtremeValRV : public GenericRV {
   double InverseCDF(double p) override;
   double Mean() override;
   double Variance() override;
+  /// Formed without squaring where the variance leaves the double range.
+  double SD() override;
   double Kurtosis() override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;

@@ -6,6 +6,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -66,6 +67,10 @@ double LogisticRV::Mean() { return Mu; }
 double LogisticRV::Variance() {
   double spread = std::numbers::pi * Beta;
   return spread * spread / 3;
+}
+
+double LogisticRV::SD() {
+  return StandardDeviation(Variance(), std::numbers::pi * (Beta * BetaSign) * std::numbers::inv_sqrt3);
 }
 
 double LogisticRV::RelSkewness() { return kRelSkewness; }

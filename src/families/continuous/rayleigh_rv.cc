@@ -6,6 +6,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -67,6 +68,7 @@ double RayleighRV::InverseCDF(double p) {
 
 double RayleighRV::Mean() { return std::sqrt(std::numbers::pi / 2) * Sigma; }
 double RayleighRV::Variance() { return (2 - std::numbers::pi / 2) * SigmaSq; }
+double RayleighRV::SD() { return StandardDeviation(Variance(), std::sqrt(2 - std::numbers::pi / 2) * Sigma); }
 double RayleighRV::RelSkewness() { return kRelSkewness; }
 double RayleighRV::Kurtosis() { return kKurtosis; }
 

@@ -8,6 +8,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "framework/spread.h"
 #include "language/family_table.h"
 
 namespace quorv {
@@ -48,6 +49,14 @@ bool WeibullRV::Init(double scale, double power, double origin) {
   long double max = WeibullQuantile(scale, power, origin, UpperTailProb());
   if (!(std::fabs(max) <= DBL_MAX)) {
     Warn(3, "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
+    return false;
+  }
+  // Random maps the largest exponential deviate, which lies beyond the upper
+  // bound, through the same power: it must stay a double too.
+  long double largestDraw =
+      origin + scale * SaturatingPower(kLargestExponentialDeviate, 1 / static_cast<long double>(power));
+  if (!(std::fabs(largestDraw) <= DBL_MAX)) {
+    Warn(3, "Tried to initialize Weibull with its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308.");
     return false;
   }
   if (!SupportHasWidth(origin, static_cast<double>(max), "Weibull")) return false;
@@ -102,6 +111,14 @@ double WeibullRV::Mean() {
 double WeibullRV::Variance() {
   long double scale = Scale * std::exp(LnGammaOfPower(1));
   return Representable(scale * scale * RatioExcess(2), "Weibull variance too large to represent.");
+}
+
+double WeibullRV::SD() {
+  // The variance in extended precision cannot overflow; only its double can.
+  long double scale = Scale * std::exp(LnGammaOfPower(1));
+  long double e2 = RatioExcess(2);
+  return StandardDeviation(static_cast<double>(scale * scale * e2),
+                           Representable(scale * std::sqrt(e2), "Weibull SD too large to represent."));
 }
 
 double WeibullRV::RelSkewness() {

@@ -106,7 +106,7 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 
 [[noreturn]] void StopMixedConvolution() {
   WriteMessageLine("Quorv cannot yet compute PDFs for mixed convolutions.");
-  EndRun(kExitNumerical);
+  EndRun(kExitNumerical);  // nothing was computed: not a normal end
 }
 
 }  // namespace

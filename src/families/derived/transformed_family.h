@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "framework/generic_rv.h"
+#include "framework/quantile_spread.h"
 
 namespace quorv {
 
 /// Magnitudes beyond this are refused as bounds of a transformed
 /// distribution: the square of a value must stay a double, or its variance
 /// (and every correlation formed with it) would overflow.
-inline constexpr double kLargestTransformedValue = 1e154;
+inline constexpr double kLargestTransformedValue = kLargestSquarableValue;
 
 /// What the five transformed families share: the owned basis, the map g with
 /// its inverse and the stretch of the density, and every operation written

@@ -364,7 +364,8 @@ TEST_F(ConvolutionFamilyTest, DiscreteBasesWithoutValuesOrTooManyPairsAreRefused
 }
 
 // A continuous and a discrete basis: Init, Mean and Random work; the density
-// and the CDF stop the run with the mixed-convolutions message.
+// and the CDF stop the run with the mixed-convolutions message and exit code
+// 1: it computed nothing.
 TEST_F(ConvolutionFamilyTest, ContinuousWithDiscreteStopsAtItsDensity) {
   std::unique_ptr<ConvolutionRV> rv = Convolved(Built("Normal(0,1)"), testing::MakeDiscreteTableRV());
   ASSERT_TRUE(rv->Initialized);
