@@ -14,6 +14,8 @@ void ShowBanner();
 /// The banner again, an empty line and the closing notice; when the run
 /// rewrote a seed file (its path given), the notice says so and how to
 /// repeat the run.
-void ShowClosingNotice(const std::string& movedSeedFile = "");
+/// A run from --seed names the options that repeat it (`seedOptions`) instead
+/// of the seed file.
+void ShowClosingNotice(const std::string& movedSeedFile = "", const std::string& seedOptions = "");
 
 }  // namespace duxel

@@ -13,6 +13,7 @@
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "platform/exit_codes.h"
 #include "platform/console.h"
 
 namespace duxel {
@@ -28,7 +29,8 @@ double ResolvedVariance(double variance, bool varies) { return varies && varianc
 void RequireGridVariances(const PairStatistics& stats) {
   for (auto [spread, name] : {std::pair{stats.SDX, "X"}, std::pair{stats.SDY, "Y"}}) {
     if (spread == 0) {
-      HaltRun(std::string("The ") + name + " distribution has zero variance on the grid, so its correlation is undefined.");
+      HaltRun(std::string("The ") + name + " distribution has zero variance on the grid, so its correlation is undefined.",
+              quorv::kExitCorrelation);
     }
   }
 }

@@ -7,6 +7,7 @@
 
 #include "driver/control_file_reader.h"
 #include "driver/halt.h"
+#include "driver/layout_hint.h"
 #include "driver/variables_form.h"
 #include "framework/number_string.h"
 
@@ -32,6 +33,13 @@ void ReadSampleAndFormat(ControlFileReader& file, RunSettings& s) {
   // A line that ends right after SampleSize means compact pairs; a blank
   // after the number already counts as more to come.
   s.FreeFormat = file.AtLineEnd();
+  const int sampleSizeLine = file.LineNumber();
+  if (!s.FreeFormat && file.OnlyBlanksLeft()) {
+    HaltWithUsage(file.Where(sampleSizeLine) +
+                  "a blank or tab follows SampleSize, so the line has not ended there and the four format integers "
+                  "XIntDigits XDecimals YIntDigits YDecimals were expected. End the line right after SampleSize "
+                  "for compact pairs, or give the four integers.");
+  }
   if (!s.FreeFormat) {
     s.XIntDigits = file.Integer16("XIntDigits");
     s.XDecimals = file.Integer16("XDecimals");
@@ -69,17 +77,23 @@ void ReadModeNumbers(ControlFileReader& file, RunSettings& s) {
 
 void ReadControlFile(int argc, const char* const* argv, RunSettings& settings) {
   if (argc != 2) HaltWithUsage("Illegal number of parameters.");
+  ReadControlFile(std::string(argv[1]), settings);
+}
+
+void ReadControlFile(const std::string& root, RunSettings& settings) {
   RunSettings s;
-  const std::string root = argv[1];
   s.DataFileName = root + ".Dat";
   s.ReportFileName = root + ".Dux";
   s.ControlFileName = root + ".In";
   if (s.ControlFileName.front() == '!') s.ControlFileName.erase(0, 1);
 
   ControlFileReader file(s.ControlFileName);
+  LayoutLines layout;
+  layout.fileName = s.ControlFileName;
   do {
     s.XSpec = file.Line("the X specification line");
   } while (!s.XSpec.empty() && s.XSpec.front() == '*');
+  layout.x = {file.LastLine(), s.XSpec};
   if (IsVariablesLine(s.XSpec)) {
     s.Variables = ReadVariablesForm(file, s.XSpec);
     s.XSpec.clear();
@@ -90,8 +104,15 @@ void ReadControlFile(int argc, const char* const* argv, RunSettings& settings) {
     return;
   }
   s.YSpec = file.Line("the Y specification line");
-  s.Structure = StructureFrom(file.Line("the bivariate structure line"));
-  s.Mode = ModeFrom(file.Line("the run mode line"));
+  layout.y = {file.LastLine(), s.YSpec};
+  const std::string structureLine = file.Line("the bivariate structure line");
+  layout.structure = {file.LastLine(), structureLine};
+  const std::string modeLine = file.Line("the run mode line");
+  layout.mode = {file.LastLine(), modeLine};
+  if (!IsStructureLine(structureLine)) HaltWithUsage(StructureLineProblem(layout));
+  if (!IsModeLine(modeLine)) HaltWithUsage(ModeLineProblem(layout));
+  s.Structure = StructureFrom(structureLine);
+  s.Mode = ModeFrom(modeLine);
   ReadModeNumbers(file, s);
   settings = s;
 }

@@ -10,10 +10,6 @@ namespace duxel {
 
 namespace {
 
-// Keywords in the order of the enumerations' values.
-constexpr const char* kStructureKeywords[] = {"NOR", "MIX", "BAN"};
-constexpr const char* kModeKeywords[] = {"GEN", "COM", "LIM", "SEA", "SGE"};
-
 /// The index of the keyword the line begins with, or -1.
 template <size_t N>
 int KeywordIndex(const std::string& line, const char* const (&keywords)[N]) {
@@ -32,6 +28,9 @@ std::string WithKeywordUpperCased(std::string line) {
   }
   return line;
 }
+
+bool IsStructureLine(const std::string& line) { return KeywordIndex(WithKeywordUpperCased(line), kStructureKeywords) >= 0; }
+bool IsModeLine(const std::string& line) { return KeywordIndex(WithKeywordUpperCased(line), kModeKeywords) >= 0; }
 
 BivariateStructure StructureFrom(const std::string& rawLine) {
   const std::string line = WithKeywordUpperCased(rawLine);
@@ -61,15 +60,25 @@ std::string ControlFileReader::Line(const std::string& what) {
   return line;
 }
 
+/// The reader's error, with a word on the likely cause: a decimal comma
+/// leaves ",5" behind the "0" of "0,5".
+std::string Explained(const std::string& error) {
+  const size_t found = error.rfind("found \",");
+  if (found != std::string::npos && found + 8 < error.size() && std::isdigit(static_cast<unsigned char>(error[found + 8]))) {
+    return error + ": a decimal comma? Numbers take a decimal point (0.5, not 0,5).";
+  }
+  return error;
+}
+
 double ControlFileReader::Real() {
   double value = 0;
-  if (!reader_.ReadReal(value)) HaltWithUsage(reader_.Error());
+  if (!reader_.ReadReal(value)) HaltWithUsage(Explained(reader_.Error()));
   return value;
 }
 
 int64_t ControlFileReader::Integer(const std::string& what, int64_t lo, int64_t hi) {
   int64_t value = 0;
-  if (!reader_.ReadInteger(value)) HaltWithUsage(reader_.Error());
+  if (!reader_.ReadInteger(value)) HaltWithUsage(Explained(reader_.Error()));
   if (value < lo || value > hi) {
     HaltWithUsage(Where(reader_.LineNumber()) + what + " is out of range " + quorv::IntegerString(lo) + ".." +
                   quorv::IntegerString(hi) + ", found " + quorv::IntegerString(value));

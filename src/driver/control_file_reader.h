@@ -46,10 +46,17 @@ class ControlFileReader {
   int lastLine_ = 0;
 };
 
+// Keywords in the order of the enumerations' values.
+inline constexpr const char* kStructureKeywords[] = {"NOR", "MIX", "BAN"};
+inline constexpr const char* kModeKeywords[] = {"GEN", "COM", "LIM", "SEA", "SGE"};
+
 /// The structure (NOR, MIX, BAN) or the mode (GEN, COM, LIM, SEA, SGE) a line
 /// begins with, by its first three characters in any case; an unknown one
 /// ends the run.
 BivariateStructure StructureFrom(const std::string& line);
+/// Whether StructureFrom (ModeFrom) would take the line.
+bool IsStructureLine(const std::string& line);
+bool IsModeLine(const std::string& line);
 RunMode ModeFrom(const std::string& line);
 
 /// The line with its first three characters upper-cased.

@@ -8,6 +8,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "driver/atom_cells.h"
 #include "driver/variables_form.h"
@@ -37,6 +39,12 @@ struct RunSettings {
   bool FreeFormat = false;
   int16_t XIntDigits = 0, XDecimals = 0, YIntDigits = 0, YDecimals = 0;
   int16_t XWidth = 0, YWidth = 0;
+  /// The pairs as CSV (--csv): a header line, then each value in its shortest
+  /// round-trip text, whatever the control file's format says.
+  bool Csv = false;
+  /// The replicate being generated (--replications), written as the pairs'
+  /// first column; 0 when the run has no replicates.
+  int32_t Replicate = 0;
   /// A file of several variables (its first line "VARIABLES k") says this
   /// instead of everything above but the file names.
   std::optional<VariablesSettings> Variables;
@@ -98,6 +106,15 @@ struct FitBins {
   std::array<int32_t, 101> Count{};
 };
 
+/// The figures of one replicate's sample (--replications).
+struct ReplicateRow {
+  int32_t replicate = 0;
+  double meanX = 0, sdX = 0, meanY = 0, sdY = 0;
+  double r = 0;
+  bool rDefined = true;
+  double pX = 1, pY = 1;
+};
+
 /// The driver's state for the whole run.
 struct DriverState {
   RunSettings Settings;
@@ -108,6 +125,12 @@ struct DriverState {
   FitBins XBins, YBins;
   /// The fit cells of a marginal with atoms, used instead of its FitBins.
   AtomCells XCells, YCells;
+  /// The number of replicates asked for (--replications); 0 for one plain sample.
+  int32_t Replications = 0;
+  /// The replicates generated so far (--replications), in order.
+  std::vector<ReplicateRow> Replicates;
+  /// Each evaluation of the search: the controller and the correlation it gave.
+  std::vector<std::pair<double, double>> SearchSteps;
   double ChiX = 0, ChiY = 0;
   /// The degrees of freedom of each fit test: 100 for a continuous marginal.
   int DfX = 100, DfY = 100;

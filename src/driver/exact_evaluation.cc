@@ -7,13 +7,14 @@
 
 #include "driver/halt.h"
 #include "framework/number_string.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 
 std::shared_ptr<const MarginalScores> ScoresOf(quorv::GenericRV& marginal, bool withHermite) {
   auto scores = std::make_shared<MarginalScores>(marginal, withHermite);
   if (!scores->Table.Trouble().empty()) {
-    HaltRun("The exact correlation cannot be evaluated: " + scores->Table.Trouble() + ".");
+    HaltRun("The exact correlation cannot be evaluated: " + scores->Table.Trouble() + ".", quorv::kExitNumerical);
   }
   return scores;
 }
@@ -64,11 +65,13 @@ double ExactOutcome(DriverState& state, const quorv::QuadratureResult& cross) {
   const bool variesX = state.Exact->X.Varies() && c.VarX > 0;
   const bool variesY = state.Exact->Y.Varies() && c.VarY > 0;
   for (auto [varies, name] : {std::pair{variesX, "X"}, std::pair{variesY, "Y"}}) {
-    if (!varies) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.");
+    if (!varies) HaltRun(std::string("The ") + name + " distribution has zero variance, so its correlation is undefined.",
+                         quorv::kExitCorrelation);
   }
   if (!(c.Error <= kExactCorrelationTolerance)) {
     HaltRun("The exact correlation cannot be evaluated to within " + quorv::NumberString(kExactCorrelationTolerance) +
-            ": its error estimate is " + quorv::NumberString(c.Error) + ", " + ErrorCause(state, c) + ".");
+            ": its error estimate is " + quorv::NumberString(c.Error) + ", " + ErrorCause(state, c) + ".",
+            quorv::kExitNumerical);
   }
   PairStatistics& stats = state.Stats;
   stats = PairStatistics{};

@@ -104,7 +104,7 @@ PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
       yBins_(state.YBins),
       xAtoms_(HasAtoms(*state.M.X)),
       yAtoms_(HasAtoms(*state.M.Y)),
-      writes_(state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
+      writes_(state.Settings.Csv || state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
       progress_("Generating pairs", "pairs", state.Settings.SampleSize, state.Started) {}
 
 void PairEmitter::EmitPair(double x, double y) {
@@ -130,6 +130,21 @@ void PairEmitter::WriteLine(double x, double y) {
   const RunSettings& settings = state_.Settings;
   LineText line;
   bool fits;
+  if (settings.Replicate > 0) {
+    // The replicate's number, then the pair as it would be written alone.
+    const std::string number = quorv::IntegerString(settings.Replicate);
+    for (const char c : number) line.Append(c);
+    line.Append(settings.Csv ? ',' : ' ');
+  }
+  if (settings.Csv) {
+    // Always fits: two shortest doubles take at most 48 characters.
+    line.AppendShortest(x);
+    line.Append(',');
+    line.AppendShortest(y);
+    line.Append('\n');
+    data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    return;
+  }
   if (settings.FreeFormat) {
     fits = line.AppendNumberString(x);
     line.Append(' ');
@@ -140,6 +155,7 @@ void PairEmitter::WriteLine(double x, double y) {
     fits = fits && line.AppendFixed(y, settings.YWidth, settings.YDecimals);
   }
   if (!fits) {
+    if (settings.Replicate > 0) data_ << quorv::IntegerString(settings.Replicate) << ' ';
     // Fields too wide for the line buffer (hundreds of decimals) take the string path.
     data_ << (settings.FreeFormat ? quorv::NumberString(x) : quorv::Fixed(x, settings.XWidth, settings.XDecimals))
           << ' '
@@ -156,6 +172,9 @@ void GenerateSample(DriverState& state, std::ostream& data) {
   const int32_t n = state.Settings.SampleSize;
   SetUpFit(state.XBins, state.XCells, *state.M.X, n);
   SetUpFit(state.YBins, state.YCells, *state.M.Y, n);
+  if (state.Settings.Csv && state.Settings.Replicate <= 1) {
+    data << (state.Settings.Replicate == 1 ? kReplicatesCsvHeader : kCsvHeader);
+  }
   PairEmitter emitter(state, data);
   switch (state.Settings.Structure) {
     case BivariateStructure::NOR:

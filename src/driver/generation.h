@@ -14,6 +14,11 @@
 
 namespace duxel {
 
+/// The first line of a CSV data file: the names of the two variables.
+inline constexpr const char* kCsvHeader = "x,y\n";
+/// The same with replicates: their number is the first column.
+inline constexpr const char* kReplicatesCsvHeader = "replicate,x,y\n";
+
 /// Number of equal-probability fit bins, also the chi-square's degrees of freedom.
 inline constexpr int kFitBins = 100;
 

@@ -20,7 +20,14 @@ void WriteHaltingLine(const std::string& reason) {
 void HaltWithUsage(const std::string& reason) {
   WriteHaltingLine(reason);
   std::cerr << "Invoke with:  Duxel  RootFileName\n";
-  quorv::EndRun(1);
+  quorv::EndRun(quorv::kExitInvalidInput);
+}
+
+void HaltOnCommandLine(const std::string& reason) {
+  WriteHaltingLine(reason);
+  std::cerr << "Invoke with:  Duxel  [options]  RootFileName\n"
+               "The options and the exit codes: duxel --help\n";
+  quorv::EndRun(quorv::kExitUsage);
 }
 
 void HaltRun(const std::string& reason, int exitCode) {

@@ -3,14 +3,20 @@
 
 #include <string>
 
+#include "platform/exit_codes.h"
 namespace duxel {
 
-/// "Halting because: " + reason, then "Invoke with:  Duxel  RootFileName"; exit code 1.
+/// "Halting because: " + reason, then "Invoke with:  Duxel  RootFileName";
+/// exit code kExitInvalidInput. For a control file that cannot be used.
 [[noreturn]] void HaltWithUsage(const std::string& reason);
 
-/// "Halting because: " + reason (no usage line); exit code 1 unless the stop
-/// has a code of its own (exit_codes.h). For a run that started properly but
-/// cannot go on (a marginal that cannot be built, a value out of its range).
-[[noreturn]] void HaltRun(const std::string& reason, int exitCode = 1);
+/// The same for the command line, with a pointer to --help; exit code kExitUsage.
+[[noreturn]] void HaltOnCommandLine(const std::string& reason);
+
+/// "Halting because: " + reason (no usage line), then the exit code (by
+/// default kExitInvalidInput). For a run that started properly but cannot go
+/// on (a marginal that cannot be built, a value out of its range, a file that
+/// cannot be written).
+[[noreturn]] void HaltRun(const std::string& reason, int exitCode = quorv::kExitInvalidInput);
 
 }  // namespace duxel

@@ -1,13 +1,12 @@
 #include "driver/information.h"
 
-#include <string_view>
-
 #include "driver/banner.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 
 const char* const kHelpText =
-    "Usage: duxel RootFileName\n"
+    "Usage: duxel [options] RootFileName\n"
     "       duxel --help | -h | --version\n"
     "\n"
     "Generates pairs (X, Y) with chosen marginal distributions and a steered\n"
@@ -16,6 +15,25 @@ const char* const kHelpText =
     "                exists already is met with a question (on standard error)\n"
     "  duxel '!run'  reads run.In and overwrites run.Dat and run.Dux\n"
     "  duxel +run    reads +run.In and appends to run.Dat and run.Dux\n"
+    "\n"
+    "Options (before RootFileName; \"--\" ends them, for a name that begins with \"-\"):\n"
+    "  --overwrite      overwrite the output files without a question (as \"!\")\n"
+    "  --append         append to the output files (as \"+\")\n"
+    "  --seed N         start the generator from N (0..4294967295) instead of the\n"
+    "                   seed file, which is then neither read nor written; the same\n"
+    "                   N gives the same run in any folder\n"
+    "  --stream S       with --seed: stream S (0..2147483647) of seed N, for runs in\n"
+    "                   parallel; the generator's seeds are then (S, N)\n"
+    "  --csv            write the data file as CSV: a header x,y, then every value\n"
+    "                   in the shortest text that reads back as the same double\n"
+    "  --csv=-          the same CSV on standard output; the console text then goes\n"
+    "                   to standard error\n"
+    "  --replications R GEN, SGE: R samples (1..1000000) from one continuing stream;\n"
+    "                   each data line starts with its replicate number, and the\n"
+    "                   summary has one line a replicate and r's mean and SD\n"
+    "  --json           also write RootFileName.json, a record of the run: the\n"
+    "                   control file, the marginals, the search's steps, the\n"
+    "                   results, the generator's start and end, the exit status\n"
     "\n"
     "The control file (lines starting with \"*\" before the X line are comments):\n"
     "  X specification     e.g. Normal(100,15)\n"
@@ -36,10 +54,18 @@ const char* const kHelpText =
     "QUORV) carries the random sequence from run to run; without it every run\n"
     "starts from the same default seeds.\n"
     "\n"
-    "Exit codes: 0 the normal end (also the answer Q, and a numerical default that\n"
-    "cannot continue); 1 usage, control-file and output-file errors, a marginal\n"
-    "that cannot be built, an unattainable correlation, a correlation asked of a\n"
-    "marginal without a finite variance (COM, LIM, SEA, SGE).\n"
+    "Exit codes:\n"
+    "  0  the run gave its answer (also the answer Q, and --help, --version)\n"
+    "  1  the control file or a specification cannot be used\n"
+    "  2  the command line: an unknown or repeated option, not one RootFileName\n"
+    "  3  the outputs are written, but a result rests on an integration that did not\n"
+    "     converge (marked \"(did not converge)\" where printed)\n"
+    "  4  the correlation cannot be had: not attainable, or undefined (a marginal\n"
+    "     with zero variance, or without a finite variance)\n"
+    "  5  the search stopped before it reached its tolerance\n"
+    "  6  a file or stream cannot be read or written\n"
+    "  7  a numerical step cannot continue (a default of the library, an integration)\n"
+    "  8  a failure of the program itself\n"
     "\n"
     "duxel-plot RootFileName draws the pairs of a GEN or SGE run as RootFileName.svg.\n"
     "\n"
@@ -47,16 +73,14 @@ const char* const kHelpText =
     "control_file.md, run_modes.md, specification_language.md, families.md and,\n"
     "for programs that use the distributions, library.md.\n";
 
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view argument = argv[1];
-  if (argument == "--help" || argument == "-h") {
+std::optional<int> AnswerInformationRequest(const CommandOptions& options, std::ostream& out) {
+  if (options.help) {
     out << kHelpText << std::flush;
-    return 0;
+    return quorv::kExitAnswered;
   }
-  if (argument == "--version") {
+  if (options.version) {
     out << kBannerVersionLine << '\n' << std::flush;
-    return 0;
+    return quorv::kExitAnswered;
   }
   return std::nullopt;
 }

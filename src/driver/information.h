@@ -5,15 +5,17 @@
 #include <optional>
 #include <ostream>
 
+#include "driver/command_options.h"
+
 namespace duxel {
 
 /// The usage text of --help: the argument, the control file, the modes, the
 /// exit codes and where the manual is.
 extern const char* const kHelpText;
 
-/// When the one argument is "--help", "-h" or "--version", writes the answer
-/// to `out` and gives the exit code (0); otherwise nothing, and the run goes
-/// on as usual. No file is read or written.
-std::optional<int> AnswerInformationRequest(int argc, const char* const* argv, std::ostream& out);
+/// When the options ask for --help (-h) or --version, writes the answer to
+/// `out` and gives the exit code (0); otherwise nothing, and the run goes on
+/// as usual. No file is read or written.
+std::optional<int> AnswerInformationRequest(const CommandOptions& options, std::ostream& out);
 
 }  // namespace duxel

@@ -9,6 +9,7 @@
 
 #include "driver/run.h"
 #include "platform/console.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace {
@@ -38,7 +39,7 @@ std::string StandardOutputFailure() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  int exitCode = 1;
+  int exitCode = quorv::kExitInternal;
   try {
     exitCode = duxel::RunDuxel(argc, argv);
   } catch (const quorv::RunEnded& ended) {
@@ -46,13 +47,13 @@ int main(int argc, char** argv) {
   } catch (const std::exception& error) {
     std::cout.flush();
     std::cerr << "Halting because: unexpected failure: " << error.what() << '\n';
-    exitCode = 1;
+    exitCode = quorv::kExitInternal;
   }
   const std::string outputFailure = StandardOutputFailure();
   RestoreConsole();
   if (!outputFailure.empty()) {
     std::cerr << outputFailure << '\n';
-    if (exitCode == 0) exitCode = 1;
+    if (exitCode == quorv::kExitAnswered) exitCode = quorv::kExitInputOutput;
   }
   return exitCode;
 }

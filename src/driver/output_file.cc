@@ -8,6 +8,7 @@
 
 #include "driver/halt.h"
 #include "driver/prompt_key.h"
+#include "platform/exit_codes.h"
 #include "platform/console.h"
 #include "platform/printable_text.h"
 #include "platform/run_end.h"
@@ -27,7 +28,7 @@ std::string AskForNewName() {
     std::optional<std::string> answer = quorv::console::ReadLine();
     if (!answer) {
       std::cerr << '\n';
-      HaltRun("end of input while waiting for an answer.");
+      HaltRun("end of input while waiting for an answer.", quorv::kExitInputOutput);
     }
     if (!answer->empty()) return *answer;
   }
@@ -71,7 +72,7 @@ OutputTarget ChooseOutputFile(const std::string& name) {
         break;
       default:  // Q
         std::cout.flush();
-        quorv::EndRun(0);
+        quorv::EndRun(quorv::kExitAnswered);
     }
   }
   return target;
@@ -94,7 +95,7 @@ void OutputFile::Open(const OutputTarget& target) {
   if (!started || !stream_.is_open()) {
     pending_.Abandon();
     HaltRun(std::string(target.append ? "Cannot append to output file " : "Cannot create output file ") +
-            target.name + SystemReason(error));
+            target.name + SystemReason(error), quorv::kExitInputOutput);
   }
 }
 
@@ -105,7 +106,7 @@ void OutputFile::Close() {
   const bool failed = stream_.fail();
   const int error = errno;
   stream_.close();
-  if (failed) HaltRun("Cannot write to output file " + target_.name + SystemReason(error));
+  if (failed) HaltRun("Cannot write to output file " + target_.name + SystemReason(error), quorv::kExitInputOutput);
 }
 
 void CommitOutputs(const std::vector<OutputFile*>& outputs) {
@@ -114,7 +115,7 @@ void CommitOutputs(const std::vector<OutputFile*>& outputs) {
   for (OutputFile* output : outputs) {
     int error = 0;
     if (!output->pending_.Commit(error)) {
-      HaltRun("Cannot replace output file " + output->target_.name + SystemReason(error));
+      HaltRun("Cannot replace output file " + output->target_.name + SystemReason(error), quorv::kExitInputOutput);
     }
   }
 }

@@ -45,7 +45,7 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   /// Starts the output; a file that cannot be created or appended to halts
-  /// the run with the system's reason (exit code 1).
+  /// the run with the system's reason (kExitInputOutput).
   void Open(const OutputTarget& target);
   std::ofstream& Stream() { return stream_; }
   const std::string& Name() const { return target_.name; }

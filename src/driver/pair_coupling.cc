@@ -12,6 +12,7 @@
 #include "driver/undefined_correlation.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace duxel {
@@ -118,7 +119,8 @@ double PairCoupling::ControllerFor(double target, double tolerance) {
   if (target < lo || target > hi) {
     HaltRun("The target " + quorv::NumberString(target) + " of " + Names() + " (" + state_.M.X->Name + " and " +
             state_.M.Y->Name + ") is not attainable: their correlation lies in " + quorv::Fixed(lo, 0, 4) + ".." +
-            quorv::Fixed(hi, 0, 4) + ".");
+            quorv::Fixed(hi, 0, 4) + ".",
+            quorv::kExitCorrelation);
   }
   state_.Settings.DesiredCorrelation = target;
   state_.Settings.Tolerance = tolerance;

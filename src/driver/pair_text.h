@@ -16,6 +16,9 @@ class LineText {
   bool AppendNumberString(double x);
   /// Appends Fixed(x, width, decimals). Returns false (and appends nothing) when it does not fit.
   bool AppendFixed(double x, int width, int decimals);
+  /// Appends the shortest text that reads back as the same double
+  /// (std::to_chars). Returns false (and appends nothing) when it does not fit.
+  bool AppendShortest(double x);
   /// Appends one character (the caller leaves room for the separators).
   void Append(char c) {
     if (length_ < kCapacity) text_[length_++] = c;

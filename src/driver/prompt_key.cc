@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "driver/halt.h"
+#include "platform/exit_codes.h"
 #include "platform/console.h"
 
 namespace duxel {
@@ -24,7 +25,7 @@ int NextKey() {
   std::optional<int> key = quorv::console::ReadKey();
   if (!key) {
     std::cerr << '\n';
-    HaltRun("end of input while waiting for an answer.");
+    HaltRun("end of input while waiting for an answer.", quorv::kExitInputOutput);
   }
   return *key;
 }

@@ -9,6 +9,7 @@
 #include "driver/unconverged_results.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace duxel {
@@ -45,12 +46,12 @@ struct Closest {
 };
 
 /// A line of a search stop: to the report, whose last line it is, and to
-/// standard error; then the run ends with exit code 1.
-[[noreturn]] void StopSearch(std::ostream& report, const std::string& line) {
+/// standard error; then the run ends with `exitCode`.
+[[noreturn]] void StopSearch(std::ostream& report, const std::string& line, int exitCode) {
   report << line << '\n';
   report.flush();
   quorv::WriteDiagnosticLine(line);
-  quorv::EndRun(1);
+  quorv::EndRun(exitCode);
 }
 
 /// "Desired correlation not attainable." and then the range that is.
@@ -58,13 +59,14 @@ struct Closest {
   const std::string message = "Desired correlation not attainable.";
   report << message << '\n';
   quorv::WriteDiagnosticLine(message);
-  StopSearch(report, AttainableRangeLine(state, maximum, limit));
+  StopSearch(report, AttainableRangeLine(state, maximum, limit), quorv::kExitCorrelation);
 }
 
 /// A search that did not reach Tolerance: the closest evaluation is named.
 [[noreturn]] void SearchStopped(std::ostream& report, int steps, const Closest& closest) {
   StopSearch(report, "Search stopped after " + std::to_string(steps) + " steps; closest: RhoController = " +
-                         quorv::NumberString(closest.controller) + " -> Correlation " + quorv::Fixed(closest.r, 7, 4));
+                         quorv::NumberString(closest.controller) + " -> Correlation " + quorv::Fixed(closest.r, 7, 4),
+             quorv::kExitSearchStopped);
 }
 
 /// RhoController of a controller-scale value: itself, or under BAN the band
@@ -115,6 +117,7 @@ void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
     const double r = EvaluateStructure(state, report);
     std::cout << "RhoController = " << quorv::NumberString(settings.RhoController) << " -> Correlation "
               << quorv::Fixed(r, 7, 4) << '\n';
+    state.SearchSteps.emplace_back(settings.RhoController, r);
     closest.Offer(settings.RhoController, r, d);
     if (r > d) {
       b.tHi = t;

@@ -13,7 +13,7 @@ inline constexpr int kMaxSearchSteps = 200;
 
 /// Leaves the found value in Settings.RhoController and writes the evaluations'
 /// lines and "Search result: ..." to the report, the trace to the console.
-/// Ends the run with exit code 1, its reason as the report's last line and on
+/// Ends the run with kExitCorrelation or kExitSearchStopped, its reason as the report's last line and on
 /// standard error (an unattainable correlation is followed by the attainable
 /// range), when the correlation is not attainable or the search stops
 /// without reaching Tolerance: after `maxSteps` evaluations, or at once when

@@ -18,6 +18,7 @@
 #include "driver/variables_sample.h"
 #include "framework/number_string.h"
 #include "numeric/symmetric_matrix.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -154,12 +155,13 @@ std::string RunVariables(DriverState& state, std::ostream& report, std::ostream&
   const double deviation = LargestDifference(model.Correlations, v.Target);
   if (model.Repaired && deviation > v.MaxRepair) {
     HaltRun("The nearest correlation matrix of the controllers moves a target by " + quorv::Fixed(deviation, 0, 4) +
-            ", more than the largest repair of " + quorv::NumberString(v.MaxRepair) + " that the control file allows.");
+            ", more than the largest repair of " + quorv::NumberString(v.MaxRepair) + " that the control file allows.",
+            quorv::kExitCorrelation);
   }
   WriteModel(text, v, model);
   if (v.Mode == VariablesMode::GEN) {
     const std::optional<SquareMatrix> factor = quorv::CholeskyFactor(model.Used);
-    if (!factor) HaltRun("The controllers' matrix has no Cholesky factor even after its repair.");
+    if (!factor) HaltRun("The controllers' matrix has no Cholesky factor even after its repair.", quorv::kExitNumerical);
     const VariablesSample sample = GenerateRows(v, marginals.All(), *factor, data, state.Started);
     WriteSampleSummary(text, v, model.Correlations, sample);
   }

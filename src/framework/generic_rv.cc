@@ -5,6 +5,7 @@
 
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -31,7 +32,7 @@ GenericRV::~GenericRV() = default;
 bool GenericRV::LegalValue(double x) {
   if (Continuous == kDiscrete) {
     Warn(9, "Function GenericRV.LegalValue not defined.");
-    EndRun(0);
+    EndRun(kExitNumerical);
   }
   if (Continuous == kMixed) {
     WarnMixed("LegalValue");
@@ -54,7 +55,7 @@ double GenericRV::NearestLegal(double x) {
 
 double GenericRV::IthValue(int32_t) {
   Warn(9, "Function GenericRV.IthValue not defined.");
-  EndRun(0);
+  EndRun(kExitNumerical);
 }
 
 double GenericRV::Minimum() { return Min; }

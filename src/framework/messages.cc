@@ -1,8 +1,10 @@
 #include "framework/messages.h"
 
 #include <iostream>
+#include <string>
 
 #include "framework/quorv_state.h"
+#include "platform/exit_codes.h"
 #include "platform/printable_text.h"
 #include "platform/run_end.h"
 #include "platform/status_line.h"
@@ -28,21 +30,21 @@ void WriteDiagnosticLine(const std::string& text) {
   std::cerr << PrintableMessage(text) << '\n';
 }
 
-void HaltBecause(const std::string& message) {
-  WriteDiagnosticLine("Halting with error-code 1, because:");
+void HaltBecause(const std::string& message, int exitCode) {
+  WriteDiagnosticLine("Halting with error-code " + std::to_string(exitCode) + ", because:");
   WriteDiagnosticLine(message);
-  EndRun(1);
+  EndRun(exitCode);
 }
 
 void HaltStructureTooBig(const std::string& name) {
   WriteDiagnosticLine("HALTING! -- Structure too big");
   WriteDiagnosticLine(name);
-  EndRun(1);
+  EndRun(kExitInvalidInput);
 }
 
 void StopWithMessage(const std::string& text) {
   WriteDiagnosticLine(text);
-  EndRun(0);
+  EndRun(kExitNumerical);
 }
 
 }  // namespace quorv

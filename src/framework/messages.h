@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exit_codes.h"
+
 namespace quorv {
 
 /// The warning level of a numerical integration that did not converge (its
@@ -22,14 +24,15 @@ void WriteMessageLine(const std::string& text);
 /// Writes one plain diagnostic line (no indent).
 void WriteDiagnosticLine(const std::string& text);
 
-/// "Halting with error-code 1, because:", the message; exit code 1.
-[[noreturn]] void HaltBecause(const std::string& message);
+/// "Halting with error-code N, because:", the message; exit code N (by
+/// default kExitInvalidInput, 1).
+[[noreturn]] void HaltBecause(const std::string& message, int exitCode = kExitInvalidInput);
 
 /// "HALTING! -- Structure too big", the name; exit code 1.
 [[noreturn]] void HaltStructureTooBig(const std::string& name);
 
-/// Writes the text as one line and ends the run with exit code 0: the end of a
-/// numerical default that cannot continue.
+/// Writes the text as one line and ends the run with kExitNumerical: the end
+/// of a numerical default that cannot continue.
 [[noreturn]] void StopWithMessage(const std::string& text);
 
 }  // namespace quorv

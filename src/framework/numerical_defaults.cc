@@ -15,6 +15,7 @@
 #include "framework/uniform_rv.h"
 #include "numeric/power_of.h"
 #include "numeric/romberg.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -186,7 +187,7 @@ double GenericRV::InverseCDF(double p) {
 double GenericRV::AnyInverse(FunctionCode code, double target, double lo, double hi) {
   if (Continuous == kDiscrete) {
     Warn(12, "DAnyInverse not defined.");
-    EndRun(0);
+    EndRun(kExitNumerical);
   }
   MonotoneNoise noise = NoiseOf(code);
   if (noise.Unknown()) return BisectionInverse(code, target, lo, hi);

@@ -48,6 +48,12 @@ void StartQuorvWithDefaultSeeds() {
   SetConstantsAndStandardObjects(gQuorv);
 }
 
+void StartQuorvWithSeeds(int32_t seed1, int32_t seed2) {
+  gQuorv.Random.SetSeeds(seed1, seed2);
+  gQuorv.SeedFile = SeedFileSettings{};
+  SetConstantsAndStandardObjects(gQuorv);
+}
+
 void ResetQuorvForTests() { StartQuorvWithDefaultSeeds(); }
 
 NormalRV& StdNormal() { return *gQuorv.StdNormal; }

@@ -75,6 +75,10 @@ void StartQuorv();
 /// constants and standard objects. Writes nothing.
 void StartQuorvWithDefaultSeeds();
 
+/// Start-up for a run given its seeds on the command line: SetSeeds(seed1,
+/// seed2), no seed file looked for, read or written. Writes nothing.
+void StartQuorvWithSeeds(int32_t seed1, int32_t seed2);
+
 /// The state right after start-up without a seed file, for tests: default
 /// seeds, no seed file, fresh constants and standard objects. Writes nothing.
 void ResetQuorvForTests();

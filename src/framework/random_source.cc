@@ -22,6 +22,18 @@ int32_t AsSigned(uint32_t word) { return static_cast<int32_t>(word); }
 
 }  // namespace
 
+StreamSeeds SeedsOfStream(uint32_t seed, uint32_t stream) {
+  stream &= kLowBits31;
+  // MurmurHash3's fmix32: each step is invertible, so distinct streams get distinct words.
+  uint32_t mix = stream;
+  mix ^= mix >> 16;
+  mix *= 0x85EBCA6Bu;
+  mix ^= mix >> 13;
+  mix *= 0xC2B2AE35u;
+  mix ^= mix >> 16;
+  return StreamSeeds{static_cast<int32_t>(stream), AsSigned(seed ^ mix)};
+}
+
 void RandomSource::SetSeeds(int32_t seed1, int32_t seed2) {
   uint32_t g = 2u * static_cast<uint32_t>(seed1) + 1u;
   uint32_t x = static_cast<uint32_t>(seed2);

@@ -23,6 +23,20 @@ struct BitStream {
   std::array<uint8_t, 32> Bits{};
 };
 
+/// The two seeds of SetSeeds for stream `stream` (0..2^31 - 1) of the
+/// command-line seed `seed`: Seed1 = stream, Seed2 = seed XOR Mix(stream),
+/// where Mix is the 32-bit finalizer of MurmurHash3 (a bijection with Mix(0)
+/// = 0, so stream 0 is SetSeeds(0, seed)). Distinct streams start both halves
+/// of the seeding apart: the congruential half from distinct odd values
+/// 2 * stream + 1, the shift-register half from distinct words. Without the
+/// mix, streams s and 2^31 - 1 - s would start from g and -g with one shift
+/// register, and so fill nearly complementary lag tables.
+struct StreamSeeds {
+  int32_t Seed1;
+  int32_t Seed2;
+};
+StreamSeeds SeedsOfStream(uint32_t seed, uint32_t stream);
+
 /// The complete generator state; the seed file holds exactly this.
 class RandomSource {
  public:

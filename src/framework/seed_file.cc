@@ -76,7 +76,8 @@ std::string StateText(const RandomSource& source) {
   if (target != path) where += " (a link to " + target + ")";
   if (failure.file != path && failure.file != target) where += ": " + failure.file;
   HaltBecause("Cannot write the seed file " + where + ": " + std::strerror(failure.error) +
-              (failure.unchanged ? "; the seed file is unchanged" : "; the seed file may be incomplete"));
+              (failure.unchanged ? "; the seed file is unchanged" : "; the seed file may be incomplete"),
+              kExitInputOutput);
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -185,9 +186,10 @@ bool WaitForSeedFile() {
 void LockAndLoad(QuorvState& q) {
   if (q.SeedFile.Lock.Lock(q.SeedFile.Path, WaitForSeedFile()) == FileLock::Outcome::Busy) {
     HaltBecause("The seed file " + q.SeedFile.Path +
-                " is in use by another run, which would draw the same numbers. Give each run its own seed file "
-                "for independent streams (a folder of its own, or one named by QUORV), or set " +
-                kSeedWaitVariable + "=1 to wait for the other run to end.");
+                " is in use by another run, which would draw the same numbers. Give each run its own stream "
+                "(--seed N --stream S) or its own seed file (a folder of its own, or one named by QUORV), or set " +
+                kSeedWaitVariable + "=1 to wait for the other run to end.",
+                kExitInputOutput);
   }
   LoadGeneratorState(q.Random, q.SeedFile.Path);
 }
@@ -221,6 +223,8 @@ void SeedFileStartUp() {
   std::cout << "Using default random number generator seeds." << '\n';
   q.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
 }
+
+std::string GeneratorStateText(const RandomSource& source) { return StateText(source); }
 
 void SaveGeneratorState(const RandomSource& source, const std::string& path) {
   if (std::optional<ReplaceFailure> failure = ReplaceFileContent(path, StateText(source))) HaltWriting(path, *failure);

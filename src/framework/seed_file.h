@@ -22,7 +22,7 @@ std::string SeedDirectoryFrom(const std::string& environmentValue);
 /// seed directory; locks the first found for the rest of the run and loads it
 /// (setting SeedFileFound and Path in Quorv().SeedFile), or writes "Using
 /// default random number generator seeds." and keeps the default seeds. A
-/// seed file that another run holds halts at once (exit code 1), unless
+/// seed file that another run holds halts at once (kExitInputOutput), unless
 /// kSeedWaitVariable asks to wait.
 void SeedFileStartUp();
 
@@ -31,6 +31,9 @@ void SeedFileStartUp();
 /// file beside it, then a rename) where its folder allows, in place otherwise.
 /// A failure halts with a message naming the file that failed.
 void SaveGeneratorState(const RandomSource& source, const std::string& path);
+
+/// The 190-line text that SaveGeneratorState writes for `source`.
+std::string GeneratorStateText(const RandomSource& source);
 
 /// Reads a state written by SaveGeneratorState. A file that is not 190 values
 /// in their ranges (each ending in a blank or its line end), or a state in

@@ -58,6 +58,22 @@ bool Between(double x, double lo, double hi) { return x >= lo && x <= hi; }
 bool IsProbability(double x) { return Between(x, LowerTailProb(), UpperTailProb()); }
 std::string Unless(bool passes, const char* message) { return passes ? std::string() : message; }
 
+/// The family's integer check, and what was wrong with argument i: a whole
+/// number beyond the integers of a specification, or a real, for which
+/// `realFamily` (when given) is the family to use.
+std::string UnlessInteger(const ParsedCommand& c, int i, const char* message, const char* realFamily = nullptr) {
+  if (IsInteger(c, i)) return "";
+  std::string text = message;
+  if (Argument(c, i).Kind == ArgKind::LongArg) {
+    text += " " + Argument(c, i).Text + " is a whole number, but beyond the range -" +
+            std::to_string(kSpecificationIntegerLimit) + ".." + std::to_string(kSpecificationIntegerLimit) +
+            " of the integers a specification takes.";
+  } else if (realFamily && Argument(c, i).Kind == ArgKind::RealArg) {
+    text += std::string(" For a real value such as ") + Argument(c, i).Text + " use " + realFamily + ".";
+  }
+  return text;
+}
+
 /// Whether argument i, rounded to the nearest integer (ties to even), fits
 /// in a signed integer of `bits` bits; 0 bits means the argument stays real.
 bool FitsRounded(const ParsedCommand& c, int i, uint8_t bits) {
@@ -88,22 +104,22 @@ std::unique_ptr<GenericRV> Made(Params... parameters) {
 
 // The families' own checks.
 std::string CheckGamma(const ParsedCommand& c) {
-  return Unless(IsInteger(c, 1), "First parameter of Gamma must be an integer.");
+  return UnlessInteger(c, 1, "First parameter of Gamma must be an integer.", "RNGamma(RealNExponentials,Rate)");
 }
 std::string CheckF(const ParsedCommand& c) {
   return Unless(IsInteger(c, 1) && IsInteger(c, 2), "Parameters of F distribution must be integers.");
 }
 std::string Checkt(const ParsedCommand& c) {
-  return Unless(IsInteger(c, 1), "Parameter of t distribution must be an integer.");
+  return UnlessInteger(c, 1, "Parameter of t distribution must be an integer.");
 }
 std::string CheckGeary(const ParsedCommand& c) {
-  return Unless(IsInteger(c, 1), "SampleSize parameter of Geary distribution must be an integer.");
+  return UnlessInteger(c, 1, "SampleSize parameter of Geary distribution must be an integer.");
 }
 std::string CheckLilliefors(const ParsedCommand& c) {
-  return Unless(IsInteger(c, 1), "SampleSize parameter of Lilliefors distribution must be an integer.");
+  return UnlessInteger(c, 1, "SampleSize parameter of Lilliefors distribution must be an integer.");
 }
 std::string CheckChiSquare(const ParsedCommand& c) {
-  return Unless(IsInteger(c, 1), "df parameter of ChiSquare distribution must be an integer.");
+  return UnlessInteger(c, 1, "df parameter of ChiSquare distribution must be an integer.");
 }
 std::string CheckrPearson(const ParsedCommand& c) {
   return Unless(IsInteger(c, 1) && Value(c, 1) >= 3, "SampleSize parameter of rPearson distribution must be an integer > 2.");
@@ -608,11 +624,19 @@ std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
   int familyIndex = FindFamily(command.Name);
   if (familyIndex == 0) {
     Warn(1, "Unrecognized distribution family: " + command.Name);
+    const std::string hint = FamilyNameHint(command.Name);
+    if (!hint.empty()) WriteMessageLine("  " + hint);
     return nullptr;
   }
   std::unique_ptr<GenericRV> rv = DistributionFromParsedCommand(familyIndex, command);
   if (!rv) {
     Warn(3, "Could not initialize distribution: " + command.Name);
+    const std::string family(FamilyTable[static_cast<size_t>(familyIndex)].Name);
+    const bool readsFile = family == "Bins" || family == "Vals";
+    if (readsFile && text.find_first_of(" _\t") != std::string::npos) {
+      WriteMessageLine("  The file name was read without the blanks and underscores of " + text +
+                       ": a specification drops them, so a probability file's name must have none.");
+    }
     return nullptr;
   }
   // An object whose Init refused its values is still returned, and

@@ -1,6 +1,9 @@
 #include "language/family_table.h"
 
+#include <vector>
+
 #include "framework/messages.h"
+#include "platform/edit_distance.h"
 
 namespace quorv {
 
@@ -90,6 +93,18 @@ int FindFamily(const std::string& name) {
     found = i;
   }
   return found;
+}
+
+std::string FamilyNameHint(const std::string& name) {
+  std::vector<std::string> beginning, all;
+  for (int i = kUniformFamily; i < kLastFamily; ++i) {
+    const std::string_view entry = FamilyTable[static_cast<size_t>(i)].Name;
+    all.emplace_back(entry);
+    if (!name.empty() && StartsWithIgnoringCase(entry, name)) beginning.emplace_back(entry);
+  }
+  if (beginning.size() > 1) return name + " could be " + OrList(beginning) + ": give more of the name.";
+  const std::vector<std::string> nearest = NearestWords(name, all, 2);
+  return nearest.empty() ? "" : "Did you mean " + OrList(nearest) + "?";
 }
 
 bool IsSimpleFamily(int familyIndex) {

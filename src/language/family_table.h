@@ -45,6 +45,12 @@ extern const std::array<FamilyEntry, kFamilyCount> FamilyTable;
 /// ignored), else the one family whose name begins with it; 0 when none.
 int FindFamily(const std::string& name);
 
+/// For a name that FindFamily does not take: the families it begins (when
+/// it could be several), else the nearest names within two edits, as one
+/// sentence ("Exp could be Exponential, ExpSum or ExpoNo." or "Did you mean
+/// Normal?"); "" when nothing is near.
+std::string FamilyNameHint(const std::string& name);
+
 /// The families whose arguments are all numbers and counted against NParams.
 bool IsSimpleFamily(int familyIndex);
 

@@ -13,7 +13,7 @@
 namespace quorv {
 namespace {
 
-constexpr int64_t kIntegerArgLimit = 32767;
+constexpr int64_t kIntegerArgLimit = kSpecificationIntegerLimit;
 constexpr int64_t kLongMin = std::numeric_limits<int32_t>::min();
 constexpr int64_t kLongMax = std::numeric_limits<int32_t>::max();
 constexpr size_t kNoPosition = std::string::npos;

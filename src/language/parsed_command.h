@@ -10,6 +10,9 @@
 namespace quorv {
 
 /// What an argument's text reads as.
+/// The largest magnitude of an integer argument (a 16-bit integer).
+inline constexpr int64_t kSpecificationIntegerLimit = 32767;
+
 enum class ArgKind : uint8_t {
   IntegerArg = 0,  // an integer of magnitude at most 32767
   LongArg = 1,     // a larger integer that fits in 32 signed bits

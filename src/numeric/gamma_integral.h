@@ -14,7 +14,7 @@ namespace quorv {
 inline constexpr MonotoneNoise kGammaIntegralNoise{1e-15, 1e-6};
 
 /// P(p, x) = γ(p, x)/Γ(p); the caller supplies lnGammaP = LnGamma(p).
-/// p <= 0 or x < 0 writes its line and ends the run with exit code 0.
+/// p <= 0 or x < 0 writes its line and ends the run with kExitNumerical.
 double GammaIntegral(double x, double p, double lnGammaP);
 
 }  // namespace quorv

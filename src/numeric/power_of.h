@@ -6,7 +6,7 @@ namespace quorv {
 /// base^power: 1 when power = 0 (also for base 0), 0 for base 0, a signed
 /// result for a negative base and an integer power. An overflowing or invalid
 /// expression (negative base, fractional power) writes its line and ends the
-/// run with exit code 0.
+/// run with kExitNumerical.
 long double PowerOf(long double base, long double power);
 
 }  // namespace quorv

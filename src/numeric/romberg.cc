@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "framework/messages.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -19,7 +20,7 @@ constexpr int kExtrapolationPoints = 5;  // K: points in each extrapolation
 void HaltInFuncObj(const std::string& message) {
   WriteDiagnosticLine("Halting in UFuncObj because: ");
   WriteDiagnosticLine("  " + message);
-  EndRun(1);
+  EndRun(kExitNumerical);
 }
 
 void Trapzd(double a, double b, double& s, int n, int32_t& pointCount, FuncObj& func) {

@@ -14,7 +14,7 @@ namespace quorv {
 inline constexpr int kMaxPolIntPoints = 20;
 
 /// Writes "Halting in UFuncObj because: " and "  " + message to standard
-/// error and ends the run with exit code 1.
+/// error and ends the run with kExitNumerical.
 [[noreturn]] void HaltInFuncObj(const std::string& message);
 
 /// Refines s to the n-th trapezoid estimate of the integral of func over

@@ -105,6 +105,22 @@ bool ParseInteger(const std::string& token, int64_t& value) {
 
 }  // namespace
 
+/// "little-endian" or "big-endian" when the bytes are UTF-16 text (by its
+/// byte-order mark, or by a zero byte beside each of its first ASCII
+/// characters), else nullptr. Text of this system never holds zero bytes.
+namespace {
+
+const char* Utf16Order(const std::string& raw) {
+  if (raw.size() < 2) return nullptr;
+  if (raw[0] == '\xFF' && raw[1] == '\xFE') return "little-endian";
+  if (raw[0] == '\xFE' && raw[1] == '\xFF') return "big-endian";
+  if (raw[0] != '\0' && raw[1] == '\0') return "little-endian";
+  if (raw[0] == '\0' && raw[1] != '\0') return "big-endian";
+  return nullptr;
+}
+
+}  // namespace
+
 bool CanBeOpenedForReading(const std::string& path) {
   const int fd = OpenWithoutWaiting(path);
   if (fd < 0) return false;
@@ -126,6 +142,10 @@ bool TextReader::Open(const std::string& path) {
   std::string kind;
   switch (ReadWholeFile(path, kMaxFileBytes, raw, kind)) {
     case WholeFile::Read:
+      if (const char* order = Utf16Order(raw)) {
+        error_ = path + ": UTF-16 text (" + order + "), not read: save it as UTF-8 or plain ASCII";
+        return false;
+      }
       text_ = WithPlainLineEnds(raw);
       return true;
     case WholeFile::TooLarge:

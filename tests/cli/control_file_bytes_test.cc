@@ -61,7 +61,7 @@ TEST(ControlFileBytesTest, ControlBytesInAMessageAreShownAsEscapes) {
   EXPECT_EQ(result.out.find('\x1b'), std::string::npos);
 
   box.Write("run.In", "Normal(0,1)\nNormal(0,1)\n\x07NOR\nGEN\n0.3 20\n");
-  EXPECT_THAT(box.Run({"!run"}).err, HasSubstr("Unrecognized bivariate structure = \\x07NOR\n"));
+  EXPECT_THAT(box.Run({"!run"}).err, HasSubstr("Unrecognized bivariate structure = \\x07NOR. run.In, line 3:"));
 }
 
 // What is not a regular file is refused by name before anything is read: an

@@ -8,6 +8,7 @@
 
 #include "support/cli_runner.h"
 #include "support/run_mode_lines.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -100,7 +101,7 @@ TEST(ConvolutionOrderFamiliesTest, AMixedConvolutionsDensityEndsTheRunWithAFailu
   CliSandbox box;
   box.Write("t.In", "Convolution(Normal(0,1),Poisson(2))\nNormal(0,1)\nNOR\nLIM\n10\n");
   const testing::CliResult result = box.Run({"!t"});
-  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.exitCode, quorv::kExitNumerical);
   EXPECT_THAT(result.err, HasSubstr("Quorv cannot yet compute PDFs for mixed convolutions."));
   EXPECT_THAT(result.out, Not(HasSubstr("Maximum correlation")));
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -53,10 +54,10 @@ const std::vector<AnswerCase> kAnswers = {
      "fresh.Dat",
      "File taken.Dat already exists.\n" + kQuestion + "R\nEnter new output file name: "},
     {"Q ends at once with 0", "q", 0, {}, 0, "", kQuestion + "Q\n"},
-    {"the end of input ends with 1", "", 1, {}, 0, "", "Halting because: end of input while waiting for an answer.\n"},
-    {"the end of input after R ends with 1",
+    {"the end of input ends with the input-output code", "", quorv::kExitInputOutput, {}, 0, "", "Halting because: end of input while waiting for an answer.\n"},
+    {"the end of input after R ends with the input-output code",
      "R",
-     1,
+     quorv::kExitInputOutput,
      {},
      0,
      "",

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -84,7 +85,7 @@ TEST(DiscreteFamiliesTest, ConstantGeneratesButHasNoCorrelation) {
   EXPECT_THAT(box.Read("gen.Dux"), HasSubstr("! X: Mean = 2; SD =    0"));
   box.Write("com.In", "Constant(2)\nNormal(0,1)\nNOR\nCOM\n0.5 20\n");
   const testing::CliResult result = box.Run({"com"});
-  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.exitCode, quorv::kExitCorrelation);
   EXPECT_THAT(result.err, HasSubstr("zero variance"));
 }
 

@@ -31,7 +31,7 @@ TEST(InformationTest, HelpNamesTheArgumentTheControlFileTheModesTheExitCodesAndT
     const testing::CliResult result = box.Run({flag});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* item : {"duxel RootFileName", "'!run'", "+run", "RootFileName.In", "NOR, MIX or BAN",
+    for (const char* item : {"duxel [options] RootFileName", "--seed N", "--stream S", "--csv", "--json", "--replications R", "  3  the outputs are written", "  7  a numerical step", "--overwrite", "--append", "'!run'", "+run", "RootFileName.In", "NOR, MIX or BAN",
                              "GEN  RhoController SampleSize", "COM  RhoController ApproxSteps", "LIM  ApproxSteps",
                              "SEA  DesiredCorrelation ApproxSteps Tolerance", "SGE  DesiredCorrelation", "Exit codes",
                              "docs/", "library.md"}) {
@@ -67,11 +67,13 @@ TEST(InformationTest, TouchesNoFileNotEvenTheSeedFile) {
   EXPECT_EQ(box.Read("Quorv.Rnd"), seeds);
 }
 
-TEST(InformationTest, WithAnotherArgumentItIsAnOrdinaryRun) {
+TEST(InformationTest, HelpBeforeARootNameIsStillTheAnswer) {
   CliSandbox box;
+  box.CopyFromSource("examples/gen_normal.In", "more.In");
   const testing::CliResult result = box.Run({"--help", "more"});
-  EXPECT_EQ(result.exitCode, 1);
-  EXPECT_THAT(result.err, HasSubstr("Halting because: Illegal number of parameters.\n"));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_THAT(result.out, HasSubstr("Exit codes"));
+  EXPECT_FALSE(box.Exists("more.Dat"));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -110,7 +111,7 @@ TEST(OutputConsistencyTest, AFullDiskLeavesBothOutputsAsTheyWere) {
     PrepareOldRun(box, LongGen(200000));
     const std::string seeds = box.Read("Quorv.Rnd");
     const testing::CliResult result = box.Run({root});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, quorv::kExitInputOutput);
     EXPECT_THAT(result.err, HasSubstr("Halting because: Cannot write to output file run.Dat"));
     EXPECT_EQ(box.Read("run.Dat"), kOldData);
     EXPECT_EQ(box.Read("run.Dux"), kOldReport);
@@ -144,9 +145,9 @@ TEST(OutputConsistencyTest, ASeedFileInUseIsRefusedAtOnceUnlessTheRunMayWait) {
   HeldSeedFile other(box.Dir() / "Quorv.Rnd");
 
   const testing::CliResult refused = box.Run({"!run"});
-  EXPECT_EQ(refused.exitCode, 1);
+  EXPECT_EQ(refused.exitCode, quorv::kExitInputOutput);
   EXPECT_THAT(refused.err, HasSubstr("The seed file Quorv.Rnd is in use by another run"));
-  EXPECT_THAT(refused.err, HasSubstr("independent streams"));
+  EXPECT_THAT(refused.err, HasSubstr("--seed N --stream S"));
   EXPECT_THAT(refused.err, HasSubstr("QUORV_SEED_WAIT=1"));
   EXPECT_EQ(box.Read("run.Dat"), kOldData);
   EXPECT_EQ(box.Read("Quorv.Rnd"), seeds);

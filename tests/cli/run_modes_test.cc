@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -105,24 +106,25 @@ TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
     const char* what;
     std::string control;
     std::string stopStartsWith;
+    int exitCode;
   };
   const Case cases[] = {
       // Uniform against an exponential cannot reach 0.99 even when comonotone.
       // The line after "Desired correlation not attainable." gives the range, +-0.903588 on
       // the 20-step grid (numpy: corrcoef of uniform.ppf(p) and expon.ppf(p), p = (k - 0.5)/20).
       {"unattainable", "Uniform(0,1)\nExponential(1)\nMIX\nSGE\n0.99 20 0.001 10\n",
-       "Attainable range: Minimum, Maximum, ApproxSteps = -0.9036 0.9036 20"},
+       "Attainable range: Minimum, Maximum, ApproxSteps = -0.9036 0.9036 20", quorv::kExitCorrelation},
       // The grid correlation at NormalRho 0 is a hair off the desired 0, and
       // the next step would evaluate the same NormalRho again.
       {"a controller that no longer moves", "Exponential(2)\nUniform(0,2)\nNOR\nSEA\n0 50 0\n",
-       "Search stopped after 1 steps; closest: RhoController = 0 -> Correlation "},
+       "Search stopped after 1 steps; closest: RhoController = 0 -> Correlation ", quorv::kExitSearchStopped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CliSandbox box;
     box.Write("run.In", c.control);
     const testing::CliResult result = box.Run({"run"});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, c.exitCode);
     const std::vector<std::string> lines = LinesOf(box.Read("run.Dux"));
     ASSERT_FALSE(lines.empty());
     EXPECT_THAT(lines.back(), StartsWith(c.stopStartsWith));
@@ -131,13 +133,13 @@ TEST(RunModesTest, ASearchThatStopsSaysWhyInTheReportAndOnStandardError) {
   }
 }
 
-TEST(RunModesTest, StandardOutputThatCannotBeWrittenEndsWithOne) {
+TEST(RunModesTest, StandardOutputThatCannotBeWrittenEndsWithTheInputOutputCode) {
   for (const ModeCase& c : kModes) {
     SCOPED_TRACE(c.what);
     CliSandbox box;
     box.Write("run.In", c.control);
     const testing::CliResult result = box.RunWithOutputTo("/dev/full", {"!run"});
-    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.exitCode, quorv::kExitInputOutput);
     // The system's reason is added when the last flush still knows it.
     EXPECT_THAT(LinesOf(result.err).back(), StartsWith("Halting because: cannot write to standard output"))
         << result.err;

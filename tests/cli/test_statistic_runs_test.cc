@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/cli_runner.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -46,7 +47,7 @@ TEST(TestStatisticRunsTest, EveryModeEndsCleanlyWithEachFamilyAsY) {
       if (family.gridsWork || generates) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
       } else {
-        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.exitCode, quorv::kExitCorrelation);
         EXPECT_THAT(result.err, HasSubstr("zero variance on the grid"));
       }
       for (const std::string& text : {result.out, result.err, box.Read("run.Dux")}) {

@@ -8,6 +8,7 @@
 
 #include "driver/method_fixture.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -360,7 +361,7 @@ TEST_F(BivariateMethodsTest, ZeroVarianceOnTheGridHaltsNamingTheMarginal) {
     state.Settings.RhoController = c.structure == BivariateStructure::BAN ? 2 : 0.5;
     std::ostringstream report;
     std::string err;
-    EXPECT_EQ(ExitCodeOf([&] { EvaluateStructure(state, report); }, &err), 1);
+    EXPECT_EQ(ExitCodeOf([&] { EvaluateStructure(state, report); }, &err), quorv::kExitCorrelation);
     EXPECT_NE(err.find(std::string(c.message) + ", so its correlation is undefined."), std::string::npos) << err;
     EXPECT_EQ(err.find("nan"), std::string::npos);
   }

@@ -13,6 +13,7 @@
 #include "framework/uniform_rv.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -186,7 +187,7 @@ TEST_F(ExactCorrelationTest, ZeroVarianceHaltsNamingTheMarginal) {
   DriverState state = ExactState("Uniform(0,1)", "Constant(2)", BivariateStructure::NOR);
   std::ostringstream report;
   std::string err;
-  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), 1);
+  EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), quorv::kExitCorrelation);
   EXPECT_NE(err.find("The Y distribution has zero variance, so its correlation is undefined."), std::string::npos) << err;
 }
 
@@ -214,7 +215,7 @@ TEST_F(ExactCorrelationTest, AMapThatCannotBeTabulatedHaltsSayingWhy) {
     DriverState state = MakeState(std::move(c.x), quorv::DistributionFromText("Exponential(1)"), BivariateStructure::NOR, 0);
     std::ostringstream report;
     std::string err;
-    EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), 1);
+    EXPECT_EQ(ExitCodeOf([&] { CorrelationLimit(state, true, report); }, &err), quorv::kExitNumerical);
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }
 }

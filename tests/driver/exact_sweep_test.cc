@@ -12,6 +12,7 @@
 #include "driver/exact_correlation.h"
 #include "driver/method_fixture.h"
 #include "language/builder.h"
+#include "platform/exit_codes.h"
 #include "support/library_test.h"
 
 namespace duxel {
@@ -98,7 +99,7 @@ TEST_F(ExactSweepTest, PairsBeyondTheBoundHaltSayingWhy) {
     DriverState state = MakeState(quorv::DistributionFromText(c.pair.x), quorv::DistributionFromText(c.pair.y),
                                   StructureOf(c.pair.mode), 0);
     std::string err;
-    EXPECT_EQ(ExitCodeOf([&] { RunAtZero(state, c.pair.mode); }, &err), 1);
+    EXPECT_EQ(ExitCodeOf([&] { RunAtZero(state, c.pair.mode); }, &err), quorv::kExitNumerical);
     EXPECT_NE(err.find("The exact correlation cannot be evaluated"), std::string::npos) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
   }

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "driver/bivariate_methods.h"
@@ -200,6 +203,42 @@ TEST_F(GenerationTest, PairLinesInEachFormat) {
     WriteSummary(state, out);
     EXPECT_EQ(Lines(out.str()).size(), 10u);  // the summary is complete whether or not pairs are written
   }
+}
+
+TEST_F(GenerationTest, CsvValuesReadBackToTheSameDouble) {
+  // Values whose shortest texts are long, tiny, huge, signed and subnormal;
+  // CSV ignores the control file's fixed format.
+  const double third = 1.0 / 3.0;
+  const std::vector<std::pair<double, double>> pairs = {
+      {0.1, -third},
+      {std::nextafter(1.0, 2.0), std::nextafter(1.0, 0.0)},
+      {std::numeric_limits<double>::max(), -std::numeric_limits<double>::denorm_min()},
+      {std::numeric_limits<double>::min(), -0.0},
+      {123456789.123456789, 1e21},
+      {2.5, -1e-300},
+  };
+  DriverState state = MakeState(Uniform(0, 1), Uniform(0, 1), BivariateStructure::NOR, 0);
+  state.Settings.Csv = true;
+  state.Settings.XIntDigits = 3;
+  state.Settings.XDecimals = 1;
+  state.Settings.XWidth = 5;
+  const std::vector<std::string> lines = Lines(EmitByHand(state, pairs));
+  ASSERT_EQ(lines.size(), pairs.size());
+  for (size_t i = 0; i < pairs.size(); ++i) {
+    const std::string& line = lines[i];
+    const size_t comma = line.find(',');
+    ASSERT_NE(comma, std::string::npos) << line;
+    double x = 0, y = 0;
+    const auto [xEnd, xError] = std::from_chars(line.data(), line.data() + comma, x);
+    const auto [yEnd, yError] = std::from_chars(line.data() + comma + 1, line.data() + line.size(), y);
+    EXPECT_TRUE(xError == std::errc() && xEnd == line.data() + comma) << line;
+    EXPECT_TRUE(yError == std::errc() && yEnd == line.data() + line.size()) << line;
+    EXPECT_EQ(std::bit_cast<uint64_t>(x), std::bit_cast<uint64_t>(pairs[i].first)) << line;
+    EXPECT_EQ(std::bit_cast<uint64_t>(y), std::bit_cast<uint64_t>(pairs[i].second)) << line;
+  }
+  // The shortest text, not merely one that reads back: 0.1 stays "0.1".
+  EXPECT_EQ(lines[0], "0.1,-0.3333333333333333");
+  EXPECT_EQ(lines[3], "2.2250738585072014e-308,-0");
 }
 
 TEST_F(GenerationTest, SameSeedsGiveTheSameSample) {

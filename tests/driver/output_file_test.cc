@@ -10,6 +10,7 @@
 
 #include "support/cli_runner.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -60,14 +61,14 @@ const std::vector<OpenCase> kOpenCases = {
      "File out.Dat already exists.\n" + kQuestion + "R\nEnter new output file name: Enter new output file name: "},
     {"Q ends the run with 0 and leaves the file", "out.Dat", true, false, "q", 0, "", "old\n",
      "File out.Dat already exists.\n" + kQuestion + "Q\n"},
-    {"the end of input while waiting for a key", "out.Dat", true, false, "x", 1, "", "old\n",
+    {"the end of input while waiting for a key", "out.Dat", true, false, "x",  quorv::kExitInputOutput, "", "old\n",
      "File out.Dat already exists.\n" + kQuestion + "\nHalting because: end of input while waiting for an answer.\n"},
-    {"the end of input while waiting for a name", "out.Dat", true, false, "r", 1, "", "old\n",
+    {"the end of input while waiting for a name", "out.Dat", true, false, "r",  quorv::kExitInputOutput, "", "old\n",
      "File out.Dat already exists.\n" + kQuestion +
          "R\nEnter new output file name: \nHalting because: end of input while waiting for an answer.\n"},
-    {"a file that cannot be created", "!no/such/dir.Dat", false, false, "", 1, "", "",
+    {"a file that cannot be created", "!no/such/dir.Dat", false, false, "",  quorv::kExitInputOutput, "", "",
      "Halting because: Cannot create output file no/such/dir.Dat: No such file or directory\n"},
-    {"a file that cannot be appended to", "+no/such/dir.Dat", false, false, "", 1, "", "",
+    {"a file that cannot be appended to", "+no/such/dir.Dat", false, false, "",  quorv::kExitInputOutput, "", "",
      "Halting because: Cannot append to output file no/such/dir.Dat: No such file or directory\n"},
 };
 

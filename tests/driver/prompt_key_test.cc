@@ -7,6 +7,7 @@
 
 #include "support/cli_runner.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -52,7 +53,7 @@ TEST_F(PromptKeyTest, AcceptsOnlyOfferedKeys) {
 TEST_F(PromptKeyTest, TheEndOfInputHaltsInsteadOfLooping) {
   testing::StdinFrom input("xyz");
   std::string err;
-  EXPECT_EQ(ExitCodeOf([] { PromptKey("Pick", "AB", ""); }, &err), 1);
+  EXPECT_EQ(ExitCodeOf([] { PromptKey("Pick", "AB", ""); }, &err), quorv::kExitInputOutput);
   EXPECT_EQ(err, "Pick : \nHalting because: end of input while waiting for an answer.\n");
 }
 

@@ -10,6 +10,7 @@
 #include "driver/bivariate_methods.h"
 #include "driver/method_fixture.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace duxel {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(SearchTest, MixtureAtHalfTheMaximumTakesOneStep) {
   EXPECT_EQ(run.console, "Searching:\nRhoController = 0.5 -> Correlation  0.5000\n");
 }
 
-TEST_F(SearchTest, UnattainableCorrelationEndsWithExitCodeOneAndTheRange) {
+TEST_F(SearchTest, UnattainableCorrelationEndsWithItsExitCodeAndTheRange) {
   // The grid limits at 100 steps (numpy: corrcoef of the marginals' scipy
   // ppf at p = (k - 0.5)/100, and at 1 - p for the minimum): Exponential(1)
   // with Uniform(0,2) reaches +-0.877776; two Exponential(1) reach -0.664660
@@ -141,7 +142,7 @@ TEST_F(SearchTest, UnattainableCorrelationEndsWithExitCodeOneAndTheRange) {
     state.Settings.Tolerance = 1e-4;
     std::ostringstream report;
     SearchRun run = RunSearch(state, report);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, quorv::kExitCorrelation);
     std::vector<std::string> lines = Lines(report.str());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].rfind(c.desired > 0 ? "Maximum correlation" : "Minimum correlation", 0), 0u);
@@ -175,7 +176,7 @@ TEST_F(SearchTest, AStoppedSearchNamesItsClosestEvaluation) {
     state.Settings.Tolerance = 0;
     std::ostringstream report;
     SearchRun run = RunSearch(state, report, c.maxSteps);
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, quorv::kExitSearchStopped);
     const std::vector<std::string> trace = Lines(run.console);
     ASSERT_EQ(trace.size(), 1u + static_cast<size_t>(c.evaluations)) << run.console;
     // The closest of the evaluations shown, in the words of its trace line.

@@ -10,6 +10,7 @@
 #include "framework/uniform_rv.h"
 #include "support/library_test.h"
 #include "support/test_families.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -105,9 +106,9 @@ TEST_F(GenericRVTest, ContinuousSupportIncludesBothEnds) {
 TEST_F(GenericRVTest, DiscreteObjectsMustSupplyTheirOwnValues) {
   BareRV rv(kDiscrete);
   std::string text;
-  EXPECT_EQ(ExitCodeOf([&] { rv.LegalValue(1); }, &text), 0);
+  EXPECT_EQ(ExitCodeOf([&] { rv.LegalValue(1); }, &text), kExitNumerical);
   EXPECT_EQ(text, WarningText("Function GenericRV.LegalValue not defined."));
-  EXPECT_EQ(ExitCodeOf([&] { rv.IthValue(1); }, &text), 0);
+  EXPECT_EQ(ExitCodeOf([&] { rv.IthValue(1); }, &text), kExitNumerical);
   EXPECT_EQ(text, WarningText("Function GenericRV.IthValue not defined."));
 
   // NearestLegal only warns, and hands the value back.

@@ -12,6 +12,7 @@
 #include "framework/uniform_rv.h"
 #include "support/library_test.h"
 #include "support/test_families.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -202,7 +203,7 @@ TEST_F(NumericalDefaultsTest, DiscreteTableWalksItsValues) {
 TEST_F(NumericalDefaultsTest, DiscreteIntegralThatMissesProbabilityEndsTheRun) {
   auto rv = testing::MakeDiscreteTableRV();
   std::string text;
-  EXPECT_EQ(ExitCodeOf([&] { rv->IntegralXToNxPDF(1.5, 7, 1); }, &text), 0);
+  EXPECT_EQ(ExitCodeOf([&] { rv->IntegralXToNxPDF(1.5, 7, 1); }, &text), kExitNumerical);
   EXPECT_EQ(
       text,
       "FromI, ToI, IthValue(FromI), IthValue(ToI) = 2 4  2.00000000000000E+0000  7.00000000000000E+0000\n"
@@ -211,7 +212,7 @@ TEST_F(NumericalDefaultsTest, DiscreteIntegralThatMissesProbabilityEndsTheRun) {
   // A table whose probabilities add up to less than 1 misses it over the whole support too.
   DiscreteTableRV shortTable;
   ASSERT_TRUE(shortTable.Init({-3, 0.5}, {0.5, 0.25}));
-  EXPECT_EQ(ExitCodeOf([&] { shortTable.IntegralXToNxPDF(-3, 0.5, 0); }, &text), 0);
+  EXPECT_EQ(ExitCodeOf([&] { shortTable.IntegralXToNxPDF(-3, 0.5, 0); }, &text), kExitNumerical);
   EXPECT_EQ(
       text,
       "FromI, ToI, IthValue(FromI), IthValue(ToI) = 1 2 -3.00000000000000E+0000  5.00000000000000E-0001\n"
@@ -236,7 +237,7 @@ TEST_F(NumericalDefaultsTest, DiscreteDefaultsNameWhatTheyLack) {
   std::string text;
   EXPECT_EQ(
       ExitCodeOf([&] { testing::MakeDiscreteTableRV()->AnyInverse(FunctionCode::CDF, 0.5, 1, 7); }, &text),
-      0);
+      kExitNumerical);
   EXPECT_EQ(text, WarningText("DAnyInverse not defined."));
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <vector>
+#include <string>
 
 namespace quorv {
 namespace {
@@ -317,6 +318,58 @@ TEST(RandomSourceTest, ThirtyOneBitRealsTakeASecondWordOnlyWhenSmall) {
   // About 1 draw in 128 is small; both branches must have been exercised.
   EXPECT_TRUE(sawShortUnsigned);
   EXPECT_TRUE(sawShortSigned);
+}
+
+}  // namespace
+}  // namespace quorv
+
+namespace quorv {
+namespace {
+
+// Streams of one command-line seed: the rule's seeds, and neighbouring
+// streams that neither repeat nor follow each other.
+TEST(RandomSourceTest, StreamsOfASeedDifferAndAreUncorrelated) {
+  EXPECT_EQ(SeedsOfStream(7u, 0u).Seed1, 0);
+  EXPECT_EQ(SeedsOfStream(7u, 0u).Seed2, 7);
+  EXPECT_EQ(SeedsOfStream(4294967295u, 2147483647u).Seed1, 2147483647);
+  // MurmurHash3 fmix32(1) = 0x514E28B7 (the finalizer's five steps by hand in Python:
+  // h=1; h^=h>>16; h=h*0x85EBCA6B%2**32; h^=h>>13; h=h*0xC2B2AE35%2**32; h^=h>>16).
+  EXPECT_EQ(static_cast<uint32_t>(SeedsOfStream(0u, 1u).Seed2), 0x514E28B7u);
+  EXPECT_EQ(static_cast<uint32_t>(SeedsOfStream(0xFFFFFFFFu, 1u).Seed2), ~0x514E28B7u);
+  struct Pair {
+    uint32_t seed, first, second;
+  };
+  const Pair pairs[] = {{0, 0, 1}, {12345, 0, 1}, {12345, 1, 2}, {99, 7, 1000},
+                        // 2s + 1 of these two are g and -g: the mix keeps them apart.
+                        {4294967295u, 0, 2147483647u}, {0, 5, 2147483642u}};
+  constexpr int kDraws = 200000;
+  // |r| of independent uniforms has SD 1/sqrt(n); 5 SD is about 0.011.
+  const double kBound = 5.0 / std::sqrt(static_cast<double>(kDraws));
+  for (const Pair& p : pairs) {
+    SCOPED_TRACE(std::to_string(p.seed) + ": " + std::to_string(p.first) + " and " + std::to_string(p.second));
+    RandomSource a, b;
+    const StreamSeeds sa = SeedsOfStream(p.seed, p.first), sb = SeedsOfStream(p.seed, p.second);
+    a.SetSeeds(sa.Seed1, sa.Seed2);
+    b.SetSeeds(sb.Seed1, sb.Seed2);
+    EXPECT_NE(a.Lag, b.Lag);
+    double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0, lagged = 0;
+    double previous = 0;
+    int equal = 0;
+    for (int i = 0; i < kDraws; ++i) {
+      const auto x = static_cast<double>(a.UniformReal63());
+      const auto y = static_cast<double>(b.UniformReal63());
+      equal += x == y ? 1 : 0;
+      sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
+      lagged += previous * y;  // one stream against the other one step on
+      previous = x;
+    }
+    EXPECT_EQ(equal, 0);
+    const double n = kDraws;
+    const double r = (sxy / n - sx / n * sy / n) / std::sqrt((sxx / n - sx * sx / n / n) * (syy / n - sy * sy / n / n));
+    const double rLagged = (lagged / n - sx / n * sy / n) / std::sqrt((sxx / n - sx * sx / n / n) * (syy / n - sy * sy / n / n));
+    EXPECT_LT(std::abs(r), kBound);
+    EXPECT_LT(std::abs(rLagged), kBound);
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "framework/quorv_state.h"
 #include "framework/random_source.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -269,8 +270,8 @@ TEST_F(SeedFileTest, FailedSaveHaltsNamingTheFileThatFailed) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::string err;
-    EXPECT_EQ(ExitCodeOf([&] { SaveGeneratorState(newer, c.path); }, &err), 1);
-    EXPECT_NE(err.find("Halting with error-code 1, because:\nCannot write the seed file " + c.message), std::string::npos)
+    EXPECT_EQ(ExitCodeOf([&] { SaveGeneratorState(newer, c.path); }, &err), kExitInputOutput);
+    EXPECT_NE(err.find("Halting with error-code 6, because:\nCannot write the seed file " + c.message), std::string::npos)
         << err;
   }
   EXPECT_TRUE(fs::is_directory(PathOf("occupied") + "/inside"));

@@ -46,8 +46,13 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
        11},
       {"Normal(0,1",
        "   Command Parser Error: Missing ) in argument list.\n   Discarding: 0,1\n" + Warning("Could not parse "), 11},
-      {"Lo(0,1)", Warning("Unrecognized distribution family: Lo"), 1},
-      {"Trunc(Normal(0,1),0,1)", Warning("Unrecognized distribution family: Trunc"), 1},
+      {"Lo(0,1)",
+       Warning("Unrecognized distribution family: Lo") + "     Lo could be LogNormal or Logistic: give more of the name.\n",
+       1},
+      {"Trunc(Normal(0,1),0,1)",
+       Warning("Unrecognized distribution family: Trunc") +
+           "     Trunc could be Truncated or TruncatedP: give more of the name.\n",
+       1},
       {"UNSPECIFIED", Warning("Unrecognized distribution family: UNSPECIFIED"), 1},
       {"LastFamily(1)", Warning("Unrecognized distribution family: LastFamily"), 1},
       {"Uniform(0)",
@@ -61,11 +66,15 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
       {"Normal(0,x)",
        SyntaxReport("Nonnumeric parameters are not allowed!", "Normal(Mu,Sigma)") + Warning(notBuilt + "Normal"), 3},
       {"Gamma(2.0,1)",
-       SyntaxReport("First parameter of Gamma must be an integer.", "Gamma(IntegerNExponentials,Rate)") +
+       SyntaxReport("First parameter of Gamma must be an integer. For a real value such as 2.0 use "
+                    "RNGamma(RealNExponentials,Rate).",
+                    "Gamma(IntegerNExponentials,Rate)") +
            Warning(notBuilt + "Gamma"),
        3},
       {"ChiSquare(40000)",
-       SyntaxReport("df parameter of ChiSquare distribution must be an integer.", "ChiSquare(df)") +
+       SyntaxReport("df parameter of ChiSquare distribution must be an integer. 40000 is a whole number, but beyond "
+                    "the range -32767..32767 of the integers a specification takes.",
+                    "ChiSquare(df)") +
            Warning(notBuilt + "ChiSquare"),
        3},
       {"chi(3.5)",
@@ -75,7 +84,11 @@ TEST_F(BuilderTest, FailuresReportWhyAndBuildNothing) {
       {"Beta(1)",
        SyntaxReport("Incorrect number of parameters for distribution.", "Beta(A,B)") + Warning(notBuilt + "Beta"), 3},
       {"t(40000)",
-       SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
+       SyntaxReport("Parameter of t distribution must be an integer. 40000 is a whole number, but beyond the range "
+                    "-32767..32767 of the integers a specification takes.",
+                    "t(df)") +
+           Warning(notBuilt + "t"),
+       3},
       {"t(5.0)", SyntaxReport("Parameter of t distribution must be an integer.", "t(df)") + Warning(notBuilt + "t"), 3},
       {"F(2,5.5)",
        SyntaxReport("Parameters of F distribution must be integers.", "F(dfNumer,dfDenom)") + Warning(notBuilt + "F"),

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -158,7 +159,7 @@ TEST(PolIntTest, EqualAbscissaeHalt) {
                   PolInt(xa, ya, 0.5, y, dy);
                 },
                 &text),
-            1);
+            kExitNumerical);
   EXPECT_EQ(text, "Halting in UFuncObj because: \n  Divided by zero in PolInt.\n");
 }
 
@@ -172,7 +173,7 @@ TEST(TrapzdTest, RefinementBeforeTheFirstLevelHalts) {
                   Trapzd(0, 1, s, 2, points, func);
                 },
                 &text),
-            1);
+            kExitNumerical);
   EXPECT_EQ(text, "Halting in UFuncObj because: \n  Divided by zero in Trapzd.\n");
   EXPECT_EQ(func.evaluations, 0);
 }

@@ -15,6 +15,7 @@
 #include "numeric/logistic_map.h"
 #include "numeric/power_of.h"
 #include "support/library_test.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -75,7 +76,7 @@ TEST(PowerOfTest, BadExpressionsEndTheRunWithTheirLine) {
   };
   for (const auto& c : cases) {
     std::string text;
-    EXPECT_EQ(ExitCodeOf([&] { PowerOf(c.base, c.power); }, &text), 0);
+    EXPECT_EQ(ExitCodeOf([&] { PowerOf(c.base, c.power); }, &text), kExitNumerical);
     EXPECT_EQ(text, c.text);
   }
   // Just inside the limit: 11356/ln 10 ≈ 4931.9.
@@ -172,7 +173,7 @@ TEST(GammaIntegralTest, ArgumentsOutsideTheDomainEndTheRun) {
   };
   for (const auto& c : cases) {
     std::string text;
-    EXPECT_EQ(ExitCodeOf([&] { GammaIntegral(c.x, c.p, 0); }, &text), 0);
+    EXPECT_EQ(ExitCodeOf([&] { GammaIntegral(c.x, c.p, 0); }, &text), kExitNumerical);
     EXPECT_EQ(text, c.text);
   }
 }

@@ -6,6 +6,7 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "numeric/romberg.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -105,7 +106,7 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 
 [[noreturn]] void StopMixedConvolution() {
   WriteMessageLine("Quorv cannot yet compute PDFs for mixed convolutions.");
-  EndRun(1);  // nothing was computed: not a normal end
+  EndRun(kExitNumerical);  // nothing was computed: not a normal end
 }
 
 }  // namespace
@@ -137,7 +138,7 @@ bool ConvolutionRV::Init() {
   ClearCaches();
   if (!First || !Second || !First->Initialized || !Second->Initialized) {
     Warn(9, "Tried to initialize convolution distrib. before its basis distribs.");
-    EndRun(1);
+    EndRun(kExitInvalidInput);
   }
   // Everything is built aside first, so a refusal leaves the object as it was.
   DiscreteSums sums;

@@ -6,6 +6,7 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "numeric/power_of.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -59,7 +60,7 @@ bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
   ClearCaches();
   if (!Basis1 || !Basis2 || !Basis1->Initialized || !Basis2->Initialized) {
     Warn(9, "Tried to initialize OrdBinary distrib. before its basis distribs.");
-    EndRun(1);
+    EndRun(kExitInvalidInput);
   }
   if (i < 1 || n1 < 1 || n2 < 1 || n1 + n2 < i) {
     Warn(3, "Illegal for OrdBinary statistic &/or sample size.");
@@ -201,7 +202,7 @@ double OrdBinaryRV::CDF(double x) {
         WriteDiagnosticLine(" " + IntegerString(j) + " " + IntegerString(m) + " " + Scientific23(c1) + " " +
                             Scientific23(c2) + " " + Fixed(static_cast<double>(a), 8, 5) + " " +
                             Fixed(static_cast<double>(b), 8, 5) + " PIncr=" + Fixed(static_cast<double>(term), 10, 8));
-        EndRun(0);
+        EndRun(kExitNumerical);
       }
       sum += term;
     }

@@ -6,6 +6,7 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "numeric/binomial_coefficient.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -43,7 +44,7 @@ bool OrderIIDRV::Init(int16_t i, int16_t n) {
   ClearCaches();
   if (!Basis || !Basis->Initialized) {
     Warn(9, "Tried to initialize OrderIID distrib. before its basis distribs.");
-    EndRun(1);
+    EndRun(kExitInvalidInput);
   }
   // Checked before anything is copied from the basis, so a refusal keeps it all.
   if (i <= 0 || n <= 0 || n < i || n > kMaxOrderSample) {

@@ -5,6 +5,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -51,7 +52,7 @@ bool OrderRV::Init(int16_t i, int16_t n) {
   for (int16_t j = 0; basesReady && j < n; ++j) basesReady = Bases[static_cast<size_t>(j)] && Bases[static_cast<size_t>(j)]->Initialized;
   if (!basesReady) {
     Warn(9, "Tried to initialize Order distrib. before its basis distribs.");
-    EndRun(1);
+    EndRun(kExitInvalidInput);
   }
   Bases.resize(static_cast<size_t>(n));
   SampleSize = n;

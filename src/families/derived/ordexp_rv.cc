@@ -3,6 +3,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
 namespace quorv {
@@ -30,7 +31,7 @@ bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
   }
   if (Basis->Name.rfind("Exponential", 0) != 0) {
     Warn(9, "Tried to initialize OrdExp distrib. with non-exponential basis.");
-    EndRun(1);
+    EndRun(kExitInvalidInput);
   }
   BuildName("OrdExp", {IntegerString(i), IntegerString(n), NumberString(rate)});
   FamilyCode = kOrdExpFamilyCode;

@@ -15,6 +15,7 @@
 #include "language/builder.h"
 #include "support/library_test.h"
 #include "support/test_families.h"
+#include "platform/exit_codes.h"
 
 namespace quorv {
 namespace {
@@ -373,7 +374,7 @@ TEST_F(ConvolutionFamilyTest, ContinuousWithDiscreteStopsAtItsDensity) {
   rv->Random();
   for (auto call : {+[](GenericRV& r) { r.PDF(3); }, +[](GenericRV& r) { r.CDF(3); }}) {
     std::string text;
-    EXPECT_EQ(ExitCodeOf([&] { call(*rv); }, &text), 1);
+    EXPECT_EQ(ExitCodeOf([&] { call(*rv); }, &text), kExitNumerical);
     EXPECT_NE(text.find("Quorv cannot yet compute PDFs for mixed convolutions."), std::string::npos);
   }
 }
