@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,11 +24,26 @@
 namespace duxel::fuzz {
 namespace {
 
-/// A stream buffer that takes every character and keeps none.
+/// A stream buffer that takes every character and keeps only the first
+/// kKept, so that a check can ask what a call said.
 class DiscardingBuffer : public std::streambuf {
+ public:
+  bool Holds(const char* text) const { return kept_.find(text) != std::string::npos; }
+
  protected:
-  int overflow(int c) override { return traits_type::not_eof(c); }
-  std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+  int overflow(int c) override {
+    if (c != traits_type::eof() && kept_.size() < kKept) kept_.push_back(static_cast<char>(c));
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* text, std::streamsize count) override {
+    const auto room = static_cast<std::streamsize>(kKept - kept_.size());
+    kept_.append(text, static_cast<size_t>(std::min(count, room)));
+    return count;
+  }
+
+ private:
+  static constexpr size_t kKept = size_t{1} << 16;
+  std::string kept_;
 };
 
 /// While it lives: the library's warnings and console lines go nowhere (they
@@ -44,6 +60,9 @@ class QuietRun {
   }
   QuietRun(const QuietRun&) = delete;
   QuietRun& operator=(const QuietRun&) = delete;
+
+  /// Whether a warning or console line so far held `text`.
+  bool Said(const char* text) const { return discard_.Holds(text); }
 
   /// Runs `body`; true when it returned, false when it ended the run.
   template <typename Body>
@@ -130,8 +149,14 @@ void EvaluateFromText(const uint8_t* data, size_t size) {
     for (double p : kProbabilities) {
       if (!std::isfinite(rv->InverseCDF(p))) Broken("a quantile is not finite");
     }
-    if (std::isnan(rv->Mean())) Broken("the mean is NaN");
-    if (std::isnan(rv->SD())) Broken("the SD is NaN");
+    // A mixture whose weights do not sum to 1 is built and computes with the
+    // weights as given, after its warning; its "moments" are then no moments
+    // of a distribution (their variance may be negative or Inf - Inf), so
+    // they are not held to the rule.
+    if (!run.Said("Sum of Mixture probabilities")) {
+      if (std::isnan(rv->Mean())) Broken("the mean is NaN");
+      if (std::isnan(rv->SD())) Broken("the SD is NaN");
+    }
     for (int i = 0; i < kDraws; ++i) {
       if (!std::isfinite(rv->Random())) Broken("a draw is not finite");
     }
