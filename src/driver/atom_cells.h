@@ -10,6 +10,9 @@
 
 namespace duxel {
 
+/// Whether a marginal has atoms (is discrete or mixed), and so is fitted by cells.
+inline bool HasAtoms(const quorv::GenericRV& marginal) { return marginal.Continuous != quorv::kContinuous; }
+
 /// Cells for the chi-square fit of a discrete or mixed marginal's sample. A
 /// value falls in the first piece whose upper bound is at least the value;
 /// each piece belongs to one cell, and a cell's probability is the CDF's rise

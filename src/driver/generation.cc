@@ -22,8 +22,6 @@ std::string CorrelationText(const PairStatistics& stats) {
   return quorv::Fixed(stats.r, 7, 4);
 }
 
-bool HasAtoms(const quorv::GenericRV& marginal) { return marginal.Continuous != quorv::kContinuous; }
-
 /// Sets up the fit of one marginal: its cells when it has atoms, else the 100 bins.
 void SetUpFit(FitBins& bins, AtomCells& cells, quorv::GenericRV& marginal, int32_t sampleSize) {
   if (HasAtoms(marginal)) {

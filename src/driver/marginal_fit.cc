@@ -5,7 +5,7 @@
 namespace duxel {
 
 MarginalFit::MarginalFit(quorv::GenericRV& marginal, int32_t sampleSize)
-    : atoms_(marginal.Continuous != quorv::kContinuous), sampleSize_(sampleSize) {
+    : atoms_(HasAtoms(marginal)), sampleSize_(sampleSize) {
   if (atoms_) {
     cells_.SetUp(marginal, sampleSize);
   } else {

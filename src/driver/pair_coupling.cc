@@ -5,6 +5,7 @@
 #include <numbers>
 #include <ostream>
 
+#include "driver/atom_cells.h"
 #include "driver/bivariate_methods.h"
 #include "driver/halt.h"
 #include "driver/marginals.h"
@@ -33,8 +34,6 @@ class ConsoleSilenced {
  private:
   std::streambuf* saved_;
 };
-
-bool HasAtoms(const quorv::GenericRV& rv) { return rv.Continuous != quorv::kContinuous; }
 
 }  // namespace
 

@@ -25,19 +25,6 @@ namespace {
 
 using quorv::SquareMatrix;
 
-/// A matrix as its rows of 8:4 fields, under its title.
-void WriteMatrix(std::ostream& out, const std::string& prefix, const std::string& title, const SquareMatrix& m) {
-  out << prefix << title << '\n';
-  for (size_t i = 0; i < m.Size(); ++i) {
-    out << prefix;
-    for (size_t j = 0; j < m.Size(); ++j) out << quorv::Fixed(m(i, j), 8, 4);
-    out << '\n';
-  }
-}
-
-/// The largest |a_ij - b_ij| off the diagonal.
-double LargestDifference(const SquareMatrix& a, const SquareMatrix& b) { return a.MaxAbsDifference(b); }
-
 /// What the setting-up found: the controllers, as found and as used, and the model they give.
 struct Model {
   SquareMatrix Found, Used, Correlations;
@@ -122,7 +109,7 @@ void WriteModel(std::ostream& out, const VariablesSettings& v, const Model& mode
                 model.Used);
   }
   WriteMatrix(out, "", "Model correlations (" + measure + ", exact):", model.Correlations);
-  out << "Largest |model - target| = " << quorv::Fixed(LargestDifference(model.Correlations, v.Target), 0, 4) << '\n';
+  out << "Largest |model - target| = " << quorv::Fixed(model.Correlations.MaxAbsDifference(v.Target), 0, 4) << '\n';
 }
 
 /// LIM: each pair's smallest and largest correlation.
@@ -152,7 +139,7 @@ std::string RunVariables(DriverState& state, std::ostream& report, std::ostream&
     return text.str();
   }
   const Model model = FindModel(v, marginals, state.Started);
-  const double deviation = LargestDifference(model.Correlations, v.Target);
+  const double deviation = model.Correlations.MaxAbsDifference(v.Target);
   if (model.Repaired && deviation > v.MaxRepair) {
     HaltRun("The nearest correlation matrix of the controllers moves a target by " + quorv::Fixed(deviation, 0, 4) +
             ", more than the largest repair of " + quorv::NumberString(v.MaxRepair) + " that the control file allows.",

@@ -67,6 +67,15 @@ double CentreOf(double mu) { return std::isfinite(mu) ? mu : 0; }
 
 }  // namespace
 
+void WriteMatrix(std::ostream& out, const std::string& prefix, const std::string& title, const SquareMatrix& m) {
+  out << prefix << title << '\n';
+  for (size_t i = 0; i < m.Size(); ++i) {
+    out << prefix;
+    for (size_t j = 0; j < m.Size(); ++j) out << quorv::Fixed(m(i, j), 8, 4);
+    out << '\n';
+  }
+}
+
 VariablesSample GenerateRows(const VariablesSettings& v, const std::vector<std::unique_ptr<quorv::GenericRV>>& marginals,
                              const SquareMatrix& factor, std::ostream& data,
                              std::chrono::steady_clock::time_point started) {
@@ -154,12 +163,7 @@ void WriteSampleSummary(std::ostream& out, const VariablesSettings& v, const Squ
     out << "! " << name << ": Mu   = " << NumberString(sample.Mu[i]) << "; Sigma = " << NumberString(sample.Sigma[i]) << '\n';
     out << "! " << name << ": Mean = " << NumberString(sample.Mean[i]) << "; SD =    " << NumberString(sample.SD[i]) << '\n';
   }
-  out << "! Sample correlations (" << MeasureName(v.Measure) << "):\n";
-  for (size_t i = 0; i < sample.Correlations.Size(); ++i) {
-    out << "!";
-    for (size_t j = 0; j < sample.Correlations.Size(); ++j) out << quorv::Fixed(sample.Correlations(i, j), 8, 4);
-    out << '\n';
-  }
+  WriteMatrix(out, "!", " Sample correlations (" + std::string(MeasureName(v.Measure)) + "):", sample.Correlations);
   out << "! Largest |sample - model| = " << quorv::Fixed(sample.Correlations.MaxAbsDifference(model), 0, 4) << '\n';
   out << "! ChiSqr test for fits to desired marginal distributions, df = " << quorv::IntegerString(kFitBins) << ":\n";
   for (size_t i = 0; i < sample.Chi.size(); ++i) {

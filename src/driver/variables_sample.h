@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "driver/variables_form.h"
@@ -34,6 +35,9 @@ inline constexpr double kMostValuesKept = 5e7;
 VariablesSample GenerateRows(const VariablesSettings& v, const std::vector<std::unique_ptr<quorv::GenericRV>>& marginals,
                              const quorv::SquareMatrix& factor, std::ostream& data,
                              std::chrono::steady_clock::time_point started);
+
+/// A matrix as its rows of 8:4 fields under its title, each line begun by `prefix`.
+void WriteMatrix(std::ostream& out, const std::string& prefix, const std::string& title, const quorv::SquareMatrix& m);
 
 /// The summary: each variable's moments against its marginal's, the sample's
 /// correlations against the model's, and the fit tests.
