@@ -67,7 +67,7 @@ double GenericRV::ComputeFunction(FunctionCode code, const FunctionArgs& args) {
     case FunctionCode::PctileSkew: return PctileSkew(args[1]);
     default: break;
   }
-  Warn(12, "Cannot compute function " + CodeName(code));
+  Warn(WarningLevel::kMissingCapability, "Cannot compute function " + CodeName(code));
   return 0;
 }
 

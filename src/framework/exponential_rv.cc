@@ -27,12 +27,12 @@ ExponentialRV::ExponentialRV() {
 bool ExponentialRV::Init(double rate) {
   ClearCaches();
   if (!(rate > 0)) {  // a rate of 0 (or NaN) is refused with the same message
-    Warn(3, "Trying to initialize Exponential distrib. with negative rate.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Exponential distrib. with negative rate.");
     return false;
   }
   // The support's far end is 18.4 / 43.67 of the largest draw.
   if (!std::isfinite(kLargestExponentialDeviate / rate)) {
-    Warn(3, "Trying to initialize Exponential distrib. with its largest draw, 43.67 / Rate, above 1.8e308.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Exponential distrib. with its largest draw, 43.67 / Rate, above 1.8e308.");
     return false;
   }
   const double highest = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);

@@ -15,7 +15,7 @@ constexpr size_t kMaxNameLength = 255;
 
 /// Warning for a kind-dispatched default asked of a mixed object.
 void WarnMixed(const char* operation) {
-  Warn(12, std::string(operation) + " not defined for a mixed distribution.");
+  Warn(WarningLevel::kMissingCapability, std::string(operation) + " not defined for a mixed distribution.");
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ GenericRV::~GenericRV() = default;
 
 bool GenericRV::LegalValue(double x) {
   if (Continuous == kDiscrete) {
-    Warn(9, "Function GenericRV.LegalValue not defined.");
+    Warn(WarningLevel::kUndefinedOperation, "Function GenericRV.LegalValue not defined.");
     EndRun(kExitNumerical);
   }
   if (Continuous == kMixed) {
@@ -43,7 +43,7 @@ bool GenericRV::LegalValue(double x) {
 
 double GenericRV::NearestLegal(double x) {
   if (Continuous == kDiscrete) {
-    Warn(9, "Function GenericRV.NearestLegal not defined.");
+    Warn(WarningLevel::kUndefinedOperation, "Function GenericRV.NearestLegal not defined.");
     return x;
   }
   if (Continuous == kMixed) {
@@ -54,7 +54,7 @@ double GenericRV::NearestLegal(double x) {
 }
 
 double GenericRV::IthValue(int32_t) {
-  Warn(9, "Function GenericRV.IthValue not defined.");
+  Warn(WarningLevel::kUndefinedOperation, "Function GenericRV.IthValue not defined.");
   EndRun(kExitNumerical);
 }
 
@@ -66,7 +66,7 @@ bool GenericRV::AcceptSupport() {
   if (!Initialized) return false;
   if (std::isfinite(Min) && std::isfinite(Max) && std::isfinite(Max - Min)) return true;
   // The family's name only: the parameters of such an object print as hundreds of digits.
-  Warn(3, "Tried to initialize " + Name.substr(0, Name.find('(')) + " distrib. whose range from Min to Max exceeds the largest double (1.8E308).");
+  Warn(WarningLevel::kRefusedParameters, "Tried to initialize " + Name.substr(0, Name.find('(')) + " distrib. whose range from Min to Max exceeds the largest double (1.8E308).");
   Initialized = false;
   return false;
 }
@@ -92,13 +92,13 @@ void GenericRV::BuildName(const std::string& family, std::initializer_list<std::
 }
 
 void GenericRV::ReportParameters(ParameterList&) {
-  Warn(12, "Cannot report parameters for requested distrib.");
+  Warn(WarningLevel::kMissingCapability, "Cannot report parameters for requested distrib.");
 }
 
-void GenericRV::SetParameters(ParameterList&) { Warn(12, "Cannot set parameters for requested distrib."); }
+void GenericRV::SetParameters(ParameterList&) { Warn(WarningLevel::kMissingCapability, "Cannot set parameters for requested distrib."); }
 
 double GenericRV::UserError(std::span<const double>) {
-  Warn(12, "No User Error Function has been provided.");
+  Warn(WarningLevel::kMissingCapability, "No User Error Function has been provided.");
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "framework/memo_cache.h"
 #include "framework/monotone_noise.h"
 #include "framework/parameter_list.h"
+#include "framework/warning_level.h"
 
 namespace quorv {
 

@@ -11,9 +11,9 @@
 
 namespace quorv {
 
-void Warn(uint8_t level, const std::string& message) {
+void Warn(WarningLevel level, const std::string& message) {
   Quorv().LastWarning = level;
-  if (level == kNotConvergedLevel) ++Quorv().UnconvergedResults;
+  if (level == WarningLevel::kNotConverged) ++Quorv().UnconvergedResults;
   WriteMessageLine("Warning from UQuorv1:");
   WriteMessageLine("  " + message);
 }

@@ -5,18 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/warning_level.h"
 #include "platform/exit_codes.h"
 
 namespace quorv {
 
-/// The warning level of a numerical integration that did not converge (its
-/// last estimate is used).
-inline constexpr uint8_t kNotConvergedLevel = 6;
-
 /// Sets LastWarning to `level` and writes "Warning from UQuorv1:" and then
-/// "  " + message through WriteMessageLine; counts a kNotConvergedLevel
-/// warning in UnconvergedResults. Never ends the run.
-void Warn(uint8_t level, const std::string& message);
+/// "  " + message through WriteMessageLine; counts a kNotConverged warning in
+/// UnconvergedResults. Never ends the run.
+void Warn(WarningLevel level, const std::string& message);
 
 /// Writes MessageIndent + text and a line end.
 void WriteMessageLine(const std::string& text);

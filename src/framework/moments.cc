@@ -14,7 +14,7 @@ namespace {
 /// Density put in place of an impossible observation in LnLikelihood.
 constexpr long double kFloorDensity = 1e-35L;
 /// The level of the warning that a moment does not exist.
-constexpr uint8_t kMomentMissing = 5;
+constexpr WarningLevel kMomentMissing = WarningLevel::kUndefinedMeasure;
 
 uint8_t& LastWarning() { return Quorv().LastWarning; }
 
@@ -130,7 +130,7 @@ double GenericRV::PctileSkew(double p) {
   double a = InverseCDF(p);
   double b = InverseCDF(1 - p);
   if (a == b) {
-    Warn(5, "PctileSkew");
+    Warn(WarningLevel::kUndefinedMeasure, "PctileSkew");
     return 0;
   }
   return (a + b - 2 * m) / (a - b);
@@ -141,7 +141,7 @@ double GenericRV::Hazard(double x) {
   double survival = 1 - CDF(x);
   if (LastWarning() != 0) return 0;
   if (survival > 0) return static_cast<double>(PDF(x) / survival);
-  LastWarning() = 7;
+  LastWarning() = WarningLevel::kNoUpperTail;
   return 0;
 }
 

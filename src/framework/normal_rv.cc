@@ -64,18 +64,18 @@ NormalRV::NormalRV() {
 bool NormalRV::Init(double mu, double sigma) {
   ClearCaches();
   if (!(sigma > 0)) {
-    Warn(3, "Trying to initialize Normal distrib. with negative/zero standard deviation.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with negative/zero standard deviation.");
     return false;
   }
   // Below the smallest normal double the deviation keeps too few bits to scale a quantile.
   if (!(sigma >= DBL_MIN && sigma >= kNarrowestRelativeSigma * std::fabs(mu))) {
-    Warn(3, "Trying to initialize Normal distrib. with Sigma below 1e-12 * |Mu| or 2.2e-308.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with Sigma below 1e-12 * |Mu| or 2.2e-308.");
     return false;
   }
   // The support ends come from this family's own quantile, not a derived one.
   // The draws stay within 13.3 standard deviations, the support's ends within 5.6.
   if (!(std::fabs(mu) + kLargestNormalDeviate * sigma <= DBL_MAX)) {
-    Warn(3, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");
     return false;
   }
   const double lowest = mu + sigma * StandardNormalQuantile(1 - UpperTailProb());
@@ -124,7 +124,7 @@ double NormalRV::MGF(double theta) {
 
 double NormalRV::InverseCDF(double p) {
   if (!(p >= 0 && p <= 1)) {
-    Warn(4, "Illegal probability requested from Normal.InverseCDF");
+    Warn(WarningLevel::kOutsideDomain, "Illegal probability requested from Normal.InverseCDF");
     // Out-of-range requests get the far-tail quantile on their side; NaN the median.
     if (p < 0) p = LowerTailProb();
     else if (p > 1) p = UpperTailProb();

@@ -29,7 +29,7 @@ long double Integrate(double a, double b, FuncObj& integrand, const char* messag
   long double result = 0;
   bool converged = Romberg(a, b, static_cast<double>(Constants().IntegrationAbsTolerance),
                            static_cast<double>(Constants().IntegrationRelTolerance), result, integrand);
-  if (!converged) Warn(6, message);
+  if (!converged) Warn(WarningLevel::kNotConverged, message);
   return result;
 }
 
@@ -42,7 +42,7 @@ double HalvingTolerance(double lo, double hi) {
 double ProbabilitySpan() { return static_cast<double>(Constants().QuantileProbabilitySpan); }
 
 void WarnMixed(const char* operation) {
-  Warn(12, std::string(operation) + " not defined for a mixed distribution.");
+  Warn(WarningLevel::kMissingCapability, std::string(operation) + " not defined for a mixed distribution.");
 }
 
 /// The index range [FromI, ToI] of the values of a discrete object inside
@@ -95,7 +95,7 @@ double GenericRV::Random() {
   if (IsNative(FunctionCode::InverseCDF) || IsNative(FunctionCode::CDF) || IsNative(FunctionCode::PDF)) {
     return InverseCDF(StdUniform().Random());
   }
-  Warn(12, "CRandom needs InverseCDF, CDF, or PDF.");
+  Warn(WarningLevel::kMissingCapability, "CRandom needs InverseCDF, CDF, or PDF.");
   return 0;
 }
 
@@ -110,13 +110,13 @@ long double GenericRV::PDF(double x) {
   if (Continuous == kDiscrete) {
     if (!LegalValue(x)) return 0;
     if (!hasCdf) {
-      Warn(12, "DPDF needs CDF or InverseCDF.");
+      Warn(WarningLevel::kMissingCapability, "DPDF needs CDF or InverseCDF.");
       return 0;
     }
     return static_cast<long double>(CDF(x)) - CDF(x - step);
   }
   if (!hasCdf) {
-    Warn(12, "CPDF needs CDF or InverseCDF.");
+    Warn(WarningLevel::kMissingCapability, "CPDF needs CDF or InverseCDF.");
     return 0;
   }
   // A forward difference; within one step of Max it would see the flat CDF
@@ -132,7 +132,7 @@ double GenericRV::CDF(double x) {
   }
   if (Continuous == kDiscrete) {
     if (!IsNative(FunctionCode::PDF)) {
-      Warn(9, "DCDF needs PDF.");
+      Warn(WarningLevel::kUndefinedOperation, "DCDF needs PDF.");
       return 0;
     }
     long double sum = 0;
@@ -153,7 +153,7 @@ double GenericRV::CDF(double x) {
   if (IsNative(FunctionCode::InverseCDF)) {
     return AnyInverse(FunctionCode::InverseCDF, x, LowerTailProb(), UpperTailProb());
   }
-  Warn(12, "CCDF needs PDF or InverseCDF.");
+  Warn(WarningLevel::kMissingCapability, "CCDF needs PDF or InverseCDF.");
   return 0;
 }
 
@@ -180,13 +180,13 @@ double GenericRV::InverseCDF(double p) {
   if (IsNative(FunctionCode::CDF) || IsNative(FunctionCode::PDF)) {
     return AnyInverse(FunctionCode::CDF, p, Min, Max);
   }
-  Warn(12, "CInverseCDF needs PDF or CDF.");
+  Warn(WarningLevel::kMissingCapability, "CInverseCDF needs PDF or CDF.");
   return 0;
 }
 
 double GenericRV::AnyInverse(FunctionCode code, double target, double lo, double hi) {
   if (Continuous == kDiscrete) {
-    Warn(12, "DAnyInverse not defined.");
+    Warn(WarningLevel::kMissingCapability, "DAnyInverse not defined.");
     EndRun(kExitNumerical);
   }
   MonotoneNoise noise = NoiseOf(code);

@@ -40,7 +40,7 @@ size_t RowOf(double scaled) {
 }  // namespace
 
 void GenericRV::PlotFunction(double lower, double upper, FunctionCode code) {
-  if (lower >= upper) Warn(3, "Upper bound fails to exceed lower bound.");
+  if (lower >= upper) Warn(WarningLevel::kRefusedParameters, "Upper bound fails to exceed lower bound.");
   PlotGrid grid = EmptyGrid();
 
   std::array<double, kColumns> y{};

@@ -69,7 +69,7 @@ double QuantileSD(GenericRV& rv, double mean) {
     scale = PowerOfTwoBelow(scale * std::sqrt(static_cast<double>(sum)));
     converged = ScaledSecondMoment(rv, mean, scale, sum);
   }
-  if (!converged) Warn(6, "SD did not converge.");
+  if (!converged) Warn(WarningLevel::kNotConverged, "SD did not converge.");
   return scale * std::sqrt(static_cast<double>(sum));
 }
 

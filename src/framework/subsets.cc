@@ -24,7 +24,7 @@ void Mark(SampleSelection& chosen, int from, int to, bool value) {
 
 void FirstSample(SampleSelection& chosen, int n, int k) {
   CheckPopulation(n, "FirstSample");
-  if (n < k) Warn(9, "Sample size exceeds population size in FirstSample.");
+  if (n < k) Warn(WarningLevel::kUndefinedOperation, "Sample size exceeds population size in FirstSample.");
   Mark(chosen, 1, k, true);
   Mark(chosen, k + 1, n, false);
 }
@@ -32,7 +32,7 @@ void FirstSample(SampleSelection& chosen, int n, int k) {
 bool NextSample(SampleSelection& chosen, int n, int k) {
   CheckPopulation(n, "NextSample");
   if (n < k) {
-    Warn(9, "Sample size exceeds population size in NextSample.");
+    Warn(WarningLevel::kUndefinedOperation, "Sample size exceeds population size in NextSample.");
     return false;
   }
   int highest = n;

@@ -49,7 +49,7 @@ double UniformMoment(double a, double b, int k) {
   if (k == 0) return 1;
   if (a == b) return 0;  // no interval to average over, as for a zero conditioning mass
   if (k < 0 && std::fmin(a, b) <= 0 && std::fmax(a, b) >= 0) {
-    Warn(5, "Uniform raw moment of negative power undefined on a range containing 0.");
+    Warn(WarningLevel::kUndefinedMeasure, "Uniform raw moment of negative power undefined on a range containing 0.");
     return 0;
   }
   if (k == -1) {
@@ -74,12 +74,12 @@ UniformRV::UniformRV() {
 bool UniformRV::Init(double min, double max) {
   ClearCaches();
   if (!(min < max)) {  // also refuses a NaN bound
-    Warn(3, "Trying to initialize Uniform distrib. with Min >= Max.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Min >= Max.");
     return false;
   }
   const long double range = static_cast<long double>(max) - min;
   if (range < kNarrowestRelativeRange * std::fmax(std::fabs(min), std::fabs(max)) || range < DBL_MIN) {
-    Warn(3, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308.");
     return false;
   }
   FamilyCode = kUniformFamilyCode;

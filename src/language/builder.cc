@@ -573,7 +573,7 @@ constexpr int kMaxNestingDepth = 100;
 bool NestedTooDeeply(const std::string& text) { return NestingDepth(text) > kMaxNestingDepth; }
 
 std::unique_ptr<GenericRV> Failed() {
-  Quorv().LastWarning = 2;
+  Quorv().LastWarning = WarningLevel::kNotBuilt;
   return nullptr;
 }
 
@@ -611,26 +611,26 @@ std::unique_ptr<GenericRV> ConvolutionFromText(const std::string& text) { return
 
 std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
   if (NestedTooDeeply(text)) {
-    Warn(11, "Could not parse a specification nested more than " + std::to_string(kMaxNestingDepth) +
+    Warn(WarningLevel::kUnparsable, "Could not parse a specification nested more than " + std::to_string(kMaxNestingDepth) +
                  " levels deep.");
     return nullptr;
   }
   std::string rest = text;
   ParsedCommand command;
   if (!ParseCommand(rest, command)) {
-    Warn(11, "Could not parse " + rest);
+    Warn(WarningLevel::kUnparsable, "Could not parse " + rest);
     return nullptr;
   }
   int familyIndex = FindFamily(command.Name);
   if (familyIndex == 0) {
-    Warn(1, "Unrecognized distribution family: " + command.Name);
+    Warn(WarningLevel::kUnknownFamily, "Unrecognized distribution family: " + command.Name);
     const std::string hint = FamilyNameHint(command.Name);
     if (!hint.empty()) WriteMessageLine("  " + hint);
     return nullptr;
   }
   std::unique_ptr<GenericRV> rv = DistributionFromParsedCommand(familyIndex, command);
   if (!rv) {
-    Warn(3, "Could not initialize distribution: " + command.Name);
+    Warn(WarningLevel::kRefusedParameters, "Could not initialize distribution: " + command.Name);
     const std::string family(FamilyTable[static_cast<size_t>(familyIndex)].Name);
     const bool readsFile = family == "Bins" || family == "Vals";
     if (readsFile && text.find_first_of(" _\t") != std::string::npos) {

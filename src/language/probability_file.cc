@@ -25,8 +25,8 @@ const std::string kSmallestText = "2.9E-39";
 // A sum of probabilities up to here is taken as 1 written to a few digits.
 constexpr double kMostUnnormalisedSum = 1.01;
 
-// The warning level of a table that was normalised: the run goes on.
-constexpr uint8_t kNoteLevel = 1;
+// A table that was normalised is noted at the lowest level: the run goes on.
+constexpr WarningLevel kNoteLevel = WarningLevel::kUnknownFamily;
 
 /// A number read from the file, as a message shows it.
 std::string Found(double x) {

@@ -21,7 +21,7 @@ class UndefinedCorrelationTest : public quorv::testing::LibraryTest {};
 class NoVarianceRV : public quorv::UniformRV {
  public:
   double Variance() override {
-    quorv::Warn(5, "NoVariance variance undefined.");
+    quorv::Warn(quorv::WarningLevel::kUndefinedMeasure, "NoVariance variance undefined.");
     return std::numeric_limits<double>::quiet_NaN();
   }
 };

@@ -28,7 +28,7 @@ TEST_F(ExponentialTest, RefusesRatesThatAreNotPositive) {
     EXPECT_EQ(CapturedStderr([&] { accepted = e.Init(rate); }), kRefusal) << "rate " << rate;
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(e.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   }
 }
 

@@ -75,7 +75,7 @@ TEST_F(GenericRVTest, RefusedInitKeepsTheEarlierStateAndEmptiesTheCaches) {
 
   std::string text = CapturedStderr([&] { EXPECT_FALSE(rv.Init(3, 2)); });
   EXPECT_EQ(text, WarningText("Trying to initialize CdfOnly distrib. with Min >= Max."));
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_TRUE(rv.Initialized);
   EXPECT_EQ(rv.Name, "CdfOnly(0,1)");
   EXPECT_EQ(rv.Min, 0);
@@ -116,7 +116,7 @@ TEST_F(GenericRVTest, DiscreteObjectsMustSupplyTheirOwnValues) {
   text = CapturedStderr([&] { nearest = rv.NearestLegal(2.5); });
   EXPECT_EQ(nearest, 2.5);
   EXPECT_EQ(text, WarningText("Function GenericRV.NearestLegal not defined."));
-  EXPECT_EQ(Quorv().LastWarning, 9);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedOperation);
 }
 
 TEST_F(GenericRVTest, ParameterExchangeAndUserErrorWarnWithoutAFamily) {
@@ -134,7 +134,7 @@ TEST_F(GenericRVTest, ParameterExchangeAndUserErrorWarnWithoutAFamily) {
   for (const Case& c : cases) {
     Quorv().LastWarning = 0;
     EXPECT_EQ(CapturedStderr(c.call), WarningText(c.message));
-    EXPECT_EQ(Quorv().LastWarning, 12) << c.message;
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kMissingCapability) << c.message;
   }
 }
 

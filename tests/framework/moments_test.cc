@@ -142,7 +142,7 @@ TEST_F(MomentsTest, PctileSkewComparesTheQuantilesWithTheMedian) {
   double result = -1;
   EXPECT_EQ(CapturedStderr([&] { result = rv.PctileSkew(0.5); }), WarningText("PctileSkew"));
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
 }
 
 TEST_F(MomentsTest, HazardAndItsTail) {
@@ -152,7 +152,7 @@ TEST_F(MomentsTest, HazardAndItsTail) {
   double result = -1;
   EXPECT_EQ(CapturedStderr([&] { result = u.Hazard(2); }), "");
   EXPECT_EQ(result, 0);
-  EXPECT_EQ(Quorv().LastWarning, 7);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kNoUpperTail);
 }
 
 TEST_F(MomentsTest, AWarningInsideTheMomentsMakesTheShapeMeasuresZero) {
@@ -181,7 +181,7 @@ TEST_F(MomentsTest, AWarningInsideTheMomentsMakesTheShapeMeasuresZero) {
     double result = -1;
     CapturedStderr([&] { result = k.call(); });
     EXPECT_EQ(result, 0) << k.name;
-    EXPECT_EQ(Quorv().LastWarning, 6) << k.name;
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kNotConverged) << k.name;
   }
 }
 
@@ -231,7 +231,7 @@ TEST_F(MomentsTest, ComputeFunctionRefusesTheMarkers) {
     std::string text = CapturedStderr([&] { result = rv->ComputeFunction(code, Args({0.5})); });
     EXPECT_EQ(text, WarningText("Cannot compute function " + std::string(FunctionName(code))));
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(Quorv().LastWarning, 12);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kMissingCapability);
   }
 }
 
@@ -283,7 +283,7 @@ TEST_F(MomentsTest, PlotOfANegativeFunctionPutsTheZeroRowOnTop) {
 TEST_F(MomentsTest, PlotWithEmptyRangeWarnsAndStillDraws) {
   auto rv = testing::MakeCdfOnlyRV();
   std::vector<std::string> lines = PlotLines(*rv, 0.5, 0.5, FunctionCode::CDF);
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[0], "Warning from UQuorv1:");
   EXPECT_EQ(lines[1], "  Upper bound fails to exceed lower bound.");

@@ -93,7 +93,7 @@ TEST_F(NormalTest, InverseOutsideTheUnitIntervalWarnsAndClamps) {
     double result = 0;
     std::string written = CapturedStderr([&] { result = rv.InverseCDF(c.p); });
     EXPECT_EQ(written, "   Warning from UQuorv1:\n     Illegal probability requested from Normal.InverseCDF\n");
-    EXPECT_EQ(Quorv().LastWarning, 4);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kOutsideDomain);
     EXPECT_EQ(result, c.expected) << "p = " << c.p;
   }
 }
@@ -108,7 +108,7 @@ TEST_F(NormalTest, RefusesSigmaThatIsNotPositive) {
               "deviation.\n");
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(n.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   }
   ASSERT_TRUE(rv.Init(-3, 0.25));
   CapturedStderr([&] { EXPECT_FALSE(rv.Init(1, 0)); });

@@ -232,7 +232,7 @@ TEST_F(NumericalDefaultsTest, DiscreteDefaultsNameWhatTheyLack) {
   double cdf = -1;
   EXPECT_EQ(CapturedStderr([&] { cdf = BareRV(kDiscrete).CDF(0.5); }), WarningText("DCDF needs PDF."));
   EXPECT_EQ(cdf, 0);
-  EXPECT_EQ(Quorv().LastWarning, 9);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedOperation);
 
   std::string text;
   EXPECT_EQ(
@@ -258,7 +258,7 @@ TEST_F(NumericalDefaultsTest, ContinuousDefaultsWithoutTheirNeedsWarnAndGiveZero
     double result = -1;
     EXPECT_EQ(CapturedStderr([&] { result = c.call(); }), WarningText(c.message));
     EXPECT_EQ(result, 0) << c.message;
-    EXPECT_EQ(Quorv().LastWarning, 12) << c.message;
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kMissingCapability) << c.message;
   }
 }
 
@@ -275,7 +275,7 @@ TEST_F(NumericalDefaultsTest, MixedObjectsInvertTheirOwnCdfAndComputeNothingElse
   EXPECT_EQ(CapturedStderr([&] { cdf = bare.CDF(0.5); }),
             WarningText("CDF not defined for a mixed distribution."));
   EXPECT_EQ(cdf, 0);
-  EXPECT_EQ(Quorv().LastWarning, 12);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kMissingCapability);
 }
 
 TEST_F(NumericalDefaultsTest, EmptyOrReversedRangesGiveZeroAndAreNotCached) {
@@ -360,7 +360,7 @@ TEST_F(NumericalDefaultsTest, IntegralsThatDoNotConvergeWarnAndUseTheirEstimate)
     Quorv().LastWarning = 0;
     double result = -1;
     EXPECT_EQ(CapturedStderr([&] { result = c.call(); }), WarningText(c.message));
-    EXPECT_EQ(Quorv().LastWarning, 6) << c.message;
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kNotConverged) << c.message;
     EXPECT_NEAR(result, c.exact, 1e-9) << c.message;
   }
   // The integrals keep that estimate in their cache, so asking again is

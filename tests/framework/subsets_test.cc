@@ -1,3 +1,4 @@
+#include "framework/warning_level.h"
 #include "framework/subsets.h"
 
 #include <gtest/gtest.h>
@@ -64,14 +65,14 @@ TEST_F(SubsetsTest, SampleLargerThanPopulationWarns) {
   SampleSelection chosen{};
   std::string text = CapturedStderr([&] { FirstSample(chosen, 2, 3); });
   EXPECT_EQ(text, "   Warning from UQuorv1:\n     Sample size exceeds population size in FirstSample.\n");
-  EXPECT_EQ(Quorv().LastWarning, 9);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedOperation);
   EXPECT_EQ(Members(chosen, 2), (std::vector<int>{1, 2}));
 
   Quorv().LastWarning = 0;
   bool more = true;
   text = CapturedStderr([&] { more = NextSample(chosen, 2, 3); });
   EXPECT_EQ(text, "   Warning from UQuorv1:\n     Sample size exceeds population size in NextSample.\n");
-  EXPECT_EQ(Quorv().LastWarning, 9);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedOperation);
   EXPECT_FALSE(more);
 }
 

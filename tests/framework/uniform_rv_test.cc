@@ -57,7 +57,7 @@ TEST_F(UniformTest, RefusesEmptyOrReversedRangeOnAFreshObject) {
     EXPECT_EQ(CapturedStderr([&] { accepted = u.Init(b[0], b[1]); }), kRefusal);
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(u.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   }
 }
 
@@ -66,7 +66,7 @@ TEST_F(UniformTest, SecondRefusedInitKeepsEarlierParametersButEmptiesCaches) {
   rv.IntegralCache.Store(0, 1000, 1, 500);
   rv.CDFIntegralCache.Store(0, 1000, 1, 500);
   CapturedStderr([&] { EXPECT_FALSE(rv.Init(3, 2)); });
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_TRUE(rv.Initialized);
   EXPECT_EQ(rv.Name, "Uniform(0,1000)");
   EXPECT_EQ(rv.Min, 0);
@@ -112,10 +112,10 @@ TEST_F(UniformTest, NegativePowerMomentOverZeroIsUndefined) {
   ASSERT_TRUE(rv.Init(0, 1));
   std::string written = CapturedStderr([&] {
     EXPECT_EQ(rv.RawMoment(-1), 0);
-    EXPECT_EQ(Quorv().LastWarning, 5);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
     Quorv().LastWarning = 0;
     EXPECT_EQ(rv.ConditionalRawMoment(-1, 1, -2), 0);
-    EXPECT_EQ(Quorv().LastWarning, 5);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   });
   EXPECT_NE(written.find("Warning from UQuorv1:"), std::string::npos);
 }
@@ -177,7 +177,7 @@ TEST_F(UniformTest, FixedParameterIsNeitherReportedNorChanged) {
   list.ValueCursor = 0;
   list.Values[0] = -1;  // below the fixed Min: refused, Uniform(0,8) stays
   CapturedStderr([&] { rv.SetParameters(list); });
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_EQ(rv.Name, "Uniform(0,8)");
 }
 

@@ -219,7 +219,7 @@ TEST_F(BuilderTest, BuildsTheAvailableFamiliesWithTheirArguments) {
   };
   for (const SuccessCase& c : cases) {
     SCOPED_TRACE(c.text);
-    Quorv().LastWarning = 5;  // a success clears what an earlier call left
+    Quorv().LastWarning = WarningLevel::kUndefinedMeasure;  // a success clears what an earlier call left
     std::unique_ptr<GenericRV> rv;
     std::string errors = CapturedStderr([&] { rv = DistributionFromText(c.text); });
     ASSERT_NE(rv, nullptr);
@@ -278,7 +278,7 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
   EXPECT_NE(dynamic_cast<UniformRV*>(rv.get()), nullptr);
   EXPECT_FALSE(rv->Initialized);
   EXPECT_EQ(errors, Warning("Trying to initialize Uniform distrib. with Min >= Max."));
-  EXPECT_EQ(Quorv().LastWarning, 3);  // the family's refusal, so a caller can tell
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);  // the family's refusal, so a caller can tell
 }
 
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
@@ -289,13 +289,13 @@ TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
   std::string errors = CapturedStderr([&] { rv = DistributionFromParsedCommand(kPGMFamily, command); });
   EXPECT_EQ(rv, nullptr);
   EXPECT_EQ(errors, "   Illegal argument list for PGMDurEff.\n");
-  EXPECT_EQ(Quorv().LastWarning, 2);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kNotBuilt);
 
   for (int marker : {0, 54}) {
     Quorv().LastWarning = 0;
     EXPECT_EQ(CapturedStderr([&] { rv = DistributionFromParsedCommand(marker, command); }), "");
     EXPECT_EQ(rv, nullptr);
-    EXPECT_EQ(Quorv().LastWarning, 2);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kNotBuilt);
   }
 }
 

@@ -69,7 +69,7 @@ TEST_F(ProbabilityFileTest, MissingFileFailsTheSpecification) {
   EXPECT_EQ(text,
             "   Cannot find probability file missing.txt\n"
             "   Warning from UQuorv1:\n     Could not initialize distribution: Bins\n");
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
 }
 
 // A device without end, a FIFO that would block and a directory are refused

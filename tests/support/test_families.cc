@@ -16,7 +16,7 @@ CdfOnlyRV::CdfOnlyRV() {
 bool CdfOnlyRV::Init(double a, double b) {
   ClearCaches();
   if (!(a < b)) {
-    Warn(3, "Trying to initialize CdfOnly distrib. with Min >= Max.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize CdfOnly distrib. with Min >= Max.");
     return false;
   }
   Min = a;
@@ -41,7 +41,7 @@ PdfOnlyRV::PdfOnlyRV() {
 bool PdfOnlyRV::Init(double a, double b) {
   ClearCaches();
   if (!(a < b)) {
-    Warn(3, "Trying to initialize PdfOnly distrib. with Min >= Max.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize PdfOnly distrib. with Min >= Max.");
     return false;
   }
   Min = a;
@@ -68,7 +68,7 @@ bool DiscreteTableRV::Init(std::vector<double> values, std::vector<double> proba
   bool increasing = std::adjacent_find(values.begin(), values.end(), std::greater_equal<>()) == values.end();
   bool positive = std::all_of(probabilities.begin(), probabilities.end(), [](double p) { return p > 0; });
   if (values.empty() || values.size() != probabilities.size() || !increasing || !positive) {
-    Warn(3, "Trying to initialize DiscreteTable distrib. with an unusable table.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize DiscreteTable distrib. with an unusable table.");
     return false;
   }
   Values = std::move(values);

@@ -16,7 +16,7 @@ constexpr uint8_t kBetaFamilyCode = 13;
 constexpr size_t kLnFour = 4;  // index of ln 4 in the table of ln i
 
 void WarnRefused(const char* message, double a, double b) {
-  Warn(3, message);
+  Warn(WarningLevel::kRefusedParameters, message);
   WriteMessageLine("Requested values were " + NumberString(a) + " and " + NumberString(b));
 }
 
@@ -76,7 +76,7 @@ double BetaRV::Random() {
 
 long double BetaRV::PDF(double x) {
   if (x < 0 || x > 1) {
-    Warn(8, "Beta distribution goes from 0 to 1.");
+    Warn(WarningLevel::kOutsideSupport, "Beta distribution goes from 0 to 1.");
     return 0;
   }
   const long double lx = x;

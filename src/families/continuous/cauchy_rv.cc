@@ -31,7 +31,7 @@ CauchyRV::CauchyRV() {
 bool CauchyRV::Init(double location, double scale) {
   ClearCaches();
   if (!(scale > 0)) {
-    Warn(3, "Trying to initialize Cauchy distrib. with negative/zero scale.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Cauchy distrib. with negative/zero scale.");
     return false;
   }
   double min = CauchyQuantile(location, scale, 1 - UpperTailProb());
@@ -66,17 +66,17 @@ double CauchyRV::InverseCDF(double p) {
 double CauchyRV::Mean() { return Location; }
 
 double CauchyRV::Variance() {
-  Warn(5, "Cauchy variance is infinite.");
+  Warn(WarningLevel::kUndefinedMeasure, "Cauchy variance is infinite.");
   return std::numeric_limits<double>::infinity();
 }
 
 double CauchyRV::RelSkewness() {
-  Warn(5, "Cauchy skewness undefined.");
+  Warn(WarningLevel::kUndefinedMeasure, "Cauchy skewness undefined.");
   return 0;
 }
 
 double CauchyRV::Kurtosis() {
-  Warn(5, "Cauchy kurtosis undefined.");
+  Warn(WarningLevel::kUndefinedMeasure, "Cauchy kurtosis undefined.");
   return 0;
 }
 

@@ -21,7 +21,7 @@ ChiSquareRV::ChiSquareRV() {
 bool ChiSquareRV::Init(int16_t degrees) {
   ClearCaches();
   if (degrees <= 0) {
-    Warn(3, "Tried to initialize ChiSquare distribution with df < 1.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ChiSquare distribution with df < 1.");
     return false;
   }
   df = degrees;

@@ -8,7 +8,7 @@ namespace quorv {
 
 double ClampedProbability(double p, std::string_view family) {
   if (p >= 0 && p <= 1) return p;
-  Warn(4, "Illegal probability requested from " + std::string(family) + ".InverseCDF");
+  Warn(WarningLevel::kOutsideDomain, "Illegal probability requested from " + std::string(family) + ".InverseCDF");
   if (p < 0) return 0;
   if (p > 1) return 1;
   return 0.5;  // NaN
@@ -16,7 +16,7 @@ double ClampedProbability(double p, std::string_view family) {
 
 bool SupportHasWidth(double min, double max, std::string_view family) {
   if (min < max) return true;
-  Warn(3, "Trying to initialize " + std::string(family) +
+  Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + std::string(family) +
               " distrib. with a spread too small to show: all values round to one number.");
   return false;
 }

@@ -46,15 +46,15 @@ ExGaussianRV::ExGaussianRV() {
 bool ExGaussianRV::Init(double mu, double sigma, double rate) {
   ClearCaches();
   if (!(sigma >= 0)) {  // NaN is refused with the same message
-    Warn(3, "Trying to initialize ExGaussian distrib. with negative standard deviation.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with negative standard deviation.");
     return false;
   }
   if (!(rate >= 0)) {
-    Warn(3, "Trying to initialize ExGaussian distrib. with negative rate.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with negative rate.");
     return false;
   }
   if (rate == 0) {  // an exponential part without end
-    Warn(3, "Trying to initialize ExGaussian distrib. with zero rate.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with zero rate.");
     return false;
   }
   return Accept(kExGaussianFamily, "ExGaussian", mu, sigma, rate, rate);
@@ -67,7 +67,7 @@ bool ExGaussianRV::Accept(FamilyIndex family, const std::string& name, double mu
   double max = mu + reach + StdExponential().InverseCDF(UpperTailProb()) / rate;
   double variance = sigma * sigma + 1 / (rate * rate);
   if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(variance)) {
-    Warn(3, "Trying to initialize " + name + " distrib. with parameters whose bounds overflow.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + name + " distrib. with parameters whose bounds overflow.");
     return false;
   }
   if (!SupportHasWidth(min, max, name)) return false;

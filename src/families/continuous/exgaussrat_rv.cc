@@ -16,15 +16,15 @@ constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZ
 bool ExGaussRatRV::Init(double mu, double sigma, double ratio) {
   ClearCaches();
   if (!(sigma >= 0)) {  // NaN is refused with the same message
-    Warn(3, "Trying to initialize ExGaussRat distrib. with negative standard deviation.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussRat distrib. with negative standard deviation.");
     return false;
   }
   if (!(ratio >= 0)) {
-    Warn(3, "Trying to initialize ExGaussRat distrib. with negative ratio.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussRat distrib. with negative ratio.");
     return false;
   }
   if (sigma == 0) {  // every value would be Mu: a point mass, which is Constant's
-    Warn(3, "Trying to initialize ExGaussRat distrib. with zero standard deviation.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussRat distrib. with zero standard deviation.");
     return false;
   }
   // Ratio 0 leaves no exponential part: the rate is infinite and the object the normal.

@@ -32,11 +32,11 @@ inline long double ExpDifferenceQuotient(long double a, long double b, long doub
 /// reason and gives false.
 inline bool FarBoundFits(double farBound, const std::string& family) {
   if (!std::isfinite(farBound * farBound)) {
-    Warn(3, "Trying to initialize " + family + " distrib. with a rate so small that its moments overflow.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + family + " distrib. with a rate so small that its moments overflow.");
     return false;
   }
   if (!(farBound > LowerTailProb())) {
-    Warn(3, "Trying to initialize " + family +
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + family +
                 " distrib. with rates so large that all values lie below the lower bound.");
     return false;
   }

@@ -66,7 +66,7 @@ ExpoNoRV::ExpoNoRV() {
 bool ExpoNoRV::Init(double mu, double sigma) {
   ClearCaches();
   if (!(sigma > 0)) {  // zero and NaN are refused with the same message
-    Warn(3, "Trying to initialize ExpoNo distrib. with negative standard deviation.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExpoNo distrib. with negative standard deviation.");
     return false;
   }
   double min = LogisticOf(mu, sigma, StdNormal().Min);

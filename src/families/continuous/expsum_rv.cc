@@ -27,7 +27,7 @@ bool ExpSumRV::Init(double rate1, double rate2) {
   // Equal rates are moved apart before any check; the name shows the moved rate.
   if (rate1 == rate2) rate1 += LowerTailProb();
   if (!(rate1 > 0 && rate2 > 0)) {  // NaN is refused with the same message
-    Warn(3, "Trying to initialize ExpSum distrib. with negative rate.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExpSum distrib. with negative rate.");
     return false;
   }
   // The sum lies below (1/Rate1 + 1/Rate2) times the far exponential

@@ -30,7 +30,7 @@ bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
   // Equal rates are moved apart before the checks; the name shows the moved rate.
   if (rate1 == rate2) rate1 += LowerTailProb();
   if (!(rate1 > 0 && rate2 > 0 && cutoff > 0)) {  // NaN is refused with the same message
-    Warn(3, "Trying to initialize ExpSumT distrib. with negative rate or cutoff.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExpSumT distrib. with negative rate or cutoff.");
     return false;
   }
   // The sum lies below Cutoff plus the far quantile of the second part, and

@@ -31,7 +31,7 @@ bool ExtremeValRV::Init(double alpha, double beta) {
   ClearCaches();
   // A negative Beta turns the CDF into a decreasing function: no distribution.
   if (!(beta > 0)) {
-    Warn(3, "Trying to initialize ExtremeVal distrib. with Beta <= 0.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExtremeVal distrib. with Beta <= 0.");
     return false;
   }
   double min = ExtremeValQuantile(alpha, beta, LowerTailProb());

@@ -34,11 +34,11 @@ FRV::FRV() {
 bool FRV::Init(double numer, double denom) {
   ClearCaches();
   if (!(numer > 0 && denom > 0)) {
-    Warn(3, "Non-positive degrees of freedom in F distribution: " + BothDf(numer, denom));
+    Warn(WarningLevel::kRefusedParameters, "Non-positive degrees of freedom in F distribution: " + BothDf(numer, denom));
     return false;
   }
   if (numer < kSmallestDf || denom < kSmallestDf || numer > kLargestDf || denom > kLargestDf) {
-    Warn(3, "Degrees of freedom of F distribution outside 1 .. 2000000: " + BothDf(numer, denom));
+    Warn(WarningLevel::kRefusedParameters, "Degrees of freedom of F distribution outside 1 .. 2000000: " + BothDf(numer, denom));
     return false;
   }
   dfNumer = numer;

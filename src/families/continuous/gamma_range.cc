@@ -37,10 +37,10 @@ GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double
 bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart) {
   switch (fault) {
     case GammaRangeFault::TooWide:
-      Warn(3, tooWide);
+      Warn(WarningLevel::kRefusedParameters, tooWide);
       return false;
     case GammaRangeFault::MassBelowStart:
-      Warn(3, massBelowStart);
+      Warn(WarningLevel::kRefusedParameters, massBelowStart);
       return false;
     case GammaRangeFault::None:
       break;

@@ -48,7 +48,7 @@ double LnFactorialRatio(int n, int k) {
 bool RoundedCount(double value, const char* tooBigMessage, int16_t& count) {
   double rounded = std::nearbyint(value);
   if (rounded > std::numeric_limits<int16_t>::max()) {
-    Warn(3, tooBigMessage);
+    Warn(WarningLevel::kRefusedParameters, tooBigMessage);
     return false;
   }
   count = rounded >= 1 ? static_cast<int16_t>(rounded) : int16_t{0};
@@ -65,11 +65,11 @@ GammaRV::GammaRV() {
 bool GammaRV::Init(int16_t n, double rate) {
   ClearCaches();
   if (n <= 0) {
-    Warn(3, "Tried to initialize Gamma distrib. with N < 1");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with N < 1");
     return false;
   }
   if (!(rate > 0)) {  // NaN is refused with the same message
-    Warn(3, "Tried to initialize Gamma distrib. with Rate <= 0");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with Rate <= 0");
     return false;
   }
   // N times the exponential's far quantile bounds the sum's; the search then
@@ -129,7 +129,7 @@ double GammaRV::CDF(double x) {
 double GammaRV::MGF(double theta) {
   if (!(theta < Rate)) {
     // E[exp(theta X)] diverges: the integrand grows faster than the density falls.
-    Warn(4, "Gamma MGF does not exist for Theta >= Rate.");
+    Warn(WarningLevel::kOutsideDomain, "Gamma MGF does not exist for Theta >= Rate.");
     return std::numeric_limits<double>::infinity();
   }
   return static_cast<double>(1 / PowerOf(1 - static_cast<long double>(theta) / Rate, N));
@@ -138,7 +138,7 @@ double GammaRV::MGF(double theta) {
 double GammaRV::RawMoment(int power) {
   if (N + power <= 0) {
     // The integrand x^(N+k-1) e^(-Rate x) is not integrable at 0.
-    Warn(5, "Gamma raw moment undefined for N + Power <= 0.");
+    Warn(WarningLevel::kUndefinedMeasure, "Gamma raw moment undefined for N + Power <= 0.");
     return 0;
   }
   return std::exp(LnFactorialRatio(N, power) - power * std::log(Rate));

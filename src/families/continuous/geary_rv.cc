@@ -25,7 +25,7 @@ GearyRV::GearyRV() {
 bool GearyRV::Init(int16_t sampleSize) {
   ClearCaches();
   if (sampleSize <= 0) {
-    Warn(3, "Tried to initialize Geary distribution with sample size < 1.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Geary distribution with sample size < 1.");
     return false;
   }
   FamilyCode = kGearyFamilyCode;

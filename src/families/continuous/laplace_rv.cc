@@ -35,7 +35,7 @@ LaplaceRV::LaplaceRV() {
 bool LaplaceRV::Init(double location, double scale) {
   ClearCaches();
   if (!(scale > 0)) {
-    Warn(3, "Trying to initialize Laplace distrib. with negative/zero scale.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Laplace distrib. with negative/zero scale.");
     return false;
   }
   double min = LaplaceQuantile(location, scale, 1 - UpperTailProb());

@@ -33,7 +33,7 @@ LillieforsRV::LillieforsRV() {
 bool LillieforsRV::Init(int16_t sampleSize) {
   ClearCaches();
   if (sampleSize < kSmallestSampleSize) {
-    Warn(3, "Tried to initialize Lilliefors distribution with SampleSize < 5.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Lilliefors distribution with SampleSize < 5.");
     return false;
   }
   FamilyCode = kLillieforsFamilyCode;

@@ -33,7 +33,7 @@ bool LogisticRV::Init(double mu, double beta) {
   ClearCaches();
   // The sign of Beta does not matter; zero leaves nothing to divide by.
   if (beta == 0 || std::isnan(beta)) {
-    Warn(3, "Trying to initialize Logistic distrib. with zero Beta.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Logistic distrib. with zero Beta.");
     return false;
   }
   double min = LogisticQuantile(mu, std::fabs(beta), 1 - UpperTailProb());

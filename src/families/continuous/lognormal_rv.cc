@@ -36,21 +36,21 @@ LogNormalRV::LogNormalRV() {
 bool LogNormalRV::Init(double mu, double sigma) {
   ClearCaches();
   if (!(sigma > 0)) {  // NaN is refused with the same message
-    Warn(3, "Tried to initialize LogNormal distrib. with Sigma <= 0");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Sigma <= 0");
     return false;
   }
   if (!(sigma >= kNarrowestRelativeSigma * std::fmax(1, std::fabs(mu)))) {
-    Warn(3, "Tried to initialize LogNormal distrib. with Sigma below 1e-12 * max(1, |Mu|)");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Sigma below 1e-12 * max(1, |Mu|)");
     return false;
   }
   const double lowest = std::exp(mu + sigma * StdNormal().InverseCDF(1 - UpperTailProb()));
   const double highest = std::exp(mu + sigma * StdNormal().InverseCDF(UpperTailProb()));
   if (!(lowest >= DBL_MIN) || !std::isfinite(highest)) {
-    Warn(3, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709");
     return false;
   }
   if (!std::isfinite(std::exp(mu + sigma * sigma / 2)) || !std::isfinite(UnsquaredSD(mu, sigma))) {
-    Warn(3, "Tried to initialize LogNormal distrib. with Mu + Sigma^2 above 709: its mean or SD passes 1.8e308");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Mu + Sigma^2 above 709: its mean or SD passes 1.8e308");
     return false;
   }
   FamilyCode = kLogNormalFamilyCode;
@@ -65,7 +65,7 @@ bool LogNormalRV::Init(double mu, double sigma) {
 
 long double LogNormalRV::PDF(double x) {
   if (x <= 0) {
-    Warn(8, "LogNormal does not contain negative values.");
+    Warn(WarningLevel::kOutsideSupport, "LogNormal does not contain negative values.");
     return 0;
   }
   long double z = (std::log(static_cast<long double>(x)) - Mu) / Sigma;

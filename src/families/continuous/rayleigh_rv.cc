@@ -33,7 +33,7 @@ RayleighRV::RayleighRV() {
 bool RayleighRV::Init(double sigma) {
   ClearCaches();
   if (!(sigma > 0)) {
-    Warn(3, "Trying to initialize Rayleigh distrib. with negative Sigma.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Rayleigh distrib. with negative Sigma.");
     return false;
   }
   FamilyCode = kRayleighFamily;

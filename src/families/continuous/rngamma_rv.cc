@@ -66,7 +66,7 @@ double WeibullEnvelopeDeviate(double a) {
 double PointMassMoment(int power) {
   if (power == 0) return 1;
   if (power > 0) return 0;
-  Warn(5, "RNGamma raw moment of negative power undefined for N = 0.");
+  Warn(WarningLevel::kUndefinedMeasure, "RNGamma raw moment of negative power undefined for N = 0.");
   return 0;
 }
 
@@ -82,15 +82,15 @@ RNGammaRV::RNGammaRV() {
 bool RNGammaRV::Init(double n, double rate) {
   ClearCaches();
   if (!(n >= 0)) {  // NaN is refused with the same message
-    Warn(3, "Tried to initialize RNGamma distrib. with N < 0");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with N < 0");
     return false;
   }
   if (!(rate > 0)) {
-    Warn(3, "Tried to initialize RNGamma distrib. with Rate <= 0");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with Rate <= 0");
     return false;
   }
   if (n > kLargestShape) {
-    Warn(3, "Tried to initialize RNGamma distrib. with N > 1e7");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with N > 1e7");
     return false;
   }
   // A shape below 1 is stochastically smaller than the exponential, whose
@@ -173,7 +173,7 @@ double RNGammaRV::SD() { return GammaSD(Variance(), N, Rate); }
 
 double RNGammaRV::Kurtosis() {
   if (N != 0) return GenericRV::Kurtosis();
-  Warn(5, "RNGamma kurtosis undefined for N = 0.");  // no spread to divide by
+  Warn(WarningLevel::kUndefinedMeasure, "RNGamma kurtosis undefined for N = 0.");  // no spread to divide by
   return 0;
 }
 

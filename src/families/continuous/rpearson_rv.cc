@@ -24,7 +24,7 @@ rPearsonRV::rPearsonRV() {
 bool rPearsonRV::Init(int16_t sampleSize) {
   ClearCaches();
   if (sampleSize < kSmallestSampleSize) {
-    Warn(3, "Tried to initialize r distrib. with sample size < 3.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize r distrib. with sample size < 3.");
     return false;
   }
   SampleSize = sampleSize;

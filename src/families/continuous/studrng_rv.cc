@@ -32,12 +32,12 @@ StudRngRV::StudRngRV() {
 bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
   ClearCaches();
   if (degrees < 1 || nSamples < kSmallestNSamples) {
-    Warn(3, "Cannot initialize studentized range with df, nsamples = " + IntegerString(degrees) + ", " +
+    Warn(WarningLevel::kRefusedParameters, "Cannot initialize studentized range with df, nsamples = " + IntegerString(degrees) + ", " +
                 IntegerString(nSamples));
     return false;
   }
   if (nSamples > kMaxNSamples) {
-    Warn(3, "Cannot initialize studentized range with nsamples = " + IntegerString(nSamples) +
+    Warn(WarningLevel::kRefusedParameters, "Cannot initialize studentized range with nsamples = " + IntegerString(nSamples) +
                 ": its probabilities hold for 2 to " + IntegerString(kMaxNSamples) + " samples.");
     return false;
   }
@@ -67,7 +67,7 @@ bool StudRngRV::MomentDiverges(int power) const { return power > 0 && power >= d
 
 double StudRngRV::RawMoment(int power) {
   if (MomentDiverges(power)) {
-    Warn(5, "StudRng raw moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
+    Warn(WarningLevel::kUndefinedMeasure, "StudRng raw moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }
   // Q = W / s with W and s independent: E[Q^k] = E[W^k] E[s^-k], the true
@@ -79,7 +79,7 @@ double StudRngRV::RawMoment(int power) {
 double StudRngRV::CenMoment(int power) {
   // About an infinite mean (df = 1) the generic integrand would be NaN.
   if (MomentDiverges(power)) {
-    Warn(5, "StudRng central moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
+    Warn(WarningLevel::kUndefinedMeasure, "StudRng central moment " + IntegerString(power) + " does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }
   // The binomial expansion over the raw moments, each exact to about 1e-10.
@@ -95,7 +95,7 @@ double StudRngRV::CenMoment(int power) {
 
 double StudRngRV::MMMSD() {
   if (MomentDiverges(1)) {
-    Warn(5, "StudRng MMMSD does not exist for df = " + IntegerString(df) + ".");
+    Warn(WarningLevel::kUndefinedMeasure, "StudRng MMMSD does not exist for df = " + IntegerString(df) + ".");
     return 0;
   }
   return GenericRV::MMMSD();
@@ -103,7 +103,7 @@ double StudRngRV::MMMSD() {
 
 double StudRngRV::Variance() {
   if (MomentDiverges(2)) {
-    Warn(5, "StudRng variance does not exist for df = " + IntegerString(df) + ".");
+    Warn(WarningLevel::kUndefinedMeasure, "StudRng variance does not exist for df = " + IntegerString(df) + ".");
     return Infinite();
   }
   return GenericRV::Variance();

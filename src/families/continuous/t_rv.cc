@@ -26,7 +26,7 @@ tRV::tRV() {
 bool tRV::Init(int16_t degrees) {
   ClearCaches();
   if (degrees < 1) {
-    Warn(3, "Tried to initialize t distrib. with non-positive degrees of freedom.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize t distrib. with non-positive degrees of freedom.");
     return false;
   }
   df = degrees;
@@ -63,7 +63,7 @@ double tRV::Mean() { return 0; }
 
 double tRV::Variance() {
   if (df <= 2) {
-    Warn(5, "t variance does not exist for df <= 2.");
+    Warn(WarningLevel::kUndefinedMeasure, "t variance does not exist for df <= 2.");
     return kInfinity;
   }
   return dfReal / (dfReal - 2);
@@ -73,7 +73,7 @@ double tRV::RelSkewness() { return 0; }
 
 double tRV::Kurtosis() {
   if (df <= 4) {
-    Warn(5, "t kurtosis does not exist for df <= 4.");
+    Warn(WarningLevel::kUndefinedMeasure, "t kurtosis does not exist for df <= 4.");
     return kInfinity;
   }
   return 6 / (dfReal - 4) + 3;

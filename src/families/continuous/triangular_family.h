@@ -73,7 +73,7 @@ class TriangularGRV : public GenericRV {
 /// gives false.
 inline bool TriangleVarianceFits(long double variance, const char* family) {
   if (variance >= DBL_MIN && variance <= DBL_MAX) return true;
-  Warn(3, "Trying to initialize " + std::string(family) +
+  Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + std::string(family) +
               " distrib. with a range too wide or too narrow for its variance to be represented.");
   return false;
 }

@@ -25,7 +25,7 @@ TriangularRV::TriangularRV() {
 bool TriangularRV::Init(double min, double max) {
   ClearCaches();
   if (!(min < max)) {  // NaN is refused with the same message
-    Warn(3, "Trying to initialize Triangular distrib. with Min >= Max.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Triangular distrib. with Min >= Max.");
     return false;
   }
   long double width = static_cast<long double>(max) - min;  // exact enough for any two doubles
@@ -58,7 +58,7 @@ double TriangularRV::CDF(double x) {
 
 double TriangularRV::InverseCDF(double p) {
   if (!(p >= 0 && p <= 1)) {
-    Warn(4, "Requested TriangularRV.InverseCDF of P = " + NumberString(p));
+    Warn(WarningLevel::kOutsideDomain, "Requested TriangularRV.InverseCDF of P = " + NumberString(p));
     // Clamped to the nearer end; NaN gives the median.
     if (p < 0) p = 0;
     else if (p > 1) p = 1;

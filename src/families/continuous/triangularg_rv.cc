@@ -30,7 +30,7 @@ TriangularGRV::TriangularGRV() {
 bool TriangularGRV::Init(double min, double peak, double max) {
   ClearCaches();
   if (!(min < max && min <= peak && peak <= max)) {  // NaN is refused with the same message
-    Warn(3, "Trying to initialize TriangularG distrib. without Min <= Peak <= Max.");
+    Warn(WarningLevel::kRefusedParameters, "Trying to initialize TriangularG distrib. without Min <= Peak <= Max.");
     return false;
   }
   if (!TriangleVarianceFits(SpreadSum(min, peak, max) / kVarianceDivisor, "TriangularG")) return false;

@@ -27,7 +27,7 @@ long double WeibullQuantile(double scale, double power, double origin, double p)
 /// and given as infinity.
 double Representable(long double value, const char* message) {
   if (std::fabs(value) <= DBL_MAX) return static_cast<double>(value);
-  Warn(5, message);
+  Warn(WarningLevel::kUndefinedMeasure, message);
   return std::numeric_limits<double>::infinity();
 }
 
@@ -42,13 +42,13 @@ WeibullRV::WeibullRV() {
 bool WeibullRV::Init(double scale, double power, double origin) {
   ClearCaches();
   if (!(scale > 0 && power > 0)) {  // NaN is refused with the same message
-    Warn(3, "Tried to initialize Weibull with Scale &/or Power <= 0.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with Scale &/or Power <= 0.");
     return false;
   }
   // A tiny Power stretches the far quantile beyond every double.
   long double max = WeibullQuantile(scale, power, origin, UpperTailProb());
   if (!(std::fabs(max) <= DBL_MAX)) {
-    Warn(3, "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
     return false;
   }
   // Random maps the largest exponential deviate, which lies beyond the upper
@@ -56,7 +56,7 @@ bool WeibullRV::Init(double scale, double power, double origin) {
   long double largestDraw =
       origin + scale * SaturatingPower(kLargestExponentialDeviate, 1 / static_cast<long double>(power));
   if (!(std::fabs(largestDraw) <= DBL_MAX)) {
-    Warn(3, "Tried to initialize Weibull with its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308.");
     return false;
   }
   if (!SupportHasWidth(origin, static_cast<double>(max), "Weibull")) return false;

@@ -90,7 +90,7 @@ long double PanelIntegral(double lo, double hi, FuncObj& integrand, const char* 
     converged = Romberg(a, b, absTolerance, relTolerance, part, integrand) && converged;
     sum += part;
   }
-  if (!converged) Warn(6, message);
+  if (!converged) Warn(WarningLevel::kNotConverged, message);
   return sum;
 }
 
@@ -137,7 +137,7 @@ bool ConvolutionRV::BothDiscrete() const { return First->Continuous == kDiscrete
 bool ConvolutionRV::Init() {
   ClearCaches();
   if (!First || !Second || !First->Initialized || !Second->Initialized) {
-    Warn(9, "Tried to initialize convolution distrib. before its basis distribs.");
+    Warn(WarningLevel::kUndefinedOperation, "Tried to initialize convolution distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
   }
   // Everything is built aside first, so a refusal leaves the object as it was.
@@ -148,7 +148,7 @@ bool ConvolutionRV::Init() {
   if (kind == kDiscrete) {
     std::string problem;
     if (!BuildDiscreteSums(*First, *Second, sums, problem)) {
-      Warn(3, problem);
+      Warn(WarningLevel::kRefusedParameters, problem);
       return false;
     }
   } else if (BothContinuous()) {
@@ -159,7 +159,7 @@ bool ConvolutionRV::Init() {
     auto* secondInner = dynamic_cast<ConvolutionRV*>(Second.get());
     if ((firstInner && !firstTable.Build(*firstInner, kChainTableIntervals)) ||
         (secondInner && !secondTable.Build(*secondInner, kChainTableIntervals))) {
-      Warn(3, "Tried to initialize convolution distrib. whose inner sum cannot be tabulated within " +
+      Warn(WarningLevel::kRefusedParameters, "Tried to initialize convolution distrib. whose inner sum cannot be tabulated within " +
                   IntegerString(kChainTableBudget) +
                   " integrand evaluations: a basis density is too rough for its integrals.");
       return false;

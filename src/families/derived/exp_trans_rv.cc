@@ -12,7 +12,7 @@ bool ExpTransRV::Init() {
   GenericRV& basis = *PreTransRV;
   // Checked before e^Max is formed.
   if (!(basis.Max <= std::log(kLargestTransformedValue))) {
-    return Refuse(9, "Tried to initialize ExpTrans distrib. with values beyond 1E154.");
+    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize ExpTrans distrib. with values beyond 1E154.");
   }
   return Accept("ExpTrans", kExpTransFamilyCode, std::exp(basis.Min), std::exp(basis.Max),
                 "ExpTrans(" + basis.Name + ")");

@@ -11,9 +11,9 @@ constexpr uint8_t kInverseTransFamilyCode = 40;
 bool InverseTransRV::Init() {
   if (!BasisReady("Tried to initialize InverseTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;
-  if (basis.PDF(0) > 0) return Refuse(9, "Tried to initialize InverseTrans distrib. when PreTransRV.PDF(0) > 0.");
+  if (basis.PDF(0) > 0) return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize InverseTrans distrib. when PreTransRV.PDF(0) > 0.");
   bool negative = basis.Max <= 0;
-  if (!negative && basis.Min < 0) return Refuse(9, "Tried to initialize InverseTrans distrib. spanning zero.");
+  if (!negative && basis.Min < 0) return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize InverseTrans distrib. spanning zero.");
   bool discrete = basis.Continuous == kDiscrete;
   // A basis bound of exactly 0 has no inverse: the bound on that side goes
   // where an unbounded family's would, at 1 over the basis's far-tail
@@ -32,7 +32,7 @@ bool InverseTransRV::Init() {
   }
   double farFromZero = negative ? basis.Min : basis.Max;
   if (nearZero == 0 || farFromZero == 0) {
-    return Refuse(9, "Tried to initialize InverseTrans distrib. with values beyond 1E154.");
+    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize InverseTrans distrib. with values beyond 1E154.");
   }
   BasisNegative = negative;
   double min = negative ? 1 / nearZero : 1 / farFromZero;

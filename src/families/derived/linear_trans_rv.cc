@@ -13,9 +13,9 @@ LinearTransRV::LinearTransRV() { SetNative({FunctionCode::Mean, FunctionCode::Va
 bool LinearTransRV::Init(double multiply, double add) {
   if (!BasisReady("Tried to initialize LinearTrans distrib. before its PreTransRV basis.")) return false;
   // Every value would be Add: no density, and nothing to divide by on the way back.
-  if (multiply == 0) return Refuse(9, "Tried to initialize LinearTrans distrib. with Multiply = 0.");
+  if (multiply == 0) return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize LinearTrans distrib. with Multiply = 0.");
   if (!std::isfinite(multiply) || !std::isfinite(add)) {
-    return Refuse(9, "Tried to initialize LinearTrans distrib. with values beyond 1E154.");
+    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize LinearTrans distrib. with values beyond 1E154.");
   }
   Multiply = multiply;
   Add = add;

@@ -11,7 +11,7 @@ bool LnTransRV::Init() {
   if (!BasisReady("Tried to initialize LnTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;
   if (!(basis.Min > 0)) {
-    return Refuse(9, "Tried to initialize LnTrans with PreTransRV basis having values <= 0.");
+    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize LnTrans with PreTransRV basis having values <= 0.");
   }
   return Accept("LnTrans", kLnTransFamilyCode, std::log(basis.Min), std::log(basis.Max),
                 "LnTrans(" + basis.Name + ")");

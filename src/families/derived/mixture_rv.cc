@@ -58,21 +58,21 @@ bool MixtureRV::Init() {
   SumChecked = false;
   SumWarned = false;
   ShortfallWarned = false;
-  auto refuse = [this](uint8_t level, const std::string& message) {
+  auto refuse = [this](WarningLevel level, const std::string& message) {
     if (!Initialized) Name = "UNKNOWN";
     Warn(level, message);
     return false;
   };
   size_t k = Components.size();
   if (k < 1 || k > static_cast<size_t>(kMaxComponents)) {
-    return refuse(3, "Tried to initialize mixture distrib. with " + IntegerString(static_cast<int64_t>(k)) +
+    return refuse(WarningLevel::kRefusedParameters, "Tried to initialize mixture distrib. with " + IntegerString(static_cast<int64_t>(k)) +
                          " components; it takes 1 to 1000.");
   }
   for (const auto& component : Components) {
-    if (!component || !component->Initialized) return refuse(9, "Tried to initialize mixture distrib. before its basis distribs.");
+    if (!component || !component->Initialized) return refuse(WarningLevel::kUndefinedOperation, "Tried to initialize mixture distrib. before its basis distribs.");
   }
   for (double w : Weights) {
-    if (!(w >= 0)) return refuse(3, "Tried to initialize mixture distrib. with a negative probability.");
+    if (!(w >= 0)) return refuse(WarningLevel::kRefusedParameters, "Tried to initialize mixture distrib. with a negative probability.");
   }
   NComponents = static_cast<int16_t>(k);
   Name = MixtureName();
@@ -131,7 +131,7 @@ bool MixtureRV::CheckSum() {
   }
   // Said once: a warning at every density or draw would bury the run's
   // output, and the weights are used as given all the same.
-  if (!SumWarned) Warn(3, std::string(relation) + "Sum of Mixture probabilities = " + NumberString(sum));
+  if (!SumWarned) Warn(WarningLevel::kRefusedParameters, std::string(relation) + "Sum of Mixture probabilities = " + NumberString(sum));
   SumWarned = true;
   return false;
 }
@@ -169,7 +169,7 @@ double MixtureRV::Random() {
   auto first = CumWeights.begin() + 1;
   auto chosen = std::lower_bound(first, CumWeights.end(), u);  // the first i with u <= CumWeights[i]
   if (chosen == CumWeights.end()) {
-    if (!ShortfallWarned) Warn(3, "Mixture probabilities do not sum to 1.0.");
+    if (!ShortfallWarned) Warn(WarningLevel::kRefusedParameters, "Mixture probabilities do not sum to 1.0.");
     ShortfallWarned = true;
     return Components.back()->Random();
   }

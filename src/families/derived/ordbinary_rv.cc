@@ -59,15 +59,15 @@ void OrdBinaryRV::AttachBases(std::unique_ptr<GenericRV> basis1, std::unique_ptr
 bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
   ClearCaches();
   if (!Basis1 || !Basis2 || !Basis1->Initialized || !Basis2->Initialized) {
-    Warn(9, "Tried to initialize OrdBinary distrib. before its basis distribs.");
+    Warn(WarningLevel::kUndefinedOperation, "Tried to initialize OrdBinary distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
   }
   if (i < 1 || n1 < 1 || n2 < 1 || n1 + n2 < i) {
-    Warn(3, "Illegal for OrdBinary statistic &/or sample size.");
+    Warn(WarningLevel::kRefusedParameters, "Illegal for OrdBinary statistic &/or sample size.");
     return false;
   }
   if (n1 > kMaxOrdBinarySize || n2 > kMaxOrdBinarySize) {
-    Warn(3, "Tried to initialize OrdBinary distrib. with a sample size above " + IntegerString(kMaxOrdBinarySize) + ".");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize OrdBinary distrib. with a sample size above " + IntegerString(kMaxOrdBinarySize) + ".");
     return false;
   }
   // Validate, build, then swap: the earlier coefficients go only once the new ones exist.
@@ -135,7 +135,7 @@ void OrdBinaryRV::FindBounds() {
     p /= 2;
   } while (count <= kMaxBoundSteps && CDF(x) > 2 * lowerTail && !(count > 1 && x == previous));
   if (count > kMaxBoundSteps) {
-    Warn(6, "Having trouble finding lower bound.");
+    Warn(WarningLevel::kNotConverged, "Having trouble finding lower bound.");
   } else if (x > Min) {
     Min = x;
   }
@@ -148,7 +148,7 @@ void OrdBinaryRV::FindBounds() {
     p += (1 - p) / 2;
   } while (count <= kMaxBoundSteps && CDF(x) < 1 - lowerTail && !(count > 1 && x == previous));
   if (count > kMaxBoundSteps) {
-    Warn(6, "Having trouble finding upper bound.");
+    Warn(WarningLevel::kNotConverged, "Having trouble finding upper bound.");
   } else if (x < Max) {
     Max = x;
   }

@@ -43,12 +43,12 @@ void OrderIIDRV::ShareBasis(GenericRV& basis) {
 bool OrderIIDRV::Init(int16_t i, int16_t n) {
   ClearCaches();
   if (!Basis || !Basis->Initialized) {
-    Warn(9, "Tried to initialize OrderIID distrib. before its basis distribs.");
+    Warn(WarningLevel::kUndefinedOperation, "Tried to initialize OrderIID distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
   }
   // Checked before anything is copied from the basis, so a refusal keeps it all.
   if (i <= 0 || n <= 0 || n < i || n > kMaxOrderSample) {
-    Warn(3, "Illegal order statistic &/or sample size.");
+    Warn(WarningLevel::kRefusedParameters, "Illegal order statistic &/or sample size.");
     return false;
   }
   Continuous = Basis->Continuous;

@@ -45,13 +45,13 @@ void OrderRV::AttachBases(std::vector<std::unique_ptr<GenericRV>> bases) { Bases
 bool OrderRV::Init(int16_t i, int16_t n) {
   ClearCaches();
   if (i <= 0 || n <= 0 || n < i || n > kMaxOrderSample) {
-    Warn(3, "Illegal order statistic &/or sample size.");
+    Warn(WarningLevel::kRefusedParameters, "Illegal order statistic &/or sample size.");
     return false;
   }
   bool basesReady = Bases.size() >= static_cast<size_t>(n);
   for (int16_t j = 0; basesReady && j < n; ++j) basesReady = Bases[static_cast<size_t>(j)] && Bases[static_cast<size_t>(j)]->Initialized;
   if (!basesReady) {
-    Warn(9, "Tried to initialize Order distrib. before its basis distribs.");
+    Warn(WarningLevel::kUndefinedOperation, "Tried to initialize Order distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
   }
   Bases.resize(static_cast<size_t>(n));

@@ -20,7 +20,7 @@ bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
   // exponential basis built from it is found uninitialised.
   if (!(rate > 0)) {
     ClearCaches();
-    Warn(3, "Tried to initialize OrdExp distrib. with Rate <= 0.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize OrdExp distrib. with Rate <= 0.");
     return false;
   }
   double previousRate = Rate;
@@ -30,7 +30,7 @@ bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
     return false;
   }
   if (Basis->Name.rfind("Exponential", 0) != 0) {
-    Warn(9, "Tried to initialize OrdExp distrib. with non-exponential basis.");
+    Warn(WarningLevel::kUndefinedOperation, "Tried to initialize OrdExp distrib. with non-exponential basis.");
     EndRun(kExitInvalidInput);
   }
   BuildName("OrdExp", {IntegerString(i), IntegerString(n), NumberString(rate)});

@@ -21,13 +21,13 @@ long double PositivePower(long double x, long double a) {
 bool PowerTransRV::Init(double power) {
   if (!BasisReady("Tried to initialize PowerTrans distrib. before its PreTransRV basis.")) return false;
   GenericRV& basis = *PreTransRV;
-  if (power == 0) return Refuse(9, "Power transformation cannot use Power equal 0.");
+  if (power == 0) return Refuse(WarningLevel::kUndefinedOperation, "Power transformation cannot use Power equal 0.");
   // X^-a decreases; InverseTrans(PowerTrans(B,a)) is that distribution.
-  if (!(power > 0)) return Refuse(9, "Power transformation cannot use Power below 0.");
-  if (basis.Min < 0) return Refuse(9, "Power transformation still limited to strictly positive BasisRVs.");
+  if (!(power > 0)) return Refuse(WarningLevel::kUndefinedOperation, "Power transformation cannot use Power below 0.");
+  if (basis.Min < 0) return Refuse(WarningLevel::kUndefinedOperation, "Power transformation still limited to strictly positive BasisRVs.");
   // Checked before any power is formed.
   if (basis.Max > 0 && !(power * std::log(basis.Max) <= std::log(kLargestTransformedValue))) {
-    return Refuse(9, "Tried to initialize PowerTrans distrib. with values beyond 1E154.");
+    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize PowerTrans distrib. with values beyond 1E154.");
   }
   Power = power;
   InvPower = 1 / power;

@@ -64,7 +64,7 @@ class TransformedRV : public GenericRV {
   bool BasisReady(const char* message);
   /// A refusal of Init: warns with `level` and `message`; an object that was
   /// never initialised gets the name "UNKNOWN", one that was keeps its state.
-  bool Refuse(uint8_t level, const std::string& message);
+  bool Refuse(WarningLevel level, const std::string& message);
   /// The last steps of a successful Init: the kind and values from the basis,
   /// the bounds (refused when they are not finite, exceed
   /// kLargestTransformedValue or, for a continuous basis, collapse to one

@@ -110,7 +110,7 @@ long double Integrate(double a, double b, FuncObj& integrand) {
   long double result = 0;
   if (!Romberg(a, b, static_cast<double>(c.IntegrationAbsTolerance), static_cast<double>(c.IntegrationRelTolerance),
                result, integrand)) {
-    Warn(6, kMomentMessage);
+    Warn(WarningLevel::kNotConverged, kMomentMessage);
   }
   return result;
 }
@@ -132,11 +132,11 @@ TransformedRV::~TransformedRV() {
 bool TransformedRV::BasisReady(const char* message) {
   ClearCaches();
   pieces_.clear();
-  if (!PreTransRV || !PreTransRV->Initialized) return Refuse(9, message);
+  if (!PreTransRV || !PreTransRV->Initialized) return Refuse(WarningLevel::kUndefinedOperation, message);
   return true;
 }
 
-bool TransformedRV::Refuse(uint8_t level, const std::string& message) {
+bool TransformedRV::Refuse(WarningLevel level, const std::string& message) {
   if (!Initialized) Name = "UNKNOWN";
   Warn(level, message);
   return false;
@@ -146,10 +146,10 @@ bool TransformedRV::Accept(const char* family, uint8_t familyCode, double min, d
                            int32_t firstBasisIndex, int32_t skipped) {
   std::string prefix = std::string("Tried to initialize ") + family + " distrib. ";
   if (!(std::fabs(min) <= kLargestTransformedValue && std::fabs(max) <= kLargestTransformedValue)) {
-    return Refuse(9, prefix + "with values beyond 1E154.");
+    return Refuse(WarningLevel::kUndefinedOperation, prefix + "with values beyond 1E154.");
   }
   if (PreTransRV->Continuous != kDiscrete && !(min < max)) {
-    return Refuse(9, prefix + "whose values all round to one number.");
+    return Refuse(WarningLevel::kUndefinedOperation, prefix + "whose values all round to one number.");
   }
   Continuous = PreTransRV->Continuous;
   FirstBasisIndex = firstBasisIndex;

@@ -27,7 +27,7 @@ TruncatedRV::~TruncatedRV() {
   Basis.reset();
 }
 
-bool TruncatedRV::Refuse(uint8_t level, const char* message) {
+bool TruncatedRV::Refuse(WarningLevel level, const char* message) {
   if (!Initialized) Name = "UNKNOWN";
   Warn(level, message);
   return false;
@@ -36,13 +36,13 @@ bool TruncatedRV::Refuse(uint8_t level, const char* message) {
 bool TruncatedRV::Init(double a, double b) {
   ClearCaches();
   if (!Basis || !Basis->Initialized) {
-    return Refuse(9, "Tried to initialize truncated distrib. before its untruncated basis.");
+    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize truncated distrib. before its untruncated basis.");
   }
   GenericRV& basis = *Basis;
   // Written so that a NaN bound is refused too.
   double lo = a > basis.Min ? a : basis.Min;
   double hi = b < basis.Max ? b : basis.Max;
-  if (!(lo < hi)) return Refuse(3, "Tried to initialize truncated distrib. with Min >= Max.");
+  if (!(lo < hi)) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize truncated distrib. with Min >= Max.");
   constexpr const char* kNoProbability = "Tried to initialize truncated distrib. with no probability between Min and Max.";
   int32_t first = 1;
   int32_t count = 0;
@@ -56,7 +56,7 @@ bool TruncatedRV::Init(double a, double b) {
     first = FirstIndexAtLeast(basis, lo, 1, basis.NValues);
     int32_t last = FirstIndexAtLeast(basis, hi, first, basis.NValues);
     if (last > basis.NValues || basis.IthValue(last) > hi) --last;
-    if (last < first) return Refuse(3, kNoProbability);
+    if (last < first) return Refuse(WarningLevel::kRefusedParameters, kNoProbability);
     count = last - first + 1;
     lo = basis.IthValue(first);
     hi = basis.IthValue(last);
@@ -66,7 +66,7 @@ bool TruncatedRV::Init(double a, double b) {
     below = basis.CDF(lo);
     atOrBelowMax = basis.CDF(hi);
   }
-  if (!(atOrBelowMax - below > 0)) return Refuse(3, kNoProbability);
+  if (!(atOrBelowMax - below > 0)) return Refuse(WarningLevel::kRefusedParameters, kNoProbability);
 
   TMin = lo;
   TMax = hi;

@@ -47,7 +47,7 @@ class TruncatedRV : public GenericRV {
  private:
   double Inside() const { return CDFAtMax - CDFAtMin; }
   /// A refusal: warns, names a never-initialised object "UNKNOWN".
-  bool Refuse(uint8_t level, const char* message);
+  bool Refuse(WarningLevel level, const char* message);
   int32_t FirstBasisIndex = 1;  // discrete basis: the index of TMin among its values
 };
 

@@ -45,7 +45,7 @@ APrimeRV::APrimeRV() = default;
 bool APrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA) {
   ClearCaches();
   if (nSigTrials < 1 || nNoiTrials < 1 || !IsRate(prHit) || !IsRate(prFA)) {
-    Warn(3, "Tried to initialize APrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
     return false;
   }
   return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, kAPrimeFamilyCode);
@@ -64,7 +64,7 @@ bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials,
   });
   if (!BuildTable(pairs, 0, 1)) {
     Initialized = false;
-    Warn(3, "Tried to initialize APrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
     return false;
   }
   FamilyCode = familyCode;
@@ -93,7 +93,7 @@ void APrimeRV::SetParameters(ParameterList& list) {
   double prFA = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrFA;
   if (!FitsTrialCount(nSig) || !FitsTrialCount(nNoi)) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, "Tried to initialize APrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
     return;
   }
   Init(static_cast<int16_t>(nSig), prHit, static_cast<int16_t>(nNoi), prFA);

@@ -16,7 +16,7 @@ APrimeSymRV::APrimeSymRV() = default;
 bool APrimeSymRV::Init(int16_t nTrials, double pc) {
   ClearCaches();
   if (nTrials < 1 || !(pc >= 0 && pc <= 1)) {  // NaN too
-    Warn(3, "Tried to initialize APrimeSym with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrimeSym with illegal parms.");
     return false;
   }
   if (!InitChecked(nTrials, pc, nTrials, 1 - pc, kAPrimeSymFamilyCode)) return false;
@@ -36,7 +36,7 @@ void APrimeSymRV::SetParameters(ParameterList& list) {
   double pc = NextIsFree(list) ? TakeParameter(list) : PC;
   if (!FitsTrialCount(n)) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, "Tried to initialize APrimeSym with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrimeSym with illegal parms.");
     return;
   }
   Init(static_cast<int16_t>(n), pc);

@@ -39,7 +39,7 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   ClearCaches();
   if (crit < 1 || crit > nGrains || !(rate1 > 0) || !(rate2 > 0) || !(dur > 0) || !std::isfinite(rate1) ||
       !std::isfinite(rate2) || !std::isfinite(dur)) {
-    Warn(3, kIllegalParameters);
+    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
     return false;
   }
   // Objects of their own until the parameters are accepted, so that a
@@ -47,13 +47,13 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   auto respExponential = std::make_unique<ExponentialRV>();
   auto grainTime = std::make_unique<ExpSumTRV>();
   if (!respExponential->Init(rate1) || !grainTime->Init(rate1, rate2, dur)) {
-    Warn(3, kIllegalParameters);
+    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
     return false;
   }
   double prResp = respExponential->CDF(dur);
   BinomialRV responding;
   if (!responding.Init(nGrains, prResp)) {
-    Warn(3, kIllegalParameters);
+    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
     return false;
   }
   // Each cut walks the counts from its own end towards the other and stops
@@ -69,17 +69,17 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
     tail += responding.PDF(--kHi);
   }
   if (kHi < kLo) {
-    Warn(3, "Tried to initialize PGM with too small probability of response.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize PGM with too small probability of response.");
     kLo = crit;
     kHi = nGrains;
   }
   int32_t count = kHi - kLo + 1;
   if (count > MixtureRV::kMaxComponents) {
-    Warn(3, "Binomial basis of PGM requires too many distributions in mixture.");
+    Warn(WarningLevel::kRefusedParameters, "Binomial basis of PGM requires too many distributions in mixture.");
     return false;
   }
   if (kHi > kMaxGrainsInAComponent) {
-    Warn(3, "Tried to initialize PGM with more responding grains than an order statistic takes.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize PGM with more responding grains than an order statistic takes.");
     return false;
   }
   std::vector<double> weights;
@@ -90,7 +90,7 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
     captured += p;
   }
   if (!(captured > 0)) {
-    Warn(3, "Tried to initialize PGM with too small probability of response.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize PGM with too small probability of response.");
     return false;
   }
 
@@ -150,7 +150,7 @@ void PGMRV::SetParameters(ParameterList& list) {
   double dur = NextIsFree(list) ? TakeParameterAbove(list, 0) : Dur;
   if (!FitsTrialCount(crit) || !FitsTrialCount(nGrains)) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, kIllegalParameters);
+    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
     return;
   }
   // Init releases the current components itself once it has accepted the

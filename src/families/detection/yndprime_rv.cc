@@ -19,7 +19,7 @@ YNdPrimeRV::YNdPrimeRV() { SetNative({FunctionCode::RawMoment, FunctionCode::Mea
 bool YNdPrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust) {
   ClearCaches();
   if (!ZfromPRV::Accepts(nSigTrials, prHit, adjust) || !ZfromPRV::Accepts(nNoiTrials, prFA, adjust)) {
-    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
     return false;
   }
   return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, adjust, kYNdPrimeFamilyCode);
@@ -31,7 +31,7 @@ bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrial
   if (!HitZ.Init(nSigTrials, prHit, adjust) || !FAZ.Init(nNoiTrials, prFA, adjust)) {
     // A component whose counts carry no probability: nothing is left to use.
     Initialized = false;
-    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
     return false;
   }
   // d' falls as the false-alarm count rises.
@@ -39,7 +39,7 @@ bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrial
       EveryPair(HitZ.Values(), FAZ.Values(), [](double zHit, double zFA) { return zHit - zFA; });
   if (!BuildTable(pairs, HitZ.Min - FAZ.Max, HitZ.Max - FAZ.Min)) {
     Initialized = false;
-    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
     return false;
   }
   FamilyCode = familyCode;
@@ -85,7 +85,7 @@ void YNdPrimeRV::SetParameters(ParameterList& list) {
   double adjust = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : Adjust;
   if (!FitsTrialCount(nSig) || !FitsTrialCount(nNoi)) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, "Tried to initialize YNdPrime with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
     return;
   }
   Init(static_cast<int16_t>(nSig), prHit, static_cast<int16_t>(nNoi), prFA, adjust);

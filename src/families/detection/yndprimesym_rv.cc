@@ -23,7 +23,7 @@ bool YNdPrimeSymRV::Init(int16_t sampleSize, double trueDP, double adjust) {
   bool legal = prHit > LowerTailProb() && prHit < UpperTailProb() && adjust >= 0 && adjust <= UpperTailProb() &&
                ZfromPRV::Accepts(sampleSize, prHit, adjust);
   if (!legal) {  // NaN too
-    Warn(3, "Tried to initialize YNdPrimeSym with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrimeSym with illegal parms.");
     return false;
   }
   if (!InitChecked(sampleSize, prHit, sampleSize, 1 - prHit, adjust, kYNdPrimeSymFamilyCode)) return false;
@@ -44,7 +44,7 @@ void YNdPrimeSymRV::SetParameters(ParameterList& list) {
   double adjust = NextIsFree(list) ? TakeParameter(list) : Adjust;
   if (!FitsTrialCount(n)) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, "Tried to initialize YNdPrimeSym with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrimeSym with illegal parms.");
     return;
   }
   Init(static_cast<int16_t>(n), trueDP, adjust);

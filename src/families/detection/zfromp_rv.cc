@@ -44,7 +44,7 @@ bool ZfromPRV::Accepts(int32_t sampleSize, double trueP, double adjust) {
 bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
   ClearCaches();
   if (!Accepts(sampleSize, trueP, adjust)) {
-    Warn(3, "Tried to initialize ZfromP with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ZfromP with illegal parms.");
     return false;
   }
   CountBinomial.Init(sampleSize, trueP);
@@ -65,7 +65,7 @@ bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
   }
   if (!(mass > 0)) {
     if (Initialized) CountBinomial.Init(SampleSize, TrueP);  // back to the parameters it keeps
-    Warn(3, "Tried to initialize ZfromP with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ZfromP with illegal parms.");
     return false;
   }
   // The counts that remain carry all the probability.
@@ -165,7 +165,7 @@ void ZfromPRV::SetParameters(ParameterList& list) {
   double adjust = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : Adjust;
   if (!FitsTrialCount(n)) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, "Tried to initialize ZfromP with illegal parms.");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ZfromP with illegal parms.");
     return;
   }
   Init(static_cast<int16_t>(n), p, adjust);

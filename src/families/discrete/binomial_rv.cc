@@ -38,11 +38,11 @@ BinomialRV::BinomialRV() {
 bool BinomialRV::Init(int32_t n, double p) {
   ClearCaches();
   if (n < 1) {
-    Warn(3, "Tried to initialize Binomial distrib. with N < 1");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with N < 1");
     return false;
   }
   if (!(p >= 0 && p <= 1)) {  // NaN is refused with the same message
-    Warn(3, "Tried to initialize Binomial distrib. with P outside [0, 1]");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with P outside [0, 1]");
     return false;
   }
   FamilyCode = kBinomialFamilyCode;
@@ -194,7 +194,7 @@ double BinomialRV::RawMoment(int power) {
     default: break;
   }
   if (power < 0 && Min <= 0) {
-    Warn(5, "Binomial raw moment of negative power undefined: the count 0 is possible.");
+    Warn(WarningLevel::kUndefinedMeasure, "Binomial raw moment of negative power undefined: the count 0 is possible.");
     return 0;
   }
   return RawMomentOverValues(*this, power);
@@ -236,7 +236,7 @@ void BinomialRV::SetParameters(ParameterList& list) {
   double p = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : P;
   if (!(n >= 1 && n <= std::numeric_limits<int32_t>::max())) {  // checked before the conversion
     ClearCaches();  // as a refused Init leaves it
-    Warn(3, "Tried to initialize Binomial distrib. with N < 1 or N beyond 32 bits");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with N < 1 or N beyond 32 bits");
     return;
   }
   Init(static_cast<int32_t>(n), p);

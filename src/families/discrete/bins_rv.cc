@@ -24,19 +24,19 @@ BinsRV::BinsRV() {
 bool BinsRV::Init(double a, double b, int16_t nBins) {
   ClearCaches();
   if (nBins < 1) {
-    Warn(3, "Tried to initialize Bins distrib. with NBins < 1");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with NBins < 1");
     return false;
   }
   // Bounds a table cell could hold keep the midpoints' powers within range.
   if (!(a < b) || !Real48::Fits(a) || !Real48::Fits(b)) {  // NaN too
-    Warn(3, "Tried to initialize Bins distrib. with Min >= Max or a bound beyond 1.7E38");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with Min >= Max or a bound beyond 1.7E38");
     return false;
   }
   double width = (b - a) / nBins;
   // Each midpoint must be a double of its own that falls in its own bin:
   // bins a few rounding steps of the bounds wide would merge.
   if (!(width > 0 && width >= std::max(std::fabs(a), std::fabs(b)) * kNarrowestBin)) {
-    Warn(3, "Tried to initialize Bins distrib. with bins too narrow to tell apart");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with bins too narrow to tell apart");
     return false;
   }
   ReleaseTables();
@@ -48,7 +48,7 @@ bool BinsRV::Init(double a, double b, int16_t nBins) {
   if (!RealArAlloc(BinProb, nBins) || !RealArAlloc(BinCum, nBins)) {
     ReleaseTables();
     Initialized = false;  // the earlier tables are gone
-    Warn(3, "Not enough memory for requested Bins RV.");
+    Warn(WarningLevel::kRefusedParameters, "Not enough memory for requested Bins RV.");
     return false;
   }
   TablesAllocated = true;  // RealArAlloc hands out cells that hold 0

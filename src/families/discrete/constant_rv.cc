@@ -21,7 +21,7 @@ ConstantRV::ConstantRV() {
 bool ConstantRV::Init(double value) {
   ClearCaches();
   if (!Real48::Fits(value)) {  // NaN and infinities too
-    Warn(3, "Tried to initialize Constant distrib. with a value beyond the 6-byte real's range (1.7E38)");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Constant distrib. with a value beyond the 6-byte real's range (1.7E38)");
     return false;
   }
   FamilyCode = kConstantFamilyCode;
@@ -48,7 +48,7 @@ double ConstantRV::InverseCDF(double) { return Value; }
 double ConstantRV::RawMoment(int power) {
   if (power == 0) return 1;
   if (power < 0 && Value == 0) {
-    Warn(5, "Constant raw moment of negative power undefined for the value 0.");
+    Warn(WarningLevel::kUndefinedMeasure, "Constant raw moment of negative power undefined for the value 0.");
     return 0;
   }
   // V^k by k - 1 repeated multiplications; a negative power is the reciprocal.

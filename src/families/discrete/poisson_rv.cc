@@ -26,11 +26,11 @@ PoissonRV::PoissonRV() {
 bool PoissonRV::Init(double u) {
   ClearCaches();
   if (!(u >= 0)) {  // NaN is refused with the same message
-    Warn(3, "Tried to initialize Poisson distrib. with U < 0");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U < 0");
     return false;
   }
   if (u > kMaxU) {
-    Warn(3, "Tried to initialize Poisson distrib. with U > 1000000");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U > 1000000");
     return false;
   }
   FamilyCode = kPoissonFamilyCode;
@@ -97,7 +97,7 @@ double PoissonRV::RawMoment(int power) {
   if (power == 2) return U + U * U;
   if (power < 0) {
     // The count 0 has probability e^-U > 0, so E[X^k] is infinite.
-    Warn(5, "Poisson raw moment of negative power undefined.");
+    Warn(WarningLevel::kUndefinedMeasure, "Poisson raw moment of negative power undefined.");
     return 0;
   }
   return RawMomentOverValues(*this, power);

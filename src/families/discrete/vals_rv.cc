@@ -39,7 +39,7 @@ ValsRV::ValsRV() {
 bool ValsRV::Init(int16_t n) {
   ClearCaches();
   if (n < 1) {
-    Warn(3, "Tried to initialize List distrib. with N < 1");
+    Warn(WarningLevel::kRefusedParameters, "Tried to initialize List distrib. with N < 1");
     return false;
   }
   ReleaseTables();
@@ -47,7 +47,7 @@ bool ValsRV::Init(int16_t n) {
   if (!RealArAlloc(ValValue, n) || !RealArAlloc(ValProb, n) || !RealArAlloc(ValCum, n)) {
     ReleaseTables();
     Initialized = false;  // the earlier tables are gone
-    Warn(3, "Not enough memory for requested List RV.");
+    Warn(WarningLevel::kRefusedParameters, "Not enough memory for requested List RV.");
     return false;
   }
   TablesAllocated = true;

@@ -51,7 +51,7 @@ void ExpectMissingMoment(const std::function<double()>& measure, const std::stri
   double value = 0;
   std::string text = CapturedStderr([&] { value = measure(); });
   EXPECT_EQ(value, kInfinity);
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   EXPECT_EQ(text, WarningText(message));
 }
 
@@ -146,7 +146,7 @@ TEST_F(BetaFamilyTest, tRefusesDegreesOfFreedomBelowOne) {
     Quorv().LastWarning = 0;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(t.Init(df)); });
     EXPECT_FALSE(t.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText("Tried to initialize t distrib. with non-positive degrees of freedom."));
   }
   tRV t;
@@ -375,7 +375,7 @@ TEST_F(BetaFamilyTest, FRefusesDegreesOfFreedomItCannotDeliver) {
     Quorv().LastWarning = 0;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(f.Init(c.m, c.n)); });
     EXPECT_FALSE(f.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText(c.message));
   }
 }
@@ -425,7 +425,7 @@ TEST_F(BetaFamilyTest, FParametersTravelThroughTheList) {
   refused.Values[1] = 7;
   std::string text = CapturedStderr([&] { f.SetParameters(refused); });
   EXPECT_EQ(text, WarningText("Non-positive degrees of freedom in F distribution:       0.00       7.00"));
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_EQ(f.Name, "F(2,4)");
 }
 
@@ -520,7 +520,7 @@ TEST_F(BetaFamilyTest, BetaDensityOutsideTheUnitIntervalWarns) {
     long double density = 1;
     std::string text = CapturedStderr([&] { density = beta.PDF(x); });
     EXPECT_EQ(density, 0);
-    EXPECT_EQ(Quorv().LastWarning, 8);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kOutsideSupport);
     EXPECT_EQ(text, WarningText("Beta distribution goes from 0 to 1."));
   }
 }
@@ -542,7 +542,7 @@ TEST_F(BetaFamilyTest, BetaRefusesShapesItCannotDeliver) {
     Quorv().LastWarning = 0;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(beta.Init(c.a, c.b)); });
     EXPECT_FALSE(beta.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText(c.message) + "   Requested values were " + c.values + "\n");
   }
 }

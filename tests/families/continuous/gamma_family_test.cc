@@ -128,14 +128,14 @@ TEST_F(GammaFamilyTest, GammaUndefinedMomentAndMgfWarnWithoutNan) {
   double moment = 1;
   std::string text = CapturedStderr([&] { moment = g.RawMoment(-3); });
   EXPECT_EQ(moment, 0);
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   EXPECT_EQ(text, WarningText("Gamma raw moment undefined for N + Power <= 0."));
   for (double theta : {2.0, 5.0}) {
     Quorv().LastWarning = 0;
     double mgf = 0;
     text = CapturedStderr([&] { mgf = g.MGF(theta); });
     EXPECT_EQ(mgf, std::numeric_limits<double>::infinity()) << theta;
-    EXPECT_EQ(Quorv().LastWarning, 4);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kOutsideDomain);
     EXPECT_EQ(text, WarningText("Gamma MGF does not exist for Theta >= Rate."));
   }
 }
@@ -191,7 +191,7 @@ TEST_F(GammaFamilyTest, GammaRefusesBadParametersWithOneMessage) {
     std::string text = CapturedStderr([&] { accepted = g.Init(c.n, c.rate); });
     EXPECT_FALSE(accepted);
     EXPECT_FALSE(g.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText(c.message)) << c.n << " " << c.rate;
   }
 }
@@ -269,7 +269,7 @@ TEST_F(GammaFamilyTest, GammaParametersTravelThroughTheList) {
   tooBig.Values[1] = 1;
   std::string text = CapturedStderr([&] { g.SetParameters(tooBig); });
   EXPECT_EQ(text, WarningText("Tried to initialize Gamma distrib. with N > 32767"));
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_EQ(g.Name, "Gamma(5,4)");
 }
 
@@ -374,7 +374,7 @@ TEST_F(GammaFamilyTest, RNGammaRefusesNegativeShapeOrBadRate) {
     Quorv().LastWarning = 0;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(g.Init(c.n, c.rate)); });
     EXPECT_FALSE(g.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText(c.message)) << c.n << " " << c.rate;
   }
 }
@@ -525,7 +525,7 @@ TEST_F(GammaFamilyTest, ChiSquareRefusesDegreesBelowOne) {
     ChiSquareRV chi;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(chi.Init(df)); });
     EXPECT_FALSE(chi.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText("Tried to initialize ChiSquare distribution with df < 1.")) << df;
   }
 }
@@ -578,7 +578,7 @@ TEST_F(GammaFamilyTest, LogNormalWarnsForDensityOutsideSupportButNotForCdf) {
     long double pdf = 1;
     std::string text = CapturedStderr([&] { pdf = ln.PDF(x); });
     EXPECT_EQ(pdf, 0);
-    EXPECT_EQ(Quorv().LastWarning, 8);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kOutsideSupport);
     EXPECT_EQ(text, WarningText("LogNormal does not contain negative values.")) << x;
 
     Quorv().LastWarning = 0;
@@ -653,7 +653,7 @@ TEST_F(GammaFamilyTest, LogNormalRefusesSigmaNotPositive) {
     LogNormalRV ln;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(ln.Init(0, sigma)); });
     EXPECT_FALSE(ln.Initialized);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(text, WarningText("Tried to initialize LogNormal distrib. with Sigma <= 0")) << sigma;
   }
 }

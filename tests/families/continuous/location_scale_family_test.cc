@@ -255,7 +255,7 @@ TEST_F(LocationScaleFamilyTest, RefuseParametersTheyCannotServe) {
     std::string text = CapturedStderr([&] { accepted = c.init(); });
     EXPECT_FALSE(accepted) << c.message;
     EXPECT_EQ(text, WarningText(c.message));
-    EXPECT_EQ(Quorv().LastWarning, 3) << c.message;
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters) << c.message;
   }
 }
 
@@ -316,7 +316,7 @@ TEST_F(LocationScaleFamilyTest, ClosedFormInverseAtAndBeyondTheEnds) {
       double x = 0;
       EXPECT_EQ(CapturedStderr([&] { x = rv->InverseCDF(o.p); }), warning) << o.p;
       EXPECT_EQ(x, o.expected) << o.p;
-      EXPECT_EQ(Quorv().LastWarning, 4);
+      EXPECT_EQ(Quorv().LastWarning, WarningLevel::kOutsideDomain);
     }
   }
 }
@@ -389,7 +389,7 @@ TEST_F(LocationScaleFamilyTest, WeibullVarianceBeyondDoublesIsInfiniteWithAWarni
   double variance = 0;
   EXPECT_EQ(CapturedStderr([&] { variance = w.Variance(); }), WarningText("Weibull variance too large to represent."));
   EXPECT_EQ(variance, kInf);
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
 }
 
 // With a small Power the powers leave the extended range at in-range arguments;
@@ -437,7 +437,7 @@ TEST_F(LocationScaleFamilyTest, CauchyMomentsAreItsCentreAndInfinity) {
   double sd = 0;
   EXPECT_EQ(CapturedStderr([&] { sd = c.SD(); }), WarningText("Cauchy variance is infinite."));
   EXPECT_EQ(sd, kInf);
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(c.Kurtosis(), 0); }), WarningText("Cauchy kurtosis undefined."));
   EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(c.RelSkewness(), 0); }), WarningText("Cauchy skewness undefined."));
 }
@@ -512,7 +512,7 @@ TEST_F(LocationScaleFamilyTest, ParameterListsCarryTheParametersInOrder) {
     ParameterList in;
     in.Unconstrained = true;
     for (size_t i = 0; i < c.replacement.size(); ++i) in.Values[i] = c.replacement[i];
-    Quorv().LastWarning = 9;
+    Quorv().LastWarning = WarningLevel::kUndefinedOperation;
     rv->SetParameters(in);
     EXPECT_EQ(Quorv().LastWarning, 0);
     EXPECT_EQ(rv->Name, c.name);
@@ -526,7 +526,7 @@ TEST_F(LocationScaleFamilyTest, FixedParametersAreKeptAndRefusalsShow) {
   list.FixedFlags[0] = 'F';  // Location fixed
   list.Values[0] = 0;        // Scale 0: refused
   CapturedStderr([&] { l.SetParameters(list); });
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_EQ(l.Name, "Laplace(1,2)");
   ParameterList again;
   again.FixedFlags[0] = 'F';
@@ -538,12 +538,12 @@ TEST_F(LocationScaleFamilyTest, FixedParametersAreKeptAndRefusalsShow) {
 TEST_F(LocationScaleFamilyTest, CosineHasNoParametersToExchange) {
   auto rv = Built("Cosine");
   ParameterList list;
-  Quorv().LastWarning = 7;
+  Quorv().LastWarning = WarningLevel::kNoUpperTail;
   rv->ReportParameters(list);
   rv->SetParameters(list);
   EXPECT_EQ(list.ValueCursor, 0);
   EXPECT_EQ(list.FlagCursor, 0);
-  EXPECT_EQ(Quorv().LastWarning, 7);  // not even cleared
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kNoUpperTail);  // not even cleared
 }
 
 }  // namespace

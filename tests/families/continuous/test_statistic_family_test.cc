@@ -234,12 +234,12 @@ TEST_F(TestStatisticFamilyTest, StudRngMomentsThatDoNotExistAreInfinite) {
   ASSERT_TRUE(one.Init(1, 3));
   EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(one.Mean(), inf); }),
             WarningText("StudRng raw moment 1 does not exist for df = 1."));
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   StudRngRV two;
   ASSERT_TRUE(two.Init(2, 3));
   EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(two.SD(), inf); }),
             WarningText("StudRng variance does not exist for df = 2."));
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   double mean = 0;
   CapturedStderr([&] { mean = two.Mean(); });  // the integral over the heavy tail may not converge
   EXPECT_TRUE(std::isfinite(mean));
@@ -249,7 +249,7 @@ TEST_F(TestStatisticFamilyTest, StudRngMomentsThatDoNotExistAreInfinite) {
             WarningText("StudRng central moment 2 does not exist for df = 1."));
   EXPECT_EQ(CapturedStderr([&] { EXPECT_EQ(one.MMMSD(), 0); }),
             WarningText("StudRng MMMSD does not exist for df = 1."));
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   StudRngRV three;
   ASSERT_TRUE(three.Init(3, 2));
   EXPECT_NEAR(three.Mean(), 1.559394, 0.01);   // studentized_range.mean(2, 3)
@@ -265,7 +265,7 @@ TEST_F(TestStatisticFamilyTest, StudRngParametersRoundAndRefuseLikeTheLanguage) 
   ParameterList tooBig = ListOf({40000, 3});
   EXPECT_EQ(CapturedStderr([&] { s.SetParameters(tooBig); }),
             WarningText("Cannot initialize studentized range with df or nsamples > 32767."));
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_EQ(s.Name, "StudRng(5,2)");
   ParameterList reported;
   s.ReportParameters(reported);
@@ -362,7 +362,7 @@ TEST_F(TestStatisticFamilyTest, rPearsonParametersRoundAndRefuseLikeTheLanguage)
   ParameterList tooSmall = ListOf({2.4});
   EXPECT_EQ(CapturedStderr([&] { rp.SetParameters(tooSmall); }),
             WarningText("Tried to initialize r distrib. with sample size < 3."));
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_EQ(rp.Name, "rPearson(12)");
   ParameterList tooBig = ListOf({1e5});
   EXPECT_EQ(CapturedStderr([&] { rp.SetParameters(tooBig); }),
@@ -413,7 +413,7 @@ TEST_F(TestStatisticFamilyTest, EachFamilyRefusesWhatItCannotCompute) {
   };
   for (const Case& c : kCases) {
     EXPECT_EQ(CapturedStderr([&] { EXPECT_TRUE(c.refuses()) << c.what; }), WarningText(c.message)) << c.what;
-    EXPECT_EQ(Quorv().LastWarning, 3) << c.what;
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters) << c.what;
   }
   // The first values past each refusal are taken.
   EXPECT_TRUE(Accepts<GearyRV>(int16_t{1})());

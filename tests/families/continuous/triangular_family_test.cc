@@ -155,7 +155,7 @@ TEST_F(TriangularFamilyTest, InverseOutsideTheUnitInterval) {
     std::string text = CapturedStderr([&] { x = rv->InverseCDF(c.p); });
     EXPECT_EQ(text, WarningText(std::string("Requested TriangularRV.InverseCDF of P = ") + c.shown));
     EXPECT_EQ(x, c.expected) << c.p;
-    EXPECT_EQ(Quorv().LastWarning, 4);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kOutsideDomain);
   }
   EXPECT_EQ(CapturedStderr([&] { rv->InverseCDF(0); rv->InverseCDF(1); }), "");
 }

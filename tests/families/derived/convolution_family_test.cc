@@ -355,7 +355,7 @@ TEST_F(ConvolutionFamilyTest, DiscreteBasesWithoutValuesOrTooManyPairsAreRefused
   rv->AttachBases(Table(values, probabilities), Table(values, probabilities));
   std::string text = CapturedStderr([&] { EXPECT_FALSE(rv->Init()); });
   EXPECT_FALSE(rv->Initialized);
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_NE(text.find("Trying to initialize Convolution distrib. with more than 1000000 pairs of values."),
             std::string::npos);
   values.resize(999);

@@ -106,7 +106,7 @@ TEST_F(OrderFamilyTest, IllegalIndexOrSizeIsRefusedAndKeepsTheEarlierState) {
   for (int16_t i : {int16_t{0}, int16_t{4}, int16_t{-1}}) {
     std::string text = CapturedStderr([&] { EXPECT_FALSE(order.Init(i, 3)); });
     EXPECT_NE(text.find("Illegal order statistic &/or sample size."), std::string::npos);
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_TRUE(order.Initialized);
     EXPECT_EQ(order.OrderIndex, 2);
     EXPECT_EQ(order.CDF(0.5), before);
@@ -405,7 +405,7 @@ TEST_F(OrderFamilyTest, OrdBinaryRefusesSizesBeyondItsCellsAndKeepsItsState) {
   double c = binary.Coef1[65];
   std::string text = CapturedStderr([&] { EXPECT_FALSE(binary.Init(3, 131, 4)); });
   EXPECT_NE(text.find("Tried to initialize OrdBinary distrib. with a sample size above 130."), std::string::npos);
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   EXPECT_TRUE(binary.Initialized);
   EXPECT_TRUE(binary.CoefAllocated);
   EXPECT_EQ(binary.Coef1[65], c);

@@ -145,7 +145,7 @@ TEST_F(DetectionFamilyTest, ZfromPRefusesWhatGivesNoDistribution) {
     std::string errors = CapturedStderr([&] { z.Init(c.n, c.p, c.adjust); });
     EXPECT_EQ(z.Initialized, c.accepted) << c.n << "," << c.p << "," << c.adjust;
     if (!c.accepted) {
-      EXPECT_EQ(Quorv().LastWarning, 3);
+      EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
       EXPECT_NE(errors.find("Tried to initialize ZfromP with illegal parms."), std::string::npos);
     }
   }
@@ -372,7 +372,7 @@ TEST_F(DetectionFamilyTest, RatesOutsideTheUnitIntervalAreRefused) {
   APrimeRV a;
   CapturedStderr([&] { a.Init(10, 1.2, 10, 0.2); });
   EXPECT_FALSE(a.Initialized);
-  EXPECT_EQ(Quorv().LastWarning, 3);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
 }
 
 TEST_F(DetectionFamilyTest, ParametersTravelThroughTheList) {

@@ -94,7 +94,7 @@ TEST_F(DiscreteFamilyTest, ConstantZeroHasNoNegativeMoments) {
   double moment = 1;
   std::string text = CapturedStderr([&] { moment = c.RawMoment(-2); });
   EXPECT_EQ(moment, 0);
-  EXPECT_EQ(Quorv().LastWarning, 5);
+  EXPECT_EQ(Quorv().LastWarning, WarningLevel::kUndefinedMeasure);
   EXPECT_EQ(text, WarningText("Constant raw moment of negative power undefined for the value 0."));
   EXPECT_EQ(c.RawMoment(0), 1);
 }
@@ -106,7 +106,7 @@ TEST_F(DiscreteFamilyTest, ConstantRefusesValuesTheSixByteRealCannotHold) {
     std::string text = CapturedStderr([&] { EXPECT_FALSE(c.Init(v)); });
     EXPECT_EQ(text, WarningText(message)) << v;
     EXPECT_FALSE(c.Initialized) << v;
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
   }
   ConstantRV c;
   EXPECT_TRUE(c.Init(1.7e38));
@@ -243,7 +243,7 @@ TEST_F(DiscreteFamilyTest, PoissonRefusesWhatItsTermsCannotSum) {
     ASSERT_TRUE(rv.Init(3));
     std::string text = CapturedStderr([&] { EXPECT_FALSE(rv.Init(c.u)); });
     EXPECT_EQ(text, WarningText(c.message)) << c.u;
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_EQ(rv.Name, "Poisson(3)") << "a refused Init keeps what it had";
     EXPECT_EQ(rv.Mean(), 3);
   }

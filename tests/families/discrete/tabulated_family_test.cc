@@ -127,7 +127,7 @@ TEST_F(TabulatedFamilyTest, BinsRefusesWhatItCannotDivide) {
     BinsRV bins;
     std::string text = CapturedStderr([&] { EXPECT_FALSE(bins.Init(c.a, c.b, c.n)); });
     EXPECT_EQ(text, WarningText(c.message)) << c.a << " " << c.b << " " << c.n;
-    EXPECT_EQ(Quorv().LastWarning, 3);
+    EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);
     EXPECT_FALSE(bins.Initialized);
     EXPECT_FALSE(bins.TablesAllocated);
   }
