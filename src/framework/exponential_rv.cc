@@ -1,3 +1,4 @@
+#include "framework/family_registry.h"
 #include "framework/exponential_rv.h"
 
 #include <cmath>
@@ -10,7 +11,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kExponentialFamilyCode = 4;
 constexpr double kRelSkewness = 2;
 constexpr double kKurtosis = 9;
 // Up to this rate the support starts at 1e-8 itself, which cuts Rate * 1e-8 of the mass.
@@ -36,7 +36,7 @@ bool ExponentialRV::Init(double rate) {
     return false;
   }
   const double highest = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);
-  FamilyCode = kExponentialFamilyCode;
+  FamilyCode = kExponentialFamily;
   Rate = rate;
   // The probability itself, not a quantile, while that cuts at most 1e-6 of
   // the mass. A faster rate puts more of it below 1e-8 (at rate 1e8, 63%), and

@@ -1,3 +1,4 @@
+#include "framework/family_registry.h"
 #include "framework/normal_rv.h"
 
 #include <cfloat>
@@ -11,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kNormalFamilyCode = 7;
 // Mu + Sigma z is rounded to the spacing of doubles near Mu, 2.2e-16 |Mu|; a
 // Sigma below 1e-12 |Mu| leaves the quantiles fewer than 4500 steps per
 // standard deviation.
@@ -80,7 +80,7 @@ bool NormalRV::Init(double mu, double sigma) {
   }
   const double lowest = mu + sigma * StandardNormalQuantile(1 - UpperTailProb());
   const double highest = mu + sigma * StandardNormalQuantile(UpperTailProb());
-  FamilyCode = kNormalFamilyCode;
+  FamilyCode = kNormalFamily;
   Mu = mu;
   Sigma = sigma;
   Min = lowest;

@@ -1,3 +1,4 @@
+#include "framework/family_registry.h"
 #include "framework/uniform_rv.h"
 
 #include <cfloat>
@@ -11,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kUniformFamilyCode = 1;
 // A range below 1e-12 of its largest magnitude holds fewer than 4500 doubles:
 // its quantiles are steps of 2.2e-4 of the range and more, no longer a
 // continuous distribution (the Normal refuses the same ratio of Sigma to Mu).
@@ -82,7 +82,7 @@ bool UniformRV::Init(double min, double max) {
     Warn(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308.");
     return false;
   }
-  FamilyCode = kUniformFamilyCode;
+  FamilyCode = kUniformFamily;
   Min = min;
   Max = max;
   Range = max - min;

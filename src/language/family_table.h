@@ -1,5 +1,5 @@
-// The vocabulary of the specification language: the 55 family entries, the
-// lookup of a command name among them and the syntax report of a family.
+// The vocabulary of the specification language: the lookup of a command name
+// among the registry's families and the syntax report of a family.
 #pragma once
 
 #include <array>
@@ -7,39 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "framework/family_registry.h"
+
 namespace quorv {
-
-/// Index of each family in the family table; an object's FamilyCode.
-enum FamilyIndex : uint8_t {
-  kUnspecifiedFamily = 0,
-  kUniformFamily, kTriangularFamily, kTriangularGFamily, kExponentialFamily, kExpSumFamily,
-  kExpSumTFamily, kNormalFamily, kExGaussianFamily, kExGaussRatFamily, kGammaFamily,
-  kRNGammaFamily, kLogNormalFamily, kBetaFamily, kFFamily, ktFamily,
-  kGearyFamily, kLillieforsFamily, kChiSquareFamily, kConstantFamily, kStudRngFamily,
-  krPearsonFamily, kWeibullFamily, kZfromPFamily, kYNdPrimeFamily, kYNdPrimeSymFamily,
-  kAPrimeFamily, kAPrimeSymFamily, kPoissonFamily, kBinomialFamily, kBinsFamily,
-  kValsFamily, kExpoNoFamily, kLaplaceFamily, kLogisticFamily, kCauchyFamily,
-  kRayleighFamily, kExtremeValFamily, kCosineFamily, kLinearTransFamily, kInverseTransFamily,
-  kExpTransFamily, kLnTransFamily, kPowerTransFamily, kTruncatedFamily, kTruncatedPFamily,
-  kMixtureFamily, kConvolutionFamily, kConvolutionIIDFamily, kOrderFamily, kOrderIIDFamily,
-  kOrdExpFamily, kOrdBinaryFamily, kPGMFamily,
-  kLastFamily,
-};
-
-inline constexpr size_t kFamilyCount = kLastFamily + 1;
-
-/// One family: its name, numeric-parameter count, syntax-line parameter list
-/// and per-position type codes (R real, I integer, U none; descriptive only).
-struct FamilyEntry {
-  std::string_view Name;
-  int16_t NParams;
-  std::string_view ParamNames;
-  std::string_view TypeCodes;
-};
-
-/// The family table, indexed by FamilyIndex. Entries 0 and 54 are markers
-/// that no command name matches.
-extern const std::array<FamilyEntry, kFamilyCount> FamilyTable;
 
 /// The family a command name selects: an exact match (ASCII letter case
 /// ignored), else the one family whose name begins with it; 0 when none.

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/continuous/beta_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -12,7 +13,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kBetaFamilyCode = 13;
 constexpr size_t kLnFour = 4;  // index of ln 4 in the table of ln i
 
 void WarnRefused(const char* message, double a, double b) {
@@ -38,7 +38,7 @@ bool BetaRV::Init(double a, double b) {
     WarnRefused("Tried to initialize Beta distrib. with A or B outside 1E-10 .. 1000000", a, b);
     return false;
   }
-  FamilyCode = kBetaFamilyCode;
+  FamilyCode = kBetaFamily;
   A = a;
   B = b;
   Min = LowerTailProb();

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "families/continuous/gamma_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -8,7 +9,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kChiSquareFamilyCode = 18;
 constexpr double kChiSquareRate = 0.5;
 
 }  // namespace
@@ -27,7 +27,7 @@ bool ChiSquareRV::Init(int16_t degrees) {
   df = degrees;
   dfReal = degrees;
   GammaPart.Init(dfReal / 2, kChiSquareRate);
-  FamilyCode = kChiSquareFamilyCode;
+  FamilyCode = kChiSquareFamily;
   Min = GammaPart.Min;
   Max = GammaPart.Max;
   BuildName("ChiSquare", {IntegerString(degrees)});

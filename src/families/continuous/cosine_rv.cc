@@ -2,7 +2,7 @@
 #include <numbers>
 
 #include "families/continuous/location_scale_family.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 
 namespace quorv {
 namespace {

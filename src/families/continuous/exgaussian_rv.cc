@@ -10,7 +10,7 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "framework/uniform_rv.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 #include "numeric/mills_ratio.h"
 
 namespace quorv {

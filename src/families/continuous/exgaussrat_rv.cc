@@ -4,7 +4,7 @@
 #include "families/continuous/exponential_sum_family.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 
 namespace quorv {
 namespace {

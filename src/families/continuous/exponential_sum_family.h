@@ -9,7 +9,7 @@
 #include "framework/generic_rv.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 
 namespace quorv {
 

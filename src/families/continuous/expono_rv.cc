@@ -7,7 +7,7 @@
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 #include "numeric/func_obj.h"
 #include "numeric/romberg.h"
 

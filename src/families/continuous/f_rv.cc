@@ -2,6 +2,7 @@
 #include <string>
 
 #include "families/continuous/beta_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -11,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kFFamilyCode = 14;
 // The search for Max works within [0, kProvisionalMax]; for F(m, 1) and the
 // t(1) built on it the true far quantile lies beyond, and Max stops there.
 constexpr double kProvisionalMax = 10000;
@@ -51,7 +51,7 @@ bool FRV::Init(double numer, double denom) {
                       LnGamma(static_cast<double>(m / 2)) - LnGamma(static_cast<double>(n / 2)) +
                       (m / 2) * std::log(m) + (n / 2) * std::log(n);
   CdfShapeTerm = BetaShapeTerm(denom / 2, numer / 2);
-  FamilyCode = kFFamilyCode;
+  FamilyCode = kFFamily;
   // The near quantile is searched first and Max between it and the
   // provisional Max. Min itself is then the framework's lower bound of a
   // positive family, since that search from 0, with the provisional range's

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "families/continuous/gamma_family.h"
+#include "framework/family_registry.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -15,7 +16,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kGammaFamilyCode = 10;
 constexpr int kLargestTabulatedLn = 20;  // LnOfInteger holds ln i for i = 1..20
 // The finite sum of the CDF, in extended precision, stays within a few units
 // of 1e-17 of a non-decreasing function (dense scans up to N = 30000); where
@@ -82,7 +82,7 @@ bool GammaRV::Init(int16_t n, double rate) {
                           "support starts (for N = 1, a Rate above 184)")) {
     return false;
   }
-  FamilyCode = kGammaFamilyCode;
+  FamilyCode = kGammaFamily;
   N = n;
   Rate = rate;
   Min = LowerTailProb();

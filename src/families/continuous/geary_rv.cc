@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "families/continuous/test_statistic_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
@@ -9,7 +10,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kGearyFamilyCode = 16;
 // Geary's ratio of normal samples: its mean sqrt(2/pi) and its standard
 // deviation times sqrt(n), to the four digits of the approximation.
 constexpr double kGearyMean = 0.7979;
@@ -28,7 +28,7 @@ bool GearyRV::Init(int16_t sampleSize) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize Geary distribution with sample size < 1.");
     return false;
   }
-  FamilyCode = kGearyFamilyCode;
+  FamilyCode = kGearyFamily;
   SampleSize = sampleSize;
   RootN = std::sqrt(static_cast<double>(sampleSize));
   // The ratio is never negative; the approximation's own tail below 0 is

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "families/continuous/test_statistic_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "numeric/power_of.h"
@@ -8,7 +9,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kLillieforsFamilyCode = 17;
 constexpr int16_t kSmallestSampleSize = 5;
 
 // Dallal and Wilkinson, The American Statistician 40 (1986): an analytic
@@ -36,7 +36,7 @@ bool LillieforsRV::Init(int16_t sampleSize) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize Lilliefors distribution with SampleSize < 5.");
     return false;
   }
-  FamilyCode = kLillieforsFamilyCode;
+  FamilyCode = kLillieforsFamily;
   SampleSize = sampleSize;
   double n = sampleSize;
   StatisticScale = 1;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/continuous/gamma_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
@@ -11,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kLogNormalFamilyCode = 12;
 // Mu + Sigma z is rounded to 2.2e-16 max(1, |Mu|), and so is its exponential
 // relative to itself; a Sigma below 1e-12 of that leaves the quantiles fewer
 // than about 4500 steps per Sigma.
@@ -53,7 +53,7 @@ bool LogNormalRV::Init(double mu, double sigma) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Mu + Sigma^2 above 709: its mean or SD passes 1.8e308");
     return false;
   }
-  FamilyCode = kLogNormalFamilyCode;
+  FamilyCode = kLogNormalFamily;
   Mu = mu;
   Sigma = sigma;
   Min = lowest;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "families/continuous/gamma_family.h"
+#include "framework/family_registry.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -15,7 +16,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kRNGammaFamilyCode = 11;
 // Above this shape the incomplete gamma series takes some sqrt(N) terms (3000
 // at 1e7) for every CDF, and the inverse's search needs more halvings to
 // resolve 1e-6 of probability across 18.4 N / Rate; both grow with N.
@@ -106,7 +106,7 @@ bool RNGammaRV::Init(double n, double rate) {
                                    "where its support starts (for Rate 1, an N below 0.039)")) {
     return false;
   }
-  FamilyCode = kRNGammaFamilyCode;
+  FamilyCode = kRNGammaFamily;
   N = n;
   LnGammaN = n > 0 ? LnGamma(n) : std::numeric_limits<double>::infinity();
   Rate = rate;

@@ -2,6 +2,7 @@
 #include <numbers>
 
 #include "families/continuous/test_statistic_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -10,7 +11,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t krPearsonFamilyCode = 21;
 constexpr int16_t kSmallestSampleSize = 3;
 
 }  // namespace
@@ -34,7 +34,7 @@ bool rPearsonRV::Init(int16_t sampleSize) {
   // constant of the stretched beta's density.
   DensityConstant =
       1 / (std::sqrt(std::numbers::pi_v<long double>) * HalfStepGammaRatio((dfT + 1) / 2.0L));
-  FamilyCode = krPearsonFamilyCode;
+  FamilyCode = krPearsonFamily;
   Min = rPearsonRV::InverseCDF(1 - UpperTailProb());
   Max = -Min;
   BuildName("rPearson", {IntegerString(sampleSize)});

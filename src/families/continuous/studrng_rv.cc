@@ -7,6 +7,7 @@
 #include "families/continuous/normal_range_moments.h"
 #include "families/continuous/studentized_range.h"
 #include "families/continuous/test_statistic_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -14,7 +15,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kStudRngFamilyCode = 20;
 constexpr int16_t kSmallestNSamples = 2;
 /// The range searched for the upper bound, and the point whose probability
 /// scales every other one.
@@ -41,7 +41,7 @@ bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
                 ": its probabilities hold for 2 to " + IntegerString(kMaxNSamples) + " samples.");
     return false;
   }
-  FamilyCode = kStudRngFamilyCode;
+  FamilyCode = kStudRngFamily;
   df = degrees;
   NSamples = nSamples;
   Min = 0;

@@ -4,6 +4,7 @@
 
 #include "families/continuous/beta_family.h"
 #include "families/continuous/gamma_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -13,7 +14,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t ktFamilyCode = 15;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace
@@ -34,7 +34,7 @@ bool tRV::Init(int16_t degrees) {
   FPart.Init(1, dfReal);
   LnDensityConstant = static_cast<long double>(LnGamma((1 + dfReal) / 2)) - LnGamma(dfReal / 2);
   DensityDivisor = std::sqrt(std::numbers::pi_v<long double> * dfReal);
-  FamilyCode = ktFamilyCode;
+  FamilyCode = ktFamily;
   // t squared is F(1, df): the far quantile of |t| is the root of F's.
   Max = std::sqrt(FPart.Max);
   Min = -Max;

@@ -2,7 +2,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 
 namespace quorv {
 namespace {

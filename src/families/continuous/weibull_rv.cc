@@ -9,7 +9,7 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "framework/spread.h"
-#include "language/family_table.h"
+#include "framework/family_registry.h"
 
 namespace quorv {
 namespace {

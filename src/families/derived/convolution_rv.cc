@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/derived/convolution_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -12,7 +13,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kConvolutionFamilyCode = 47;
 // Both integrals are taken over this many equal panels of the overlap, each
 // by Romberg to its share of the absolute tolerance. Over the whole overlap
 // at once the five coarsest trapezoid sums can agree by chance: for
@@ -175,7 +175,7 @@ bool ConvolutionRV::Init() {
                      Flattened(Second->Name, FamilyText) + ")";
   if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
   Name = name;
-  FamilyCode = kConvolutionFamilyCode;
+  FamilyCode = kConvolutionFamily;
   // The CDF is F1(lo) plus an integral of f1 times F2: it strays from monotone
   // by at most the bases' own bounds and the integration's (its tolerance
   // with a margin of ten).

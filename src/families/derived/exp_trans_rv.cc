@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "framework/family_registry.h"
 #include "families/derived/transformed_family.h"
 
 namespace quorv {
 namespace {
-constexpr uint8_t kExpTransFamilyCode = 41;
 }  // namespace
 
 bool ExpTransRV::Init() {
@@ -14,7 +14,7 @@ bool ExpTransRV::Init() {
   if (!(basis.Max <= std::log(kLargestTransformedValue))) {
     return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize ExpTrans distrib. with values beyond 1E154.");
   }
-  return Accept("ExpTrans", kExpTransFamilyCode, std::exp(basis.Min), std::exp(basis.Max),
+  return Accept("ExpTrans", kExpTransFamily, std::exp(basis.Min), std::exp(basis.Max),
                 "ExpTrans(" + basis.Name + ")");
 }
 

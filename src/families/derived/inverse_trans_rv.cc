@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "families/derived/transformed_family.h"
+#include "framework/family_registry.h"
 #include "framework/quorv_state.h"
 
 namespace quorv {
 namespace {
-constexpr uint8_t kInverseTransFamilyCode = 40;
 }  // namespace
 
 bool InverseTransRV::Init() {
@@ -37,7 +37,7 @@ bool InverseTransRV::Init() {
   BasisNegative = negative;
   double min = negative ? 1 / nearZero : 1 / farFromZero;
   double max = negative ? 1 / farFromZero : 1 / nearZero;
-  return Accept("InverseTrans", kInverseTransFamilyCode, min, max, "InverseTrans(" + basis.Name + ")", first, skipped);
+  return Accept("InverseTrans", kInverseTransFamily, min, max, "InverseTrans(" + basis.Name + ")", first, skipped);
 }
 
 double InverseTransRV::Forward(double x) const {

@@ -1,11 +1,11 @@
 #include <cmath>
 
 #include "families/derived/transformed_family.h"
+#include "framework/family_registry.h"
 #include "framework/number_string.h"
 
 namespace quorv {
 namespace {
-constexpr uint8_t kLinearTransFamilyCode = 39;
 }  // namespace
 
 LinearTransRV::LinearTransRV() { SetNative({FunctionCode::Mean, FunctionCode::Variance}); }
@@ -23,8 +23,8 @@ bool LinearTransRV::Init(double multiply, double add) {
   double atBasisMin = add + multiply * PreTransRV->Min;
   double atBasisMax = add + multiply * PreTransRV->Max;
   std::string name = "LinearTrans(" + PreTransRV->Name + "," + NumberString(multiply) + "," + NumberString(add) + ")";
-  return IsIncreasing ? Accept("LinearTrans", kLinearTransFamilyCode, atBasisMin, atBasisMax, name)
-                      : Accept("LinearTrans", kLinearTransFamilyCode, atBasisMax, atBasisMin, name);
+  return IsIncreasing ? Accept("LinearTrans", kLinearTransFamily, atBasisMin, atBasisMax, name)
+                      : Accept("LinearTrans", kLinearTransFamily, atBasisMax, atBasisMin, name);
 }
 
 long double LinearTransRV::Stretch(double, double) const { return 1 / std::fabs(static_cast<long double>(Multiply)); }

@@ -1,10 +1,10 @@
 #include <cmath>
 
+#include "framework/family_registry.h"
 #include "families/derived/transformed_family.h"
 
 namespace quorv {
 namespace {
-constexpr uint8_t kLnTransFamilyCode = 42;
 }  // namespace
 
 bool LnTransRV::Init() {
@@ -13,7 +13,7 @@ bool LnTransRV::Init() {
   if (!(basis.Min > 0)) {
     return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize LnTrans with PreTransRV basis having values <= 0.");
   }
-  return Accept("LnTrans", kLnTransFamilyCode, std::log(basis.Min), std::log(basis.Max),
+  return Accept("LnTrans", kLnTransFamily, std::log(basis.Min), std::log(basis.Max),
                 "LnTrans(" + basis.Name + ")");
 }
 

@@ -5,6 +5,7 @@
 
 #include "families/derived/basis_moments.h"
 #include "families/derived/basis_values.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -14,7 +15,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kMixtureFamilyCode = 46;
 constexpr size_t kMaxNameLength = 255;
 constexpr size_t kShortenedNameLength = 252;  // room for the "..)" of a name cut short
 
@@ -87,7 +87,7 @@ bool MixtureRV::Init() {
   Values.clear();
   if (Continuous == kDiscrete) CollectValues();
   NValues = static_cast<int32_t>(Values.size());
-  FamilyCode = kMixtureFamilyCode;
+  FamilyCode = kMixtureFamily;
   Initialized = true;
   return true;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/derived/order_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -12,7 +13,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kOrdBinaryFamilyCode = 52;
 constexpr int kMaxBoundSteps = 500;
 
 /// The binomial coefficients C(n, k), k = 0..n, each rounded to its 6-byte
@@ -99,7 +99,7 @@ bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
   MonotoneNoise noise2 = ComposedNoise(second, n2);
   CDFNoise = noise1.Unknown() || noise2.Unknown() ? kUnknownNoise : MonotoneNoise{noise1.Absolute + noise2.Absolute, 0};
   BuildName("OrdBinary", {IntegerString(i), IntegerString(n1), Basis1->Name, IntegerString(n2), Basis2->Name});
-  FamilyCode = kOrdBinaryFamilyCode;
+  FamilyCode = kOrdBinaryFamily;
 
   Values = OrderValues{};
   NValues = 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/derived/order_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -12,7 +13,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kOrderIIDFamilyCode = 50;
 // A bisection's answer lies within its tolerance of the bracket's width from
 // the quantile; the next bracket keeps twice that on each side.
 constexpr double kBoundResolutionFactor = 2;
@@ -57,7 +57,7 @@ bool OrderIIDRV::Init(int16_t i, int16_t n) {
   Half = HalfRuleFor(i, n);
   sample_.assign(static_cast<size_t>(n), 0);
   BuildName("OrderIID", {IntegerString(i), IntegerString(n), Basis->Name});
-  FamilyCode = kOrderIIDFamilyCode;
+  FamilyCode = kOrderIIDFamily;
   // The binomial sum's slope in F, the beta(i, n - i + 1) density, stays below n.
   GenericRV* bases[] = {Basis};
   CDFNoise = ComposedNoise(bases, n);

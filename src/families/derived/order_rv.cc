@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/derived/order_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -11,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kOrderFamilyCode = 49;
 constexpr size_t kMaxNameLength = 255;
 
 /// The i-th smallest (1-based) of the values.
@@ -67,7 +67,7 @@ bool OrderRV::Init(int16_t i, int16_t n) {
   name += ")";
   if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
   Name = name;
-  FamilyCode = kOrderFamilyCode;
+  FamilyCode = kOrderFamily;
 
   std::vector<double> mins, maxes;
   std::vector<GenericRV*> raw;

@@ -1,4 +1,5 @@
 #include "families/derived/order_family.h"
+#include "framework/family_registry.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -9,7 +10,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kOrdExpFamilyCode = 51;
 
 }  // namespace
 
@@ -34,7 +34,7 @@ bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
     EndRun(kExitInvalidInput);
   }
   BuildName("OrdExp", {IntegerString(i), IntegerString(n), NumberString(rate)});
-  FamilyCode = kOrdExpFamilyCode;
+  FamilyCode = kOrdExpFamily;
   return true;
 }
 

@@ -2,12 +2,12 @@
 #include <limits>
 
 #include "families/derived/transformed_family.h"
+#include "framework/family_registry.h"
 #include "framework/number_string.h"
 
 namespace quorv {
 namespace {
 
-constexpr uint8_t kPowerTransFamilyCode = 43;
 
 /// x^a for x >= 0, formed as PowerOf forms it; a result below the extended
 /// range is 0 instead of the end of the run (Init has ruled out the top).
@@ -32,7 +32,7 @@ bool PowerTransRV::Init(double power) {
   Power = power;
   InvPower = 1 / power;
   PowerMinusOne = power - 1;
-  return Accept("PowerTrans", kPowerTransFamilyCode, Forward(basis.Min), Forward(basis.Max),
+  return Accept("PowerTrans", kPowerTransFamily, Forward(basis.Min), Forward(basis.Max),
                 "PowerTrans(" + basis.Name + "," + NumberString(power) + ")");
 }
 

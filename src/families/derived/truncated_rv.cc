@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "families/derived/basis_values.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -12,7 +13,6 @@
 
 namespace quorv {
 namespace {
-constexpr uint8_t kTruncatedFamilyCode = 44;
 }  // namespace
 
 TruncatedRV::TruncatedRV() {
@@ -75,7 +75,7 @@ bool TruncatedRV::Init(double a, double b) {
   FirstBasisIndex = first;
   Continuous = basis.Continuous;
   NValues = basis.Continuous == kDiscrete ? count : basis.NValues;
-  FamilyCode = kTruncatedFamilyCode;
+  FamilyCode = kTruncatedFamily;
   Min = TMin;
   Max = TMax;
   BuildName("Truncated", {basis.Name, NumberString(TMin), NumberString(TMax)});

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "families/detection/detection_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -9,7 +10,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kAPrimeFamilyCode = 26;
 
 bool IsRate(double p) { return p >= 0 && p <= 1; }  // NaN fails
 
@@ -48,7 +48,7 @@ bool APrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
     return false;
   }
-  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, kAPrimeFamilyCode);
+  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, kAPrimeFamily);
 }
 
 bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, uint8_t familyCode) {

@@ -1,13 +1,13 @@
 #include <cmath>
 
 #include "families/detection/detection_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 
 namespace quorv {
 namespace {
 
-constexpr uint8_t kAPrimeSymFamilyCode = 27;
 
 }  // namespace
 
@@ -19,7 +19,7 @@ bool APrimeSymRV::Init(int16_t nTrials, double pc) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrimeSym with illegal parms.");
     return false;
   }
-  if (!InitChecked(nTrials, pc, nTrials, 1 - pc, kAPrimeSymFamilyCode)) return false;
+  if (!InitChecked(nTrials, pc, nTrials, 1 - pc, kAPrimeSymFamily)) return false;
   PC = pc;
   BuildName("APrimeSym", {IntegerString(nTrials), NumberString(pc)});
   Name += " -> " + NumberString(APrimeOf(pc, 1 - pc));

@@ -8,6 +8,7 @@
 #include "families/detection/pgm_rv.h"
 #include "families/detection/detection_family.h"
 #include "families/discrete/discrete_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -15,7 +16,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kPGMFamilyCode = 53;
 // The grain counts cut off at either end hold less than this probability each.
 constexpr long double kTailThreshold = 0.0001L;
 // The largest sample OrderIID takes.
@@ -114,7 +114,7 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   Dur = dur;
   PrResp = prResp;
   CapturedMass = static_cast<double>(captured);
-  FamilyCode = kPGMFamilyCode;
+  FamilyCode = kPGMFamily;
   Continuous = kContinuous;
   Min = 0;
   Max = dur + StdExponential().Max / rate2;

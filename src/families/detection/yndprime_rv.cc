@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "families/detection/detection_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -10,7 +11,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kYNdPrimeFamilyCode = 24;
 
 }  // namespace
 
@@ -22,7 +22,7 @@ bool YNdPrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, doub
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
     return false;
   }
-  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, adjust, kYNdPrimeFamilyCode);
+  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, adjust, kYNdPrimeFamily);
 }
 
 bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust,

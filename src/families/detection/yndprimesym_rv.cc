@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "families/detection/detection_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
@@ -9,7 +10,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kYNdPrimeSymFamilyCode = 25;
 
 }  // namespace
 
@@ -26,7 +26,7 @@ bool YNdPrimeSymRV::Init(int16_t sampleSize, double trueDP, double adjust) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrimeSym with illegal parms.");
     return false;
   }
-  if (!InitChecked(sampleSize, prHit, sampleSize, 1 - prHit, adjust, kYNdPrimeSymFamilyCode)) return false;
+  if (!InitChecked(sampleSize, prHit, sampleSize, 1 - prHit, adjust, kYNdPrimeSymFamily)) return false;
   TrueDP = trueDP;
   BuildName("YNdPrimeSym", {IntegerString(sampleSize), NumberString(trueDP), NumberString(adjust)});
   return true;

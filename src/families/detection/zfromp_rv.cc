@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/detection/detection_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/normal_rv.h"
 #include "framework/number_string.h"
@@ -11,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kZfromPFamilyCode = 23;
 // A point stands for a z value within this fraction of the value's magnitude
 // (of 1 for values below 1 in magnitude): the z values of neighbouring counts
 // lie much further apart, at least about 1/(3N) for N up to 32767.
@@ -82,7 +82,7 @@ bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
     }
   }
 
-  FamilyCode = kZfromPFamilyCode;
+  FamilyCode = kZfromPFamily;
   SampleSize = sampleSize;
   TrueP = trueP;
   Adjust = adjust;

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "families/discrete/discrete_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -10,7 +11,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kBinomialFamilyCode = 29;
 // The cases Approx records. Both expected counts above this: the normal
 // approximation's case.
 constexpr double kNormalApproxCount = 20;
@@ -30,7 +30,7 @@ bool IsCount(double x) { return std::nearbyint(x) == x; }
 
 BinomialRV::BinomialRV() {
   Continuous = kDiscrete;
-  FamilyCode = kBinomialFamilyCode;
+  FamilyCode = kBinomialFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::CenMoment,
              FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
 }
@@ -45,7 +45,7 @@ bool BinomialRV::Init(int32_t n, double p) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with P outside [0, 1]");
     return false;
   }
-  FamilyCode = kBinomialFamilyCode;
+  FamilyCode = kBinomialFamily;
   N = n;
   P = p;
   BuildName("Binomial", {IntegerString(n), NumberString(p)});

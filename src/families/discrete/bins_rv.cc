@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "families/discrete/discrete_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "numeric/power_of.h"
@@ -9,7 +10,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kBinsFamilyCode = 30;
 // The narrowest bin, relative to the larger bound: 16 rounding steps of it.
 constexpr double kNarrowestBin = 0x1p-48;
 
@@ -17,7 +17,7 @@ constexpr double kNarrowestBin = 0x1p-48;
 
 BinsRV::BinsRV() {
   Continuous = kDiscrete;
-  FamilyCode = kBinsFamilyCode;
+  FamilyCode = kBinsFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF});
 }
 
@@ -52,7 +52,7 @@ bool BinsRV::Init(double a, double b, int16_t nBins) {
     return false;
   }
   TablesAllocated = true;  // RealArAlloc hands out cells that hold 0
-  FamilyCode = kBinsFamilyCode;
+  FamilyCode = kBinsFamily;
   BuildName("Bins", {NumberString(a), NumberString(b), IntegerString(nBins)});
   Initialized = true;
   return true;

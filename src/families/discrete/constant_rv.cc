@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "families/discrete/discrete_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -8,7 +9,6 @@
 namespace quorv {
 namespace {
 
-constexpr uint8_t kConstantFamilyCode = 19;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ bool ConstantRV::Init(double value) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize Constant distrib. with a value beyond the 6-byte real's range (1.7E38)");
     return false;
   }
-  FamilyCode = kConstantFamilyCode;
+  FamilyCode = kConstantFamily;
   Value = Real48(value);
   Min = Value;
   Max = Value;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "families/discrete/discrete_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -12,13 +13,12 @@ namespace quorv {
 
 namespace {
 
-constexpr uint8_t kPoissonFamilyCode = 28;
 
 }  // namespace
 
 PoissonRV::PoissonRV() {
   Continuous = kDiscrete;
-  FamilyCode = kPoissonFamilyCode;
+  FamilyCode = kPoissonFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::Mean,
              FunctionCode::Variance});
 }
@@ -33,7 +33,7 @@ bool PoissonRV::Init(double u) {
     Warn(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U > 1000000");
     return false;
   }
-  FamilyCode = kPoissonFamilyCode;
+  FamilyCode = kPoissonFamily;
   U = u;
   LnU = std::log(static_cast<long double>(u));
   Min = 0;

@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "families/discrete/discrete_family.h"
+#include "framework/family_registry.h"
 #include "framework/messages.h"
 #include "numeric/power_of.h"
 
 namespace quorv {
 namespace {
 
-constexpr uint8_t kValsFamilyCode = 31;
 
 /// Shell sort of entries 1..n by value, each probability moving with its
 /// value. The first gap is p - 1 for the smallest power of two p >= 2 with
@@ -32,7 +32,7 @@ void SortByValue(RealArray& value, RealArray& prob, int32_t n) {
 
 ValsRV::ValsRV() {
   Continuous = kDiscrete;
-  FamilyCode = kValsFamilyCode;
+  FamilyCode = kValsFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF});
 }
 
@@ -51,7 +51,7 @@ bool ValsRV::Init(int16_t n) {
     return false;
   }
   TablesAllocated = true;
-  FamilyCode = kValsFamilyCode;
+  FamilyCode = kValsFamily;
   Min = 0;
   Max = 0;
   // Until Complete counts the distinct values, every entry is one, so that
