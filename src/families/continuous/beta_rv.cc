@@ -46,6 +46,7 @@ bool BetaRV::Init(double a, double b) {
   BuildName("Beta", {NumberString(a), NumberString(b)});
   LnBetaAB = LnGamma(a) + LnGamma(b) - LnGamma(a + b);
   ShapeTerm = BetaShapeTerm(a, b);
+  CDFNoise = IncompleteBetaNoise(a, b);
   SumAB = a + b;
   double smaller = std::min(a, b);
   Spread = smaller <= 1 ? smaller : std::sqrt((2 * a * b - SumAB) / (SumAB - 2));
