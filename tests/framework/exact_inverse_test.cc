@@ -420,6 +420,8 @@ const SwitchCase kSwitches[] = {
     // largest jumps, at the switch, for shapes of 1000 and beyond.
     {"Beta(30,40)", 31.0 / 72},  {"Beta(2,3)", 3.0 / 7}, {"t(5)", 1},            {"Beta(1000,1000)", 0.5},
     {"Beta(0.1,10000)", 1.1 / 10002.1}, {"F(2000,2000)", 1},
+    // The normal integral's two forms meet at 1.28: 1 / (1 + e^-(0.5 + 0.8 * 1.28)).
+    {"ExpoNo(0.5,0.8)", 0.8211267458914968},
     // A family on the default bound of the library's special functions.
     {"StudRng(10,4)", 3},
 };
