@@ -125,6 +125,11 @@ bool GenericRV::Refuse(WarningLevel level, const std::string& message) {
   return false;
 }
 
+bool GenericRV::RefuseUnnamed(WarningLevel level, const std::string& message) {
+  if (!Initialized) Name = "UNKNOWN";
+  return GenericRV::Refuse(level, message);
+}
+
 bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters, const std::string& remark) {
   FamilyCode = code;
   BuildName(std::string(FamilyName(code)), parameters);

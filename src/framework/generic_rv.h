@@ -174,6 +174,9 @@ class GenericRV {
   /// A refusal of Init: warns with `level` and `message` and gives false;
   /// the object keeps the state it had.
   virtual bool Refuse(WarningLevel level, const std::string& message);
+  /// Refuse as a family built on other objects refuses: an object that was
+  /// never initialised is named "UNKNOWN", one that was keeps its state.
+  bool RefuseUnnamed(WarningLevel level, const std::string& message);
   /// The last step of a successful Init, after the family has stored its
   /// fields, Min and Max: FamilyCode, Name = Family(p1,p2,...) from the
   /// registry's name and the formatted parameters, Initialized. Gives true.
