@@ -11,9 +11,9 @@
 
 #include "framework/function_code.h"
 #include "framework/memo_cache.h"
-#include "framework/monotone_noise.h"
 #include "framework/parameter_list.h"
 #include "framework/warning_level.h"
+#include "numeric/monotone_noise.h"
 
 namespace quorv {
 
