@@ -14,10 +14,10 @@
 #include "framework/family_registry.h"
 #include "framework/function_code.h"
 #include "framework/memo_cache.h"
-#include "framework/monotone_noise.h"
 #include "framework/parameter_list.h"
 #include "framework/parameter_spec.h"
 #include "framework/warning_level.h"
+#include "numeric/monotone_noise.h"
 
 namespace quorv {
 
