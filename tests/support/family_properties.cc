@@ -346,7 +346,6 @@ AssertionResult RefusedSetKeepsState(GenericRV& rv, const Refusal& refusal) {
 
 AssertionResult AcceptedSetClearsLastWarning(GenericRV& rv, const Refusal& refusal) {
   if (refusal.noExchange != nullptr) return AssertionSuccess() << "exempt: " << refusal.noExchange;
-  if (refusal.resetFault != nullptr) return AssertionSuccess() << "skipped for a known fault: " << refusal.resetFault;
   ObservedState before = Observe(rv);
   ParameterList list = ReportedList(rv).first;
   Quorv().LastWarning = WarningLevel::kRefusedParameters;

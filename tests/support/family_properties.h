@@ -34,7 +34,7 @@ struct PropertyTolerances {
 /// exchanges no parameters names the reason in `noExchange`, one that has
 /// nothing to refuse in `unrefusable` (its set is still checked for clearing
 /// LastWarning). A fault found in a family and left to its own change is
-/// named in `refusalFault` or `resetFault`, which skip that check.
+/// named in `refusalFault`, which skips the refusal check.
 struct Refusal {
   int index = -1;
   double value = 0;
@@ -42,7 +42,6 @@ struct Refusal {
   const char* noExchange = nullptr;
   const char* unrefusable = nullptr;
   const char* refusalFault = nullptr;
-  const char* resetFault = nullptr;
   /// False for a family whose SetParameters leaves LastWarning as it found it.
   bool resetsLastWarning = true;
 };
@@ -52,8 +51,6 @@ constexpr Refusal RefuseAt(int index, double value, WarningLevel level = Warning
 }
 constexpr Refusal NoExchange(const char* reason) { return {.noExchange = reason}; }
 constexpr Refusal CannotRefuse(const char* reason) { return {.unrefusable = reason}; }
-/// A refusal whose check is skipped for the fault named.
-constexpr Refusal RefusalFault(const char* fault) { return {.refusalFault = fault}; }
 
 /// One row of the property table: a display label (the family's name first),
 /// a factory, its tolerances, the operations the family computes itself
