@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
+#include "framework/quorv_state.h"
 #include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
@@ -91,11 +93,58 @@ void GenericRV::BuildName(const std::string& family, std::initializer_list<std::
   Name = name;
 }
 
-void GenericRV::ReportParameters(ParameterList&) {
-  Warn(WarningLevel::kMissingCapability, "Cannot report parameters for requested distrib.");
+void GenericRV::ReportParameters(ParameterList& list) {
+  std::optional<std::vector<ParameterSpec>> specs = OwnParameters();
+  if (!specs) {
+    Warn(WarningLevel::kMissingCapability, "Cannot report parameters for requested distrib.");
+    return;
+  }
+  ReportOwnParameters(list, *specs);
 }
 
-void GenericRV::SetParameters(ParameterList&) { Warn(WarningLevel::kMissingCapability, "Cannot set parameters for requested distrib."); }
+void GenericRV::SetParameters(ParameterList& list) {
+  std::optional<std::vector<ParameterSpec>> specs = OwnParameters();
+  if (!specs) {
+    Warn(WarningLevel::kMissingCapability, "Cannot set parameters for requested distrib.");
+    return;
+  }
+  Quorv().LastWarning = WarningLevel::kNoWarning;
+  SetOwnParameters(list);
+}
+
+void GenericRV::SetOwnParameters(ParameterList& list) {
+  std::vector<double> values;
+  if (!TakeOwnParameters(list, *OwnParameters(), values)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Reinit(values);
+}
+
+bool GenericRV::Refuse(WarningLevel level, const std::string& message) {
+  Warn(level, message);
+  return false;
+}
+
+bool GenericRV::RefuseUnnamed(WarningLevel level, const std::string& message) {
+  if (!Initialized) Name = "UNKNOWN";
+  return GenericRV::Refuse(level, message);
+}
+
+bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters, const std::string& remark) {
+  FamilyCode = code;
+  BuildName(std::string(FamilyName(code)), parameters);
+  Name += remark;
+  Initialized = true;
+  return true;
+}
+
+bool GenericRV::Accept(FamilyIndex code, const std::string& name) {
+  FamilyCode = code;
+  Name = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
+  Initialized = true;
+  return true;
+}
 
 double GenericRV::UserError(std::span<const double>) {
   Warn(WarningLevel::kMissingCapability, "No User Error Function has been provided.");

@@ -45,16 +45,6 @@ double LnFactorialRatio(int n, int k) {
 
 }  // namespace
 
-bool RoundedCount(double value, const char* tooBigMessage, int16_t& count) {
-  double rounded = std::nearbyint(value);
-  if (rounded > std::numeric_limits<int16_t>::max()) {
-    Warn(WarningLevel::kRefusedParameters, tooBigMessage);
-    return false;
-  }
-  count = rounded >= 1 ? static_cast<int16_t>(rounded) : int16_t{0};
-  return true;
-}
-
 GammaRV::GammaRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
@@ -63,35 +53,29 @@ GammaRV::GammaRV() {
 }
 
 bool GammaRV::Init(int16_t n, double rate) {
-  ClearCaches();
-  if (n <= 0) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with N < 1");
-    return false;
-  }
+  BeginInit();
+  if (n <= 0) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with N < 1");
   if (!(rate > 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with Rate <= 0");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with Rate <= 0");
   }
   // N times the exponential's far quantile bounds the sum's; the search then
   // finds the sum's own quantile below it. A sum of N draws stays below N
   // times the largest exponential deviate.
   const double farEnd = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
-  if (!GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
-                          "Tried to initialize Gamma distrib. with its largest draw, 43.67 N / Rate, above 1.8e308",
-                          "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
-                          "support starts (for N = 1, a Rate above 184)")) {
-    return false;
+  if (const char* refusal =
+          GammaRangeRefusal(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
+                            "Tried to initialize Gamma distrib. with its largest draw, 43.67 N / Rate, above 1.8e308",
+                            "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
+                            "support starts (for N = 1, a Rate above 184)")) {
+    return Refuse(WarningLevel::kRefusedParameters, refusal);
   }
-  FamilyCode = kGammaFamily;
   N = n;
   Rate = rate;
   Min = LowerTailProb();
   Max = farEnd;
   CDFNoise = Rate * Max < kFiniteSumReach ? kFiniteSumNoise : kGammaIntegralNoise;
   Max = GenericRV::InverseCDF(UpperTailProb());
-  BuildName("Gamma", {IntegerString(n), NumberString(rate)});
-  Initialized = true;
-  return true;
+  return Accept(kGammaFamily, {IntegerString(n), NumberString(rate)});
 }
 
 long double GammaRV::PDF(double x) {
@@ -174,21 +158,14 @@ double GammaRV::SD() { return GammaSD(Variance(), N, Rate); }
 double GammaRV::RelSkewness() { return 2 / std::sqrt(static_cast<double>(N)); }
 double GammaRV::Kurtosis() { return 6.0 / N + 3; }
 
-void GammaRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, N, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, Rate, 0);
+std::optional<std::vector<ParameterSpec>> GammaRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{
+      {static_cast<double>(N), ParameterRange::kAbove, 1, 0, "Tried to initialize Gamma distrib. with N > 32767"},
+      {Rate, ParameterRange::kAbove, 0}};
 }
 
-void GammaRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double nValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : N;
-  double rate = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate;
-  int16_t n = 0;
-  if (!RoundedCount(nValue, "Tried to initialize Gamma distrib. with N > 32767", n)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(n, rate);
+void GammaRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), parameters[1]);
 }
 
 }  // namespace quorv
