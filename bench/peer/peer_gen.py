@@ -46,7 +46,8 @@ MARGINALS = {
     "Beta(2,3)": lambda: stats.beta(2, 3).ppf,
     "t(10)": lambda: stats.t(10).ppf,
     "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))": mixture_ppf,
-    "ExGaussian(0,1,10)": lambda: tabulated_ppf(stats.exponnorm(10.0).cdf, -9, 250),
+    # ExGaussian(Mu,Sigma,Rate) is exponnorm(K = 1/(Sigma*Rate), loc=Mu, scale=Sigma).
+    "ExGaussian(0,1,10)": lambda: tabulated_ppf(stats.exponnorm(0.1).cdf, -9, 12),
     "Convolution(Normal(0,1),Exponential(1))": convolution_ppf,
 }
 
