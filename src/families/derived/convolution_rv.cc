@@ -110,13 +110,6 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 
 }  // namespace
 
-ConvolutionRV::~ConvolutionRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    (void)First.release();
-    (void)Second.release();
-  }
-}
-
 ConvolutionRV::ConvolutionRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Random, FunctionCode::Mean, FunctionCode::Variance});

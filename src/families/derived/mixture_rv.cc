@@ -44,11 +44,7 @@ void MixtureRV::AddComponent(double weight, std::unique_ptr<GenericRV> component
 }
 
 void MixtureRV::ReleaseComponents() {
-  while (!Components.empty()) {
-    // Shared components belong to someone else: let go of them without deleting.
-    if (!OwnsBases) (void)Components.back().release();
-    Components.pop_back();
-  }
+  while (!Components.empty()) Components.pop_back();
   Weights.clear();
   NComponents = 0;
 }

@@ -31,12 +31,6 @@ uint8_t KindOf(const std::vector<std::unique_ptr<GenericRV>>& bases) {
 
 }  // namespace
 
-OrderRV::~OrderRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    for (auto& basis : Bases) (void)basis.release();
-  }
-}
-
 OrderRV::OrderRV() { SetNative({FunctionCode::CDF, FunctionCode::Random}); }
 
 void OrderRV::AttachBases(std::vector<std::unique_ptr<GenericRV>> bases) { Bases = std::move(bases); }

@@ -123,9 +123,7 @@ TransformedRV::TransformedRV() {
 }
 
 TransformedRV::~TransformedRV() {
-  // The basis goes before this object's own members. A shared one belongs to
-  // someone else: let go of it without deleting.
-  if (!OwnsBases) (void)PreTransRV.release();
+  // The basis goes before this object's own members.
   PreTransRV.reset();
 }
 

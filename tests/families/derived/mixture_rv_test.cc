@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "families/derived/order_family.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
 #include "families/derived/built_quietly.h"
@@ -163,18 +164,23 @@ TEST_F(MixtureTest, KindsThatDifferMakeAMixedDistribution) {
   EXPECT_EQ(rv.Max, 2);
 }
 
-// Components shared with their owner (as a family built on the mixture shares
-// one basis among all of them) are let go of, not deleted; owned ones go last
-// to first. The sanitizer run reports a double free or a leak otherwise.
-TEST_F(MixtureTest, SharedComponentsAreReleasedNotDeleted) {
+// The mixture owns its components; components that share one basis (as
+// PGM's order statistics share their grain time) only observe it, and its
+// owner outlives them. The sanitizer run reports a double free or a leak
+// otherwise.
+TEST_F(MixtureTest, ComponentsThatShareABasisLeaveItToItsOwner) {
   auto shared = Uniform(0, 1);
   {
     MixtureRV rv;
-    rv.OwnsBases = false;
-    rv.AddComponent(0.5, std::unique_ptr<GenericRV>(shared.get()));
-    rv.AddComponent(0.5, std::unique_ptr<GenericRV>(shared.get()));
+    for (int16_t n : {int16_t{1}, int16_t{2}}) {
+      auto component = std::make_unique<OrderIIDRV>();
+      component->ShareBasis(*shared);
+      ASSERT_TRUE(component->Init(1, n));
+      rv.AddComponent(0.5, std::move(component));
+    }
     ASSERT_TRUE(rv.Init());
-    EXPECT_NEAR(rv.CDF(0.25), 0.25, 1e-15);
+    // 0.5 x + 0.5 (1 - (1 - x)^2) at x = 0.25: the least of one and of two uniforms.
+    EXPECT_NEAR(rv.CDF(0.25), 0.5 * 0.25 + 0.5 * (1 - 0.75 * 0.75), 1e-12);
   }
   EXPECT_EQ(shared->CDF(0.5), 0.5);
 }
