@@ -53,6 +53,7 @@ bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs
         case ParameterRange::kAbovePrevious: value = TakeParameterAbove(list, LowerEnd(spec, values)); break;
         case ParameterRange::kBetween: value = TakeParameterBetween(list, spec.Lo, spec.Hi); break;
       }
+      if (spec.RoundTaken) value = std::nearbyint(value);
     }
     if (spec.TooBigMessage != nullptr && usable && !RoundCount(spec, value)) usable = false;
     values.push_back(value);
