@@ -13,6 +13,7 @@
 #include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv::testing {
 namespace {
@@ -202,6 +203,30 @@ TEST_F(MixtureTest, DeepNestingBuildsAndAnswers) {
     ASSERT_GE(x, 2);
     ASSERT_LE(x, 7);
   }
+}
+
+
+// A component that refuses its set keeps its parameters, and the mixture its
+// own. The refusal shows in LastWarning only from the last component: each
+// component's set starts by clearing it.
+TEST_F(MixtureTest, ARefusedComponentSetLeavesTheMixtureAsItWas) {
+  const ParameterProtocolCase kCases[] = {
+      {"Mixture(0.5,Normal(0,1),0.5,Uniform(0,1))", {0.5, 0, 1, 1, 0}},
+  };
+  for (const auto& c : kCases) ExpectParameterProtocol(c);
+}
+
+// A component whose count is beyond range still takes the rest of its
+// parameters, so that the next component reads its own.
+TEST_F(MixtureTest, AComponentRefusingACountLeavesTheNextItsParameters) {
+  auto rv = BuiltQuietly("Mixture(0.5,Gamma(2,1),0.5,Normal(0,1))");
+  ASSERT_TRUE(rv && rv->Initialized);
+  ParameterList list{};
+  const double values[] = {0.5, 40000, 2, 5, 3};  // weight, Gamma's N and Rate, Normal's Mu and Sigma
+  for (size_t i = 0; i < std::size(values); ++i) list.Values[i] = values[i];
+  std::string text = CapturedStderr([&] { rv->SetParameters(list); });
+  EXPECT_NE(text.find("Tried to initialize Gamma distrib. with N > 32767"), std::string::npos) << text;
+  EXPECT_EQ(rv->Name, "Mixture(0.5,Gamma(2,1),0.5,Normal(5,3))");
 }
 
 }  // namespace

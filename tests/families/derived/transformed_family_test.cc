@@ -15,6 +15,7 @@
 #include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv::testing {
 namespace {
@@ -329,6 +330,16 @@ TEST_F(TransformedFamilyTest, MomentsOverAMixtureOfKinds) {
   // Half the cut lognormal's mean (scipy, see above) and half of e.
   EXPECT_NEAR(mean, 0.5 * 1.6487179830299319 + 0.5 * std::exp(1.0), 1e-6);
   EXPECT_EQ(text, "");
+}
+
+
+// A set that the transform refuses keeps it as it was; the basis's set clears LastWarning first.
+TEST_F(TransformedFamilyTest, ARefusedSetKeepsTheObject) {
+  const ParameterProtocolCase kCases[] = {
+      {"LinearTrans(Normal(0,1),2,1)", {0, 1, 0, 1}, true, WarningLevel::kUndefinedOperation},
+      {"PowerTrans(Uniform(1,2),2)", {1, 2, -1}, true, WarningLevel::kUndefinedOperation},
+  };
+  for (const auto& c : kCases) ExpectParameterProtocol(c);
 }
 
 }  // namespace
