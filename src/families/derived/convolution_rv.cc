@@ -110,13 +110,6 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 
 }  // namespace
 
-ConvolutionRV::~ConvolutionRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    (void)First.release();
-    (void)Second.release();
-  }
-}
-
 ConvolutionRV::ConvolutionRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Random, FunctionCode::Mean, FunctionCode::Variance});
@@ -184,8 +177,8 @@ bool ConvolutionRV::Init() {
   if (kind == kContinuous && BothContinuous()) TabulateCDF();
   // The table strays from the integral by at most its certified error.
   if (!CdfTable.Empty() && !CDFNoise.Unknown()) CDFNoise.Absolute += kCdfTableError;
-  return Accept(kConvolutionFamily,
-                FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
+  return AcceptNamed(kConvolutionFamily,
+                     FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
 }
 
 void ConvolutionRV::TabulateCDF() {
