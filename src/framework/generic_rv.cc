@@ -139,10 +139,9 @@ bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> para
   return true;
 }
 
-bool GenericRV::AcceptNamed(FamilyIndex code, std::string name) {
+bool GenericRV::Accept(FamilyIndex code, const std::string& name) {
   FamilyCode = code;
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
-  Name = std::move(name);
+  Name = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
   Initialized = true;
   return true;
 }

@@ -77,7 +77,7 @@ bool MixtureRV::Init() {
   Values.clear();
   if (Continuous == kDiscrete) CollectValues();
   NValues = static_cast<int32_t>(Values.size());
-  return AcceptNamed(kMixtureFamily, MixtureName());
+  return Accept(kMixtureFamily, MixtureName());
 }
 
 std::string MixtureRV::MixtureName() const {

@@ -151,7 +151,7 @@ bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double mi
   Min = min;
   Max = max;
   Quorv().LastWarning = WarningLevel::kNoWarning;
-  return AcceptNamed(familyCode, name);
+  return GenericRV::Accept(familyCode, name);
 }
 
 int32_t TransformedRV::BasisIndex(int32_t i) const {
