@@ -157,8 +157,9 @@ class YNdPrimeRV : public MeasureTableRV {
   std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
   void Reinit(std::span<const double> parameters) override;
   /// The components, the table and the fields of checked parameters; refuses
-  /// (level 3) what the components refuse, with nothing left to use. The
-  /// caller's Accept ends its Init.
+  /// (level 3) what the components refuse, keeping what it had, and a table
+  /// that cannot be built, with nothing left to use. The caller's Accept ends
+  /// its Init.
   bool Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust);
 };
 
