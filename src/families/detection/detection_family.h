@@ -35,10 +35,6 @@ std::vector<WeightedValue> EveryPair(std::span<const WeightedValue> hits, std::s
   return pairs;
 }
 
-/// Whether a trial count or sample size read back from a parameter list,
-/// rounded, is at least 1 and fits the 16 bits Init takes.
-inline bool FitsTrialCount(double n) { return n >= 1 && n <= INT16_MAX; }
-
 /// The largest index of rv's values IthValue(1) < IthValue(2) < ... whose
 /// value is at most x; 0 below the first. A bisection over IthValue.
 int32_t LastValueAtMost(GenericRV& rv, double x);
