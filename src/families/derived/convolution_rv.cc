@@ -172,8 +172,8 @@ bool ConvolutionRV::Init() {
                                  0};
   Min = First->Min + Second->Min;
   Max = First->Max + Second->Max;
-  return Accept(kConvolutionFamily,
-                FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
+  return AcceptNamed(kConvolutionFamily,
+                     FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
 }
 
 size_t ConvolutionRV::NearestIndex(double x) const {

@@ -77,7 +77,7 @@ bool MixtureRV::Init() {
   Values.clear();
   if (Continuous == kDiscrete) CollectValues();
   NValues = static_cast<int32_t>(Values.size());
-  return Accept(kMixtureFamily, MixtureName());
+  return AcceptNamed(kMixtureFamily, MixtureName());
 }
 
 std::string MixtureRV::MixtureName() const {

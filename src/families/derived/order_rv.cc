@@ -78,7 +78,7 @@ bool OrderRV::Init(int16_t i, int16_t n) {
   }
   std::string name = "Order(" + IntegerString(i);
   for (const auto& basis : Bases) name += "," + basis->Name;
-  return Accept(kOrderFamily, name + ")");
+  return AcceptNamed(kOrderFamily, name + ")");
 }
 
 bool OrderRV::LegalValue(double x) {

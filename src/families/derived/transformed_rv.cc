@@ -156,7 +156,7 @@ bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double mi
   Min = min;
   Max = max;
   Quorv().LastWarning = WarningLevel::kNoWarning;
-  return GenericRV::Accept(familyCode, name);
+  return AcceptNamed(familyCode, name);
 }
 
 int32_t TransformedRV::BasisIndex(int32_t i) const {
