@@ -41,13 +41,18 @@ std::atomic<bool> gStarted{false};
 std::recursive_mutex gStartGuard;
 bool gStarting = false;  // guarded by gStartGuard
 
-/// Runs one start-up under the guard and marks the library started.
+/// Runs one start-up under the guard and marks the library started. A
+/// start-up that ends the run (a seed file that cannot be read) leaves the
+/// mark as it was, so that a later use of a never-started library still
+/// starts it.
 template <class StartUp>
 void RunStartUp(StartUp startUp) {
   std::lock_guard<std::recursive_mutex> lock(gStartGuard);
-  gStarting = true;
+  struct StartingNow {
+    StartingNow() { gStarting = true; }
+    ~StartingNow() { gStarting = false; }
+  } startingNow;
   startUp();
-  gStarting = false;
   gStarted.store(true, std::memory_order_release);
 }
 
