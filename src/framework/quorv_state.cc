@@ -11,9 +11,17 @@
 #include "framework/uniform_rv.h"
 
 namespace quorv {
-namespace {
+namespace state_detail {
 
 QuorvState gQuorv;  // the library's process-wide state; besides it only whether it has started is global
+std::atomic<bool> gStarted{false};
+
+}  // namespace state_detail
+
+namespace {
+
+using state_detail::gQuorv;
+using state_detail::gStarted;
 
 /// Everything of start-up after the seed-file step.
 void SetConstantsAndStandardObjects(QuorvState& q) {
@@ -33,11 +41,10 @@ void SetConstantsAndStandardObjects(QuorvState& q) {
   q.StdUniform->Init(0, 1);
 }
 
-// Whether a start-up has run. A start-up builds the standard objects, whose
-// Init uses the state, so the thread that runs one re-enters Quorv() while
-// gStarted is still false: the guard is recursive, and gStarting tells that
-// thread to go on. Other threads wait for the start-up to finish.
-std::atomic<bool> gStarted{false};
+// A start-up builds the standard objects, whose Init uses the state, so the
+// thread that runs one re-enters Quorv() while gStarted is still false: the
+// guard is recursive, and gStarting tells that thread to go on. Other threads
+// wait for the start-up to finish.
 std::recursive_mutex gStartGuard;
 bool gStarting = false;  // guarded by gStartGuard
 
@@ -62,22 +69,16 @@ void StartWithDefaultSeeds() {
   SetConstantsAndStandardObjects(gQuorv);
 }
 
-/// The start-up of a first use without a start call.
-void StartOnFirstUse() {
-  std::lock_guard<std::recursive_mutex> lock(gStartGuard);
-  if (gStarting || gStarted.load(std::memory_order_relaxed)) return;
-  RunStartUp(StartWithDefaultSeeds);
-}
-
 }  // namespace
+
+QuorvState& state_detail::StartOnFirstUse() {
+  std::lock_guard<std::recursive_mutex> lock(gStartGuard);
+  if (!gStarting && !gStarted.load(std::memory_order_relaxed)) RunStartUp(StartWithDefaultSeeds);
+  return gQuorv;
+}
 
 QuorvState::QuorvState() = default;
 QuorvState::~QuorvState() = default;
-
-QuorvState& Quorv() {
-  if (!gStarted.load(std::memory_order_acquire)) [[unlikely]] StartOnFirstUse();
-  return gQuorv;
-}
 
 void StartQuorv() {
   RunStartUp([] {
