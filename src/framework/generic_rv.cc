@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/active_random_source.h"
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
@@ -57,6 +58,11 @@ double GenericRV::NearestLegal(double x) {
 double GenericRV::IthValue(int32_t) {
   Warn(WarningLevel::kUndefinedOperation, "Function GenericRV.IthValue not defined.");
   EndRun(kExitNumerical);
+}
+
+double GenericRV::Random(RandomSource& source) {
+  ActiveSourceScope scope(source);
+  return Random();
 }
 
 double GenericRV::Minimum() { return Min; }

@@ -21,6 +21,7 @@
 #include "support/library_test.h"
 #include "support/probability_files.h"
 #include "support/test_families.h"
+#include "support/threaded_evaluation.h"
 
 namespace quorv::testing {
 namespace {
@@ -339,6 +340,14 @@ TEST_P(FamilyPropertyTest, MeanAndVarianceMatchNumericalMoments) {
 
 // Fixed default seeds make the draw, and so the verdict, the same on every run.
 TEST_P(FamilyPropertyTest, SampleFitsCdf) { EXPECT_TRUE(SampleFitsCdf(*rv_, kSampleSize)); }
+
+// A second object of the row, evaluated by eight threads at once from its
+// first call, answers with the doubles this one gives on its own.
+TEST_P(FamilyPropertyTest, EightThreadsGetTheSingleThreadedDoubles) {
+  std::unique_ptr<GenericRV> shared = GetParam().make();
+  ASSERT_TRUE(shared && shared->Initialized);
+  EXPECT_TRUE(ThreadsMatchSingleThreaded(*rv_, *shared, 8));
+}
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertyTest, ::testing::ValuesIn(AllFamilies()),
                          [](const auto& info) { return CaseName(info.param.label); });
