@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/active_random_source.h"
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
@@ -58,6 +59,11 @@ double GenericRV::NearestLegal(double x) {
 double GenericRV::IthValue(int32_t) {
   Warn(WarningLevel::kUndefinedOperation, "Function GenericRV.IthValue not defined.");
   EndRun(kExitNumerical);
+}
+
+double GenericRV::Random(RandomSource& source) {
+  ActiveSourceScope scope(source);
+  return Random();
 }
 
 double GenericRV::Minimum() { return Min; }
@@ -139,9 +145,10 @@ bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> para
   return true;
 }
 
-bool GenericRV::Accept(FamilyIndex code, const std::string& name) {
+bool GenericRV::AcceptNamed(FamilyIndex code, std::string name) {
   FamilyCode = code;
-  Name = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  Name = std::move(name);
   Initialized = true;
   return true;
 }

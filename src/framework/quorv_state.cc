@@ -23,6 +23,10 @@ namespace {
 using state_detail::gQuorv;
 using state_detail::gStarted;
 
+// What each thread keeps of it, reached only through QuorvState's PerThread members.
+thread_local uint8_t tLastWarning = 0;
+thread_local int64_t tUnconvergedResults = 0;
+
 /// Everything of start-up after the seed-file step.
 void SetConstantsAndStandardObjects(QuorvState& q) {
   RouteNumericReports();
@@ -76,6 +80,9 @@ QuorvState& state_detail::StartOnFirstUse() {
   if (!gStarting && !gStarted.load(std::memory_order_relaxed)) RunStartUp(StartWithDefaultSeeds);
   return gQuorv;
 }
+
+uint8_t& ThreadLastWarning() { return tLastWarning; }
+int64_t& ThreadUnconvergedResults() { return tUnconvergedResults; }
 
 QuorvState::QuorvState() = default;
 QuorvState::~QuorvState() = default;

@@ -55,10 +55,11 @@ enum class SecondPart { Density, Distribution };
 /// the t at which Second may still fall below X - t).
 class ConvolutionIntegrand : public FuncObj {
  public:
-  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x, int64_t& evaluations)
+  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x,
+                       std::atomic<int64_t>& evaluations)
       : part_(part), first_(first), second_(second), x_(x), evaluations_(evaluations) {}
   double Eval(double t) override {
-    ++evaluations_;
+    evaluations_.fetch_add(1, std::memory_order_relaxed);
     long double s = part_ == SecondPart::Density ? second_.PDF(x_ - t) : second_.CDF(x_ - t);
     return static_cast<double>(first_.PDF(t) * s);
   }
@@ -68,7 +69,7 @@ class ConvolutionIntegrand : public FuncObj {
   BasisReader first_;
   BasisReader second_;
   double x_;
-  int64_t& evaluations_;
+  std::atomic<int64_t>& evaluations_;
 };
 
 /// The integral over [lo, hi] by Romberg on `panels` equal panels with the
@@ -109,13 +110,6 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 }
 
 }  // namespace
-
-ConvolutionRV::~ConvolutionRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    (void)First.release();
-    (void)Second.release();
-  }
-}
 
 ConvolutionRV::ConvolutionRV() {
   Continuous = kContinuous;
@@ -179,8 +173,8 @@ bool ConvolutionRV::Init() {
                                  0};
   Min = First->Min + Second->Min;
   Max = First->Max + Second->Max;
-  return Accept(kConvolutionFamily,
-                FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
+  return AcceptNamed(kConvolutionFamily,
+                     FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
 }
 
 size_t ConvolutionRV::NearestIndex(double x) const {

@@ -10,6 +10,7 @@
 
 #include "framework/generic_rv.h"
 #include "framework/real_array.h"
+#include "framework/scratch_buffer.h"
 
 namespace quorv {
 
@@ -53,7 +54,6 @@ class OrderValues {
 class OrderRV : public GenericRV {
  public:
   OrderRV();
-  ~OrderRV() override;
 
   /// Hands the bases to the object before Init; they are owned.
   void AttachBases(std::vector<std::unique_ptr<GenericRV>> bases);
@@ -84,8 +84,8 @@ class OrderRV : public GenericRV {
   OrderValues Values;
 
  private:
-  std::vector<long double> exactly_;  // P(exactly k members <= x), the CDF's working row
-  std::vector<double> sample_;        // Random's draws
+  ScratchBuffer<long double> exactly_;  // P(exactly k members <= x), the CDF's working row
+  ScratchBuffer<double> sample_;        // Random's draws
 };
 
 /// OrderIID(i,n,Basis): the i-th smallest of n variates from one basis. The
@@ -93,7 +93,6 @@ class OrderRV : public GenericRV {
 class OrderIIDRV : public GenericRV {
  public:
   OrderIIDRV();
-  ~OrderIIDRV() override;
 
   void AttachBasis(std::unique_ptr<GenericRV> basis);
   /// Uses a basis that another object owns; this one will not release it.
@@ -132,7 +131,7 @@ class OrderIIDRV : public GenericRV {
 
  private:
   std::unique_ptr<GenericRV> ownedBasis_;
-  std::vector<double> sample_;  // Random's draws
+  ScratchBuffer<double> sample_;  // Random's draws
 };
 
 /// OrdExp(i,n,Rate): OrderIID over an Exponential(Rate), with the closed-form
@@ -157,7 +156,6 @@ class OrdExpRV : public OrderIIDRV {
 class OrdBinaryRV : public GenericRV {
  public:
   OrdBinaryRV();
-  ~OrdBinaryRV() override;
 
   void AttachBases(std::unique_ptr<GenericRV> basis1, std::unique_ptr<GenericRV> basis2);
 
@@ -190,7 +188,7 @@ class OrdBinaryRV : public GenericRV {
   void FindBounds();
 
   // PowerOf(F, j) and PowerOf(S, n - j) of each basis, filled once per CDF call.
-  std::vector<long double> powers1F_, powers1S_, powers2F_, powers2S_;
+  ScratchBuffer<long double> powers1F_, powers1S_, powers2F_, powers2S_;
 };
 
 /// The largest sample size whose binomial coefficients fit a 6-byte cell:
