@@ -2,6 +2,7 @@
 // sum of any number of them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -110,7 +111,7 @@ class ConvolutionRV : public GenericRV {
 
   /// A basis that is itself a convolution, tabulated at Init when both bases
   /// are continuous (empty otherwise).
-  int64_t IntegrandEvaluations = 0;  // density and distribution integrands computed so far
+  std::atomic<int64_t> IntegrandEvaluations = 0;  // density and distribution integrands computed so far, by any thread
   TabulatedBasis FirstTable;
   TabulatedBasis SecondTable;
   /// The object's own CDF, tabulated at Init for two continuous bases and

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/built_once.h"
 #include "framework/generic_rv.h"
 #include "framework/quantile_spread.h"
 
@@ -65,6 +66,11 @@ class TransformedRV : public GenericRV {
   /// A refusal of Init: warns with `level` and `message`; an object that was
   /// never initialised gets the name "UNKNOWN", one that was keeps its state.
   bool Refuse(WarningLevel level, const std::string& message) override;
+  /// The bounds' refusals of Accept, for a family to ask before it stores
+  /// the fields its map reads: bounds that are not finite, exceed
+  /// kLargestTransformedValue or, for a continuous basis, collapse to one
+  /// number.
+  bool BoundsAccepted(const char* family, double min, double max);
   /// The last steps of a successful Init: the kind and values from the basis,
   /// the bounds (refused when they are not finite, exceed
   /// kLargestTransformedValue or, for a continuous basis, collapse to one
@@ -93,7 +99,7 @@ class TransformedRV : public GenericRV {
   /// The integral over a continuous basis, piece by piece.
   long double IntegratedMoment(GenericRV& basis, int power, double centre, const std::vector<double>& pieces) const;
 
-  std::vector<double> pieces_;
+  BuiltOnce<std::vector<double>> pieces_;
 };
 
 /// LinearTrans(B,Multiply,Add): Multiply*X + Add.

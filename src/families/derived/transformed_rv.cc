@@ -129,15 +129,14 @@ TransformedRV::~TransformedRV() {
 
 bool TransformedRV::BasisReady(const char* message) {
   BeginInit();
-  pieces_.clear();
+  pieces_.Reset();
   if (!PreTransRV || !PreTransRV->Initialized) return Refuse(WarningLevel::kUndefinedOperation, message);
   return true;
 }
 
 bool TransformedRV::Refuse(WarningLevel level, const std::string& message) { return RefuseUnnamed(level, message); }
 
-bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double min, double max, const std::string& name,
-                           int32_t firstBasisIndex, int32_t skipped) {
+bool TransformedRV::BoundsAccepted(const char* family, double min, double max) {
   std::string prefix = std::string("Tried to initialize ") + family + " distrib. ";
   if (!(std::fabs(min) <= kLargestTransformedValue && std::fabs(max) <= kLargestTransformedValue)) {
     return Refuse(WarningLevel::kUndefinedOperation, prefix + "with values beyond 1E154.");
@@ -145,6 +144,12 @@ bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double mi
   if (PreTransRV->Continuous != kDiscrete && !(min < max)) {
     return Refuse(WarningLevel::kUndefinedOperation, prefix + "whose values all round to one number.");
   }
+  return true;
+}
+
+bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double min, double max, const std::string& name,
+                           int32_t firstBasisIndex, int32_t skipped) {
+  if (!BoundsAccepted(family, min, max)) return false;
   Continuous = PreTransRV->Continuous;
   FirstBasisIndex = firstBasisIndex;
   if (Continuous == kDiscrete) NValues = PreTransRV->NValues - skipped;
@@ -217,15 +222,15 @@ double TransformedRV::InverseCDF(double p) {
 }
 
 const std::vector<double>& TransformedRV::MomentPieces() {
-  if (!pieces_.empty()) return pieces_;
-  // The part of the basis this object's support comes from: all of it, but
-  // for the inverse of a basis reaching 0, whose far-tail bound stops short.
-  GenericRV& basis = *PreTransRV;
-  double from = Backward(Min);
-  double to = Backward(Max);
-  if (from > to) std::swap(from, to);
-  pieces_ = SplitPoints(basis, std::max(from, basis.Min), std::min(to, basis.Max));
-  return pieces_;
+  return pieces_.Get([this] {
+    // The part of the basis this object's support comes from: all of it, but
+    // for the inverse of a basis reaching 0, whose far-tail bound stops short.
+    GenericRV& basis = *PreTransRV;
+    double from = Backward(Min);
+    double to = Backward(Max);
+    if (from > to) std::swap(from, to);
+    return SplitPoints(basis, std::max(from, basis.Min), std::min(to, basis.Max));
+  });
 }
 
 long double TransformedRV::BasisScaleMoment(int power, double centre) {
