@@ -5,6 +5,7 @@
 
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
+#include "framework/quorv_state.h"
 #include "platform/exit_codes.h"
 #include "platform/run_end.h"
 
@@ -91,11 +92,41 @@ void GenericRV::BuildName(const std::string& family, std::initializer_list<std::
   Name = name;
 }
 
-void GenericRV::ReportParameters(ParameterList&) {
-  Warn(WarningLevel::kMissingCapability, "Cannot report parameters for requested distrib.");
+void GenericRV::ReportParameters(ParameterList& list) {
+  std::optional<std::vector<ParameterSpec>> specs = OwnParameters();
+  if (!specs) {
+    Warn(WarningLevel::kMissingCapability, "Cannot report parameters for requested distrib.");
+    return;
+  }
+  ReportOwnParameters(list, *specs);
 }
 
-void GenericRV::SetParameters(ParameterList&) { Warn(WarningLevel::kMissingCapability, "Cannot set parameters for requested distrib."); }
+void GenericRV::SetParameters(ParameterList& list) {
+  std::optional<std::vector<ParameterSpec>> specs = OwnParameters();
+  if (!specs) {
+    Warn(WarningLevel::kMissingCapability, "Cannot set parameters for requested distrib.");
+    return;
+  }
+  Quorv().LastWarning = WarningLevel::kNoWarning;
+  std::vector<double> values;
+  if (!TakeOwnParameters(list, *specs, values)) {
+    ClearCaches();  // as a refused Init leaves it
+    return;
+  }
+  Reinit(values);
+}
+
+bool GenericRV::Refuse(WarningLevel level, const std::string& message) {
+  Warn(level, message);
+  return false;
+}
+
+bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters) {
+  FamilyCode = code;
+  BuildName(std::string(FamilyName(code)), parameters);
+  Initialized = true;
+  return true;
+}
 
 double GenericRV::UserError(std::span<const double>) {
   Warn(WarningLevel::kMissingCapability, "No User Error Function has been provided.");

@@ -6,13 +6,17 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "framework/family_registry.h"
 #include "framework/function_code.h"
 #include "framework/memo_cache.h"
 #include "framework/monotone_noise.h"
 #include "framework/parameter_list.h"
+#include "framework/parameter_spec.h"
 #include "framework/warning_level.h"
 
 namespace quorv {
@@ -35,6 +39,12 @@ using FunctionArgs = std::array<double, 1001>;
 /// Create is the constructor; Init is each family's own non-virtual member
 /// (its parameters differ), called again to change the parameters; Done is the
 /// destructor.
+///
+/// The protocol of a family, run by this class: Init begins with BeginInit,
+/// ends with Refuse or Accept, and checks every parameter before it stores
+/// one, so that a refused Init keeps the earlier state. The parameter
+/// exchange (ReportParameters, SetParameters) is the base's, from the
+/// family's OwnParameters and Reinit.
 class GenericRV {
  public:
   GenericRV();
@@ -76,7 +86,13 @@ class GenericRV {
   virtual double PctileSkew(double p);
   virtual void PlotFunction(double lower, double upper, FunctionCode code);
   virtual double ComputeFunction(FunctionCode code, const FunctionArgs& args);
+  /// Appends the free parameters of OwnParameters; without them warns (level
+  /// kMissingCapability).
   virtual void ReportParameters(ParameterList& list);
+  /// Clears LastWarning, takes the free parameters of OwnParameters and calls
+  /// Reinit with them; a caller detects a refused set by LastWarning =
+  /// kRefusedParameters afterwards. Without OwnParameters warns (level
+  /// kMissingCapability).
   virtual void SetParameters(ParameterList& list);
   /// Fit error of the first target.size() moments (Mean, Variance, RelSkewness, raw moments).
   virtual double MomentError(std::span<const double> target);
@@ -142,6 +158,22 @@ class GenericRV {
   int64_t InverseEvaluations() const;
 
  protected:
+  /// The family's own parameters in list order, for the base's parameter
+  /// exchange; none for a family whose parameters cannot be exchanged.
+  virtual std::optional<std::vector<ParameterSpec>> OwnParameters() const { return std::nullopt; }
+  /// Init again with the values of OwnParameters in list order.
+  virtual void Reinit(std::span<const double>) {}
+
+  /// The first step of every Init: empties the caches.
+  void BeginInit() { ClearCaches(); }
+  /// A refusal of Init: warns with `level` and `message` and gives false;
+  /// the object keeps the state it had.
+  virtual bool Refuse(WarningLevel level, const std::string& message);
+  /// The last step of a successful Init, after the family has stored its
+  /// fields, Min and Max: FamilyCode, Name = Family(p1,p2,...) from the
+  /// registry's name and the formatted parameters, Initialized. Gives true.
+  bool Accept(FamilyIndex code, std::initializer_list<std::string> parameters);
+
   /// Sets Name to Family(p1,p2,...) with each parameter already formatted,
   /// cut to 255 characters.
   void BuildName(const std::string& family, std::initializer_list<std::string> parameters);

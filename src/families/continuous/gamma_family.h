@@ -28,11 +28,13 @@ class GammaRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int16_t N = 0;
   double Rate = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// RNGamma(N,Rate): the gamma distribution with a real shape N >= 0. Shape 0

@@ -63,14 +63,10 @@ GammaRV::GammaRV() {
 }
 
 bool GammaRV::Init(int16_t n, double rate) {
-  ClearCaches();
-  if (n <= 0) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with N < 1");
-    return false;
-  }
+  BeginInit();
+  if (n <= 0) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with N < 1");
   if (!(rate > 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with Rate <= 0");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Gamma distrib. with Rate <= 0");
   }
   // N times the exponential's far quantile bounds the sum's; the search then
   // finds the sum's own quantile below it. A sum of N draws stays below N
@@ -82,16 +78,13 @@ bool GammaRV::Init(int16_t n, double rate) {
                           "support starts (for N = 1, a Rate above 184)")) {
     return false;
   }
-  FamilyCode = kGammaFamily;
   N = n;
   Rate = rate;
   Min = LowerTailProb();
   Max = farEnd;
   CDFNoise = Rate * Max < kFiniteSumReach ? kFiniteSumNoise : kGammaIntegralNoise;
   Max = GenericRV::InverseCDF(UpperTailProb());
-  BuildName("Gamma", {IntegerString(n), NumberString(rate)});
-  Initialized = true;
-  return true;
+  return Accept(kGammaFamily, {IntegerString(n), NumberString(rate)});
 }
 
 long double GammaRV::PDF(double x) {
@@ -174,21 +167,14 @@ double GammaRV::SD() { return GammaSD(Variance(), N, Rate); }
 double GammaRV::RelSkewness() { return 2 / std::sqrt(static_cast<double>(N)); }
 double GammaRV::Kurtosis() { return 6.0 / N + 3; }
 
-void GammaRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, N, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, Rate, 0);
+std::optional<std::vector<ParameterSpec>> GammaRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{
+      {static_cast<double>(N), ParameterRange::kAbove, 1, 0, "Tried to initialize Gamma distrib. with N > 32767"},
+      {Rate, ParameterRange::kAbove, 0}};
 }
 
-void GammaRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double nValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : N;
-  double rate = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate;
-  int16_t n = 0;
-  if (!RoundedCount(nValue, "Tried to initialize Gamma distrib. with N > 32767", n)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(n, rate);
+void GammaRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), parameters[1]);
 }
 
 }  // namespace quorv

@@ -54,17 +54,17 @@ class TransformedRV : public GenericRV {
   std::unique_ptr<GenericRV> PreTransRV;
 
  protected:
-  /// This family's own parameters in list order.
-  virtual std::vector<double> OwnParameters() const { return {}; }
+  /// This family's own parameters in list order, all unbounded; none by default.
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override { return std::vector<ParameterSpec>{}; }
   /// Init again with own parameters in list order.
-  virtual void Reinit(std::span<const double> parameters) = 0;
+  void Reinit(std::span<const double> parameters) override = 0;
 
   /// The first steps of every Init: empties the caches; with no initialised
   /// basis warns (level 9) with `message` and gives false.
   bool BasisReady(const char* message);
   /// A refusal of Init: warns with `level` and `message`; an object that was
   /// never initialised gets the name "UNKNOWN", one that was keeps its state.
-  bool Refuse(WarningLevel level, const std::string& message);
+  bool Refuse(WarningLevel level, const std::string& message) override;
   /// The last steps of a successful Init: the kind and values from the basis,
   /// the bounds (refused when they are not finite, exceed
   /// kLargestTransformedValue or, for a continuous basis, collapse to one
@@ -115,7 +115,9 @@ class LinearTransRV : public TransformedRV {
   bool IsIncreasing = true;  // Multiply > 0
 
  protected:
-  std::vector<double> OwnParameters() const override { return {Multiply, Add}; }
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override {
+    return std::vector<ParameterSpec>{{Multiply}, {Add}};
+  }
   void Reinit(std::span<const double> parameters) override { Init(parameters[0], parameters[1]); }
 };
 
@@ -182,7 +184,9 @@ class PowerTransRV : public TransformedRV {
   double PowerMinusOne = 0;
 
  protected:
-  std::vector<double> OwnParameters() const override { return {Power}; }
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override {
+    return std::vector<ParameterSpec>{{Power}};
+  }
   void Reinit(std::span<const double> parameters) override { Init(parameters[0]); }
 };
 

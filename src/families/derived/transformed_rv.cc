@@ -282,17 +282,13 @@ double TransformedRV::CenMoment(int power) {
 
 void TransformedRV::ReportParameters(ParameterList& list) {
   PreTransRV->ReportParameters(list);
-  for (double value : OwnParameters()) {
-    if (NextIsFree(list)) AddParameter(list, value);
-  }
+  ReportOwnParameters(list, *OwnParameters());
 }
 
 void TransformedRV::SetParameters(ParameterList& list) {
   PreTransRV->SetParameters(list);
-  std::vector<double> values = OwnParameters();
-  for (double& value : values) {
-    if (NextIsFree(list)) value = TakeParameter(list);
-  }
+  std::vector<double> values;
+  TakeOwnParameters(list, *OwnParameters(), values);  // no counts: always taken
   Reinit(values);
 }
 
