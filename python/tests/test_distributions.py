@@ -52,20 +52,42 @@ def test_values_agree_with_scipy():
     assert g.support() == (pytest.approx(0, abs=1e-7), pytest.approx(scipy.stats.gamma(2).ppf(0.99999999)))
 
 
-def test_broadcasting_follows_numpy():
+# Inputs of every shape numpy accepts; each output must have scipy's shape and type.
+BROADCAST_INPUTS = [
+    2,
+    2.5,
+    np.float64(2.5),
+    np.array(2.0),
+    [0.5, 2.0],
+    [[0.5], [2.0]],
+    np.linspace(0.1, 5, 6).reshape(2, 3),
+    np.arange(12, dtype=float).reshape(3, 4)[:, ::2],
+    np.arange(1, 4),
+    np.empty((0, 3)),
+    np.full((2, 1, 3), 1.5, dtype=np.float32),
+]
+
+
+@pytest.mark.parametrize("x", BROADCAST_INPUTS, ids=lambda x: f"{type(x).__name__}{np.shape(x)}")
+def test_broadcasting_follows_scipy(x):
+    d, ref = quorv.dist("Gamma(2,1)"), scipy.stats.gamma(2)
+    for ours, theirs in [(d.cdf(x), ref.cdf(x)), (d.sf(x), ref.sf(x)), (d.pdf(x), ref.pdf(x))]:
+        assert np.shape(ours) == np.shape(theirs)
+        assert isinstance(ours, float) == np.isscalar(theirs)
+        np.testing.assert_allclose(ours, theirs, rtol=1e-6)
+    q = np.clip(np.asarray(x, dtype=float) / 10, 0, 1)
+    assert np.shape(d.ppf(q)) == np.shape(ref.ppf(q))
+    # Elementwise: each value is the method's value of that element alone.
+    flat = np.asarray(x, dtype=float).ravel()
+    np.testing.assert_array_equal(np.ravel(d.cdf(x)), [d.cdf(float(v)) for v in flat])
+
+
+def test_moments_and_draws_take_shapes():
     d = quorv.dist("Gamma(2,1)")
-    grid = np.linspace(0.1, 5, 6).reshape(2, 3)
-    assert d.cdf(grid).shape == (2, 3)
-    np.testing.assert_array_equal(d.cdf(grid), [[d.cdf(x) for x in row] for row in grid])
-    # A scalar, a 0-d array and integers give a Python float, as scipy gives a scalar.
-    assert type(d.cdf(2)) is float and d.cdf(np.array(2.0)) == d.cdf(2.0)
-    assert d.pdf([]).shape == (0,)
-    # A strided view is read through its strides.
-    wide = np.arange(12, dtype=float).reshape(3, 4) / 4
-    np.testing.assert_array_equal(d.sf(wide[:, ::2]), 1 - d.cdf(wide[:, ::2]))
-    assert d.ppf(np.full((2, 1, 3), 0.5)).shape == (2, 1, 3)
     np.testing.assert_array_equal(d.moment(np.array([[1], [2]])), [[2.0], [6.0]])
+    assert type(d.moment(3)) is float
     assert type(d.rvs()) is float and d.rvs(4).shape == (4,) and d.rvs((2, 3)).shape == (2, 3)
+    assert d.rvs(0).shape == (0,)
     with pytest.raises(ValueError, match="whole number"):
         d.moment(1.5)
     with pytest.raises(TypeError):
