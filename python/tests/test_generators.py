@@ -38,15 +38,24 @@ def test_spawned_streams_are_independent():
     assert np.all(np.abs(off) < 5 / np.sqrt(n)), r
 
 
-def test_threads_with_their_own_generators_do_not_interfere():
+def draws_of(seed):
+    """What one generator gives through the module's drawing calls, in a fixed order."""
     d = quorv.dist("Gamma(2,1)")
-    seeds = [11, 12]
-    alone = {s: np.concatenate([d.rvs(500, rng=g) for g in [quorv.Generator(s)] for _ in range(40)]) for s in seeds}
+    g = quorv.Generator(seed)
+    parts = []
+    for _ in range(20):
+        parts.append(d.rvs(500, rng=g))
+        parts.append(quorv.sample("Gamma(2,1)", "Poisson(3)", 0.5, 100, rng=g).ravel())
+    return np.concatenate(parts)
+
+
+def test_threads_with_their_own_generators_do_not_interfere():
+    seeds = [11, 12, 13]
+    alone = {s: draws_of(s) for s in seeds}
     together = {}
 
     def draw(seed):
-        g = quorv.Generator(seed)
-        together[seed] = np.concatenate([d.rvs(500, rng=g) for _ in range(40)])
+        together[seed] = draws_of(seed)
 
     threads = [threading.Thread(target=draw, args=(s,)) for s in seeds]
     for t in threads:
