@@ -2,7 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
-#include <vector>
+#include <utility>
 
 #include "errors.h"
 #include "language/builder.h"
@@ -13,18 +13,21 @@ namespace py = pybind11;
 namespace quorv::python {
 
 Distribution::Distribution(const std::string& spec) : spec_(spec) {
-  std::vector<std::string> messages;
+  BuildResult built;
+  CallOutcome outcome;
   {
     py::gil_scoped_release released;
     LibraryCall call;
-    rv_ = DistributionFromText(spec);
-    messages = call.Finish();
+    call.Run([&] { built = BuildDistribution(spec); });
+    outcome = call.Finish();
   }
-  if (!rv_ || !rv_->Initialized) {
-    rv_.reset();
-    throw py::value_error(messages.empty() ? "Cannot build a distribution from: " + spec : JoinedLines(messages));
+  if (!built.Object) {
+    std::string text = built.Refusal;
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+    throw py::value_error(text.empty() ? "Cannot build a distribution from: " + spec : text);
   }
-  RaiseWarnings(messages);
+  rv_ = std::move(built.Object);
+  RaiseOutcome(outcome);
 }
 
 }  // namespace quorv::python

@@ -6,7 +6,6 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
-#include <string>
 #include <vector>
 
 #include "errors.h"
@@ -32,14 +31,16 @@ pybind11::object Elementwise(const pybind11::object& x, F f) {
   const double* from = in.data();
   double* to = out.mutable_data();
   const pybind11::ssize_t n = in.size();
-  std::vector<std::string> messages;
+  CallOutcome outcome;
   {
     pybind11::gil_scoped_release released;
     LibraryCall call;
-    for (pybind11::ssize_t i = 0; i < n; ++i) to[i] = f(from[i]);
-    messages = call.Finish();
+    call.Run([&] {
+      for (pybind11::ssize_t i = 0; i < n; ++i) to[i] = f(from[i]);
+    });
+    outcome = call.Finish();
   }
-  RaiseWarnings(messages);
+  RaiseOutcome(outcome);
   return Unwrapped(out);
 }
 
@@ -49,14 +50,16 @@ DoubleArray Draws(const std::vector<pybind11::ssize_t>& shape, RandomSource* sou
   DoubleArray out(shape);
   double* to = out.mutable_data();
   const pybind11::ssize_t n = out.size();
-  std::vector<std::string> messages;
+  CallOutcome outcome;
   {
     pybind11::gil_scoped_release released;
     LibraryCall call(source);
-    for (pybind11::ssize_t i = 0; i < n; ++i) to[i] = draw();
-    messages = call.Finish();
+    call.Run([&] {
+      for (pybind11::ssize_t i = 0; i < n; ++i) to[i] = draw();
+    });
+    outcome = call.Finish();
   }
-  RaiseWarnings(messages);
+  RaiseOutcome(outcome);
   return out;
 }
 

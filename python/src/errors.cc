@@ -2,7 +2,8 @@
 
 #include <Python.h>
 
-#include "library_call.h"
+#include <sstream>
+
 #include "platform/exit_codes.h"
 
 namespace py = pybind11;
@@ -29,15 +30,20 @@ py::object NewClass(py::module_& module, const char* name, PyObject* base, const
   return cls;
 }
 
-[[noreturn]] void Raise(const py::object& cls, const std::string& text, double controller = 0, double correlation = 0,
-                        bool withClosest = false) {
+[[noreturn]] void Raise(const py::object& cls, const std::string& text, const Closest* closest = nullptr) {
   py::object error = cls(text);
-  if (withClosest) {
-    error.attr("controller") = controller;
-    error.attr("correlation") = correlation;
+  if (closest) {
+    error.attr("controller") = closest->Controller;
+    error.attr("correlation") = closest->Correlation;
   }
   PyErr_SetObject(cls.ptr(), error.ptr());
   throw py::error_already_set();
+}
+
+py::object Builtin(PyObject* cls) { return py::reinterpret_borrow<py::object>(cls); }
+
+void Warn(const std::string& message) {
+  if (PyErr_WarnEx(Classes().warning.ptr(), message.c_str(), 2) < 0) throw py::error_already_set();
 }
 
 }  // namespace
@@ -53,38 +59,40 @@ void RegisterErrors(py::module_& module) {
   c.numerical = NewClass(module, "NumericalError", PyExc_ArithmeticError, "A numerical step cannot continue.");
 }
 
-std::string JoinedLines(const std::vector<std::string>& lines) {
+void RaiseOutcome(const CallOutcome& outcome, const duxel::EngineStatus* status, Closest closest) {
+  const int exitCode = outcome.ExitCode != 0 ? outcome.ExitCode : status ? status->ExitCode : 0;
   std::string text;
-  for (const std::string& line : lines) text += (text.empty() ? "" : "\n") + line;
-  return text;
-}
-
-void RaiseWarnings(const std::vector<std::string>& messages) {
-  for (const std::string& message : messages) {
-    if (PyErr_WarnEx(Classes().warning.ptr(), message.c_str(), 2) < 0) throw py::error_already_set();
+  for (const CallLine& line : outcome.Lines) {
+    if (line.Warning || exitCode == 0) {
+      Warn(line.Text);
+    } else {
+      text += line.Text + '\n';
+    }
   }
-}
-
-void RaiseStatus(const duxel::EngineStatus& status, double controller, double correlation) {
-  RaiseWarnings(MessagesOf(status.Messages));
-  if (status.Ok()) return;
-  std::string text = status.Halt;
+  // Lines the driver wrote itself (its halts) come back in the engine's status.
+  text += outcome.Halt;
+  if (status) {
+    std::istringstream lines(status->Messages);
+    for (std::string line; std::getline(lines, line);) Warn(line);
+    text += status->Halt;
+  }
+  if (exitCode == 0) return;
   while (!text.empty() && text.back() == '\n') text.pop_back();
-  switch (status.ExitCode) {
+  switch (exitCode) {
     case kExitInvalidInput:
     case kExitUsage:
-      Raise(py::reinterpret_borrow<py::object>(PyExc_ValueError), text);
+      Raise(Builtin(PyExc_ValueError), text);
     case kExitCorrelation:
       Raise(Classes().correlation, text);
     case kExitSearchStopped:
-      Raise(Classes().searchStopped, text, controller, correlation, true);
+      Raise(Classes().searchStopped, text, &closest);
     case kExitNumerical:
     case kExitUnconvergedResult:
       Raise(Classes().numerical, text);
     case kExitInputOutput:
-      Raise(py::reinterpret_borrow<py::object>(PyExc_OSError), text);
+      Raise(Builtin(PyExc_OSError), text);
     default:
-      Raise(py::reinterpret_borrow<py::object>(PyExc_RuntimeError), text);
+      Raise(Builtin(PyExc_RuntimeError), text);
   }
 }
 

@@ -1,14 +1,14 @@
 // The module's exceptions and warnings: the library's messages as Python
-// warnings, and a run-ending problem of the engine as the exception its
-// exit code stands for, with the CLI's text.
+// warnings, and a problem that ends a CLI run as the exception its exit code
+// stands for, with the CLI's text.
 #pragma once
 
 #include <pybind11/pybind11.h>
 
 #include <string>
-#include <vector>
 
 #include "driver/engine_api.h"
+#include "library_call.h"
 
 namespace quorv::python {
 
@@ -16,14 +16,15 @@ namespace quorv::python {
 /// and quorv.NumericalError in the module.
 void RegisterErrors(pybind11::module_& module);
 
-/// Each message as a quorv.QuorvWarning (an error when the warning filters say so).
-void RaiseWarnings(const std::vector<std::string>& messages);
+/// The closest evaluation of a search that stopped, carried by its exception.
+struct Closest {
+  double Controller = 0, Correlation = 0;
+};
 
-/// Raises the status's warnings, then its problem when it has one. A stopped
-/// search carries its closest evaluation as `controller` and `correlation`.
-void RaiseStatus(const duxel::EngineStatus& status, double controller = 0, double correlation = 0);
-
-/// The messages of a text joined into one, a line each.
-std::string JoinedLines(const std::vector<std::string>& lines);
+/// Raises the call's lines as quorv.QuorvWarning (an error when the warning
+/// filters say so), then, when the call or the engine's status (if given)
+/// ended as a run would, the exception of its exit code. The diagnostic
+/// lines then belong to the exception's text, before the halt's own lines.
+void RaiseOutcome(const CallOutcome& outcome, const duxel::EngineStatus* status = nullptr, Closest closest = {});
 
 }  // namespace quorv::python

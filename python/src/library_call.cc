@@ -3,6 +3,7 @@
 #include <iostream>
 #include <utility>
 
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "platform/console.h"
 
@@ -13,6 +14,12 @@ std::mutex& LibraryMutex() {
   // The one lock of the binding: the library's state is the process's own.
   static std::mutex mutex;
   return mutex;
+}
+
+/// The call that holds the lock, which the sink hands the library's lines to.
+LibraryCall*& CurrentCall() {
+  static LibraryCall* current = nullptr;
+  return current;
 }
 
 constexpr const char* kWarningHeader = "Warning from UQuorv1:";
@@ -26,46 +33,59 @@ std::string WithoutIndent(const std::string& line) {
 
 LibraryCall::LibraryCall(RandomSource* source) : lock_(LibraryMutex()), source_(source) {
   if (source_) std::swap(Quorv().Random, *source_);
-  savedErr_ = std::cerr.rdbuf(errors_.rdbuf());
-  savedOut_ = std::cout.rdbuf(nullptr);
+  CurrentCall() = this;
 }
 
 LibraryCall::~LibraryCall() { Finish(); }
 
-std::vector<std::string> LibraryCall::Finish() {
-  if (finished_) return messages_;
+CallOutcome LibraryCall::Finish() {
+  if (finished_) return outcome_;
   finished_ = true;
-  std::cerr.rdbuf(savedErr_);
-  std::cout.clear();
-  std::cout.rdbuf(savedOut_);
+  CurrentCall() = nullptr;
+  // A loop polls the keyboard on a terminal; the caller's terminal is left as it was.
   console::RestoreTerminal();
   if (source_) std::swap(Quorv().Random, *source_);
-  messages_ = MessagesOf(errors_.str());
   lock_.unlock();
-  return messages_;
+  return outcome_;
 }
 
-std::vector<std::string> MessagesOf(const std::string& text) {
-  std::vector<std::string> messages;
-  std::istringstream lines(text);
-  std::string line;
-  bool afterHeader = false;
-  while (std::getline(lines, line)) {
-    const std::string plain = WithoutIndent(line);
-    if (plain == kWarningHeader) {
-      afterHeader = true;
-      continue;
-    }
-    if (!plain.empty() || afterHeader) messages.push_back(plain);
-    afterHeader = false;
+void LibraryCall::Take(MessageKind kind, const std::string& line) {
+  const std::string plain = WithoutIndent(line);
+  switch (kind) {
+    case MessageKind::kNotice:
+      break;
+    case MessageKind::kHalt:
+      outcome_.Halt += plain + '\n';
+      break;
+    case MessageKind::kWarning:
+      if (plain == kWarningHeader) {
+        afterWarningHeader_ = true;
+        return;
+      }
+      // A warning's own line follows its header; a message line alone (as a
+      // family writes before it ends the run) tells why like a diagnostic line.
+      outcome_.Lines.push_back({afterWarningHeader_, plain});
+      break;
+    case MessageKind::kDiagnostic:
+      if (!plain.empty()) outcome_.Lines.push_back({false, plain});
+      break;
   }
-  return messages;
+  afterWarningHeader_ = false;
 }
 
 void StartLibraryOnce() {
   static std::once_flag started;
   std::call_once(started, [] {
-    LibraryCall call;
+    std::lock_guard<std::mutex> lock(LibraryMutex());
+    // Set before anything else uses the library; a line outside any call
+    // (none is expected) goes to standard error as the default sink's would.
+    SetMessageSink([](MessageKind kind, const std::string& line) {
+      if (LibraryCall* call = CurrentCall()) {
+        call->Take(kind, line);
+      } else {
+        std::cerr << line << '\n';
+      }
+    });
     StartQuorvWithDefaultSeeds();
   });
 }

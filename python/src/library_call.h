@@ -1,21 +1,35 @@
 // One call into the library from Python. The library keeps its random
-// source, its last warning and its messages process-wide, so every call
-// holds one lock for its length (taken with the GIL released, so that a
-// long loop lets other Python threads run), runs on the caller's generator
-// when it has one, and collects what the library would have written to
-// standard error, to be raised as Python warnings afterwards.
+// source and its last warning process-wide, so every call holds one lock for
+// its length (taken with the GIL released, so that a long loop lets other
+// Python threads run) and runs on the caller's generator when it has one.
+// The library's lines reach the module's message sink, which keeps them for
+// the call that is running; a problem that ends a CLI run ends the call.
 #pragma once
 
-#include <iosfwd>
 #include <mutex>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "framework/message_sink.h"
 #include "framework/random_source.h"
+#include "platform/run_end.h"
 
 namespace quorv::python {
+
+/// One line the library wrote: a warning's own line, or another message or
+/// diagnostic line, which tells why when the call then ends as a run would.
+struct CallLine {
+  bool Warning = false;
+  std::string Text;
+};
+
+/// What a call left to tell Python: the library's lines in order, and when it
+/// ended as a run would, the exit code and the lines of that end.
+struct CallOutcome {
+  std::vector<CallLine> Lines;
+  int ExitCode = 0;
+  std::string Halt;
+};
 
 class LibraryCall {
  public:
@@ -25,27 +39,32 @@ class LibraryCall {
   LibraryCall(const LibraryCall&) = delete;
   LibraryCall& operator=(const LibraryCall&) = delete;
 
-  /// Ends the call at once (the destructor does it otherwise) and returns the
-  /// library's messages: each warning's own line, without its header.
-  std::vector<std::string> Finish();
+  /// Runs `work`; an end of the run inside it becomes the outcome's exit code.
+  template <typename Work>
+  void Run(Work work) {
+    try {
+      work();
+    } catch (const RunEnded& ended) {
+      outcome_.ExitCode = ended.exitCode;
+    }
+  }
+
+  /// Ends the call at once (the destructor does it otherwise) and gives its outcome.
+  CallOutcome Finish();
+
+  /// Takes one line of the library's sink.
+  void Take(MessageKind kind, const std::string& line);
 
  private:
   std::unique_lock<std::mutex> lock_;
   RandomSource* source_;
-  std::ostringstream errors_;
-  std::streambuf* savedErr_ = nullptr;
-  std::streambuf* savedOut_ = nullptr;
+  bool afterWarningHeader_ = false;
   bool finished_ = false;
-  std::vector<std::string> messages_;
+  CallOutcome outcome_;
 };
 
-/// The messages of a text the library wrote to standard error: the line after
-/// each "Warning from UQuorv1:" header, and every other line as it stands,
-/// each without its indent.
-std::vector<std::string> MessagesOf(const std::string& text);
-
-/// Starts the library once for the process: default seeds, no seed file,
-/// nothing written.
+/// Starts the library once for the process: its lines to the module's sink,
+/// default seeds, no seed file, nothing written.
 void StartLibraryOnce();
 
 }  // namespace quorv::python

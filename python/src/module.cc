@@ -62,12 +62,33 @@ duxel::PairModel PairOf(const py::object& x, const py::object& y, const std::str
 
 quorv::RandomSource* SourceOf(std::optional<Generator*> rng) { return rng && *rng ? &(*rng)->Source() : nullptr; }
 
-/// Runs an engine call with the GIL released, on the caller's generator.
+/// The status of an engine call's result, or the status it is.
+const duxel::EngineStatus& StatusOf(const duxel::EngineStatus& status) { return status; }
+template <typename Result>
+const duxel::EngineStatus& StatusOf(const Result& result) {
+  return result.Status;
+}
+
+/// Runs an engine call with the GIL released, on the caller's generator, and
+/// raises its messages and its problem. `closest` gives a stopped search's
+/// closest evaluation from the call's result.
+template <typename Call, typename Closest>
+auto Engine(quorv::RandomSource* source, Call call, Closest closest) {
+  decltype(call()) result{};
+  quorv::python::CallOutcome outcome;
+  {
+    py::gil_scoped_release released;
+    LibraryCall library(source);
+    library.Run([&] { result = call(); });
+    outcome = library.Finish();
+  }
+  quorv::python::RaiseOutcome(outcome, &StatusOf(result), closest(result));
+  return result;
+}
+
 template <typename Call>
 auto Engine(quorv::RandomSource* source, Call call) {
-  py::gil_scoped_release released;
-  LibraryCall library(source);
-  return call();
+  return Engine(source, call, [](const auto&) { return quorv::python::Closest{}; });
 }
 
 /// scipy's `size`: none for one value, an int or a tuple for an array.
@@ -87,14 +108,14 @@ int OrderOf(double k) {
 template <typename F>
 double Scalar(Distribution& d, F f) {
   double value = 0;
-  std::vector<std::string> messages;
+  quorv::python::CallOutcome outcome;
   {
     py::gil_scoped_release released;
     LibraryCall call;
-    value = f(d.Rv());
-    messages = call.Finish();
+    call.Run([&] { value = f(d.Rv()); });
+    outcome = call.Finish();
   }
-  quorv::python::RaiseWarnings(messages);
+  quorv::python::RaiseOutcome(outcome);
   return value;
 }
 
@@ -162,22 +183,22 @@ void BindEngine(py::module_& m) {
   m.def("correlation", [](const py::object& x, const py::object& y, double rho, const std::string& structure, int32_t steps) {
         const duxel::PairModel model = PairOf(x, y, structure, steps);
         const auto result = Engine(nullptr, [&] { return duxel::PairCorrelation(model, rho); });
-        quorv::python::RaiseStatus(result.Status);
         return result.Correlation;
       }, py::arg("x"), py::arg("y"), py::arg("rho"), py::arg("structure") = "NOR", py::arg("steps") = 0,
       "The correlation of the pairs the structure generates at controller rho (exact for steps 0).");
   m.def("limits", [](const py::object& x, const py::object& y, const std::string& structure, int32_t steps) {
         const duxel::PairModel model = PairOf(x, y, structure, steps);
         const auto result = Engine(nullptr, [&] { return duxel::PairLimits(model); });
-        quorv::python::RaiseStatus(result.Status);
         return py::make_tuple(result.Minimum, result.Maximum);
       }, py::arg("x"), py::arg("y"), py::arg("structure") = "NOR", py::arg("steps") = 0,
       "The smallest and largest correlation of the pair: (minimum, maximum).");
   m.def("find_controller", [](const py::object& x, const py::object& y, double target, const std::string& structure,
                               int32_t steps, double tolerance) {
         const duxel::PairModel model = PairOf(x, y, structure, steps);
-        const auto result = Engine(nullptr, [&] { return duxel::FindController(model, target, tolerance); });
-        quorv::python::RaiseStatus(result.Status, result.Controller, result.Correlation);
+        const auto result = Engine(nullptr, [&] { return duxel::FindController(model, target, tolerance); },
+                                   [](const duxel::ControllerResult& r) {
+                                     return quorv::python::Closest{r.Controller, r.Correlation};
+                                   });
         return result.Controller;
       }, py::arg("x"), py::arg("y"), py::arg("target"), py::arg("structure") = "NOR", py::arg("steps") = 0,
       py::arg("tolerance") = 1e-4, "The controller whose correlation lies within tolerance of target.");
@@ -185,8 +206,7 @@ void BindEngine(py::module_& m) {
                      std::optional<Generator*> rng) {
         const duxel::PairModel model = PairOf(x, y, structure, 0);
         std::vector<double> values;
-        const auto status = Engine(SourceOf(rng), [&] { return duxel::SamplePairs(model, controller, n, values); });
-        quorv::python::RaiseStatus(status);
+        Engine(SourceOf(rng), [&] { return duxel::SamplePairs(model, controller, n, values); });
         DoubleArray out(std::vector<py::ssize_t>{n, 2});
         std::copy(values.begin(), values.end(), out.mutable_data());
         return out;
@@ -207,8 +227,7 @@ void BindEngine(py::module_& m) {
           for (size_t j = 0; j < k; ++j) model.Target(i, j) = target.data()[i * k + j];
         }
         std::vector<double> values;
-        const auto status = Engine(SourceOf(rng), [&] { return duxel::SampleMatrix(model, n, values); });
-        quorv::python::RaiseStatus(status);
+        Engine(SourceOf(rng), [&] { return duxel::SampleMatrix(model, n, values); });
         DoubleArray out(std::vector<py::ssize_t>{n, static_cast<py::ssize_t>(model.Specs.size())});
         std::copy(values.begin(), values.end(), out.mutable_data());
         return out;

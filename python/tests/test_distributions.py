@@ -108,6 +108,17 @@ def test_a_refused_specification_raises_value_error_with_its_text(spec, text):
     assert text in str(error.value)
 
 
+def test_an_evaluation_that_ends_the_run_raises_numerical_error(capfd):
+    # The CLI ends with exit code 7 here: nothing was computed.
+    mixed = quorv.dist("Convolution(Normal(0,1),Poisson(3))")
+    assert mixed.mean() == 3.0
+    with pytest.raises(quorv.NumericalError, match="^Quorv cannot yet compute PDFs for mixed convolutions.$"):
+        mixed.cdf([1.0, 2.0])
+    # The module goes on: the next call runs as usual.
+    assert quorv.dist("Gamma(2,1)").mean() == 2.0
+    assert capfd.readouterr() == ("", "")
+
+
 def test_messages_become_warnings_not_stderr(capfd):
     with pytest.warns(quorv.QuorvWarning, match="Cauchy variance is infinite."):
         assert quorv.dist("Cauchy(0,1)").var() == np.inf
