@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -121,9 +122,13 @@ double Scalar(Distribution& d, F f) {
 
 void BindGenerator(py::module_& m) {
   py::class_<Generator>(m, "Generator", "A random stream of the caller's own.")
-      .def(py::init([](uint32_t seed, uint32_t stream) {
-             if (stream > quorv::python::kLastStream) throw py::value_error("stream must be 0..2147483647");
-             return Generator(seed, stream);
+      .def(py::init([](int64_t seed, int64_t stream) {
+             // The ranges of the CLI's --seed and --stream.
+             if (seed < 0 || seed > 4294967295) throw py::value_error("seed must be a whole number from 0 to 4294967295");
+             if (stream < 0 || stream > quorv::python::kLastStream) {
+               throw py::value_error("stream must be a whole number from 0 to 2147483647");
+             }
+             return Generator(static_cast<uint32_t>(seed), static_cast<uint32_t>(stream));
            }),
            py::arg("seed"), py::arg("stream") = 0,
            "The stream the CLI draws from with --seed seed --stream stream.")

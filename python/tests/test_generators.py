@@ -2,6 +2,7 @@
 import threading
 
 import numpy as np
+import pytest
 
 import quorv
 
@@ -16,6 +17,13 @@ def test_a_stream_is_reproducible_and_continues():
     np.testing.assert_array_equal(np.concatenate([d.rvs(40, rng=c), d.rvs(60, rng=c)]), first)
     assert not np.array_equal(d.rvs(100, rng=a), first)
     assert not np.array_equal(d.rvs(100, rng=quorv.Generator(7, stream=1)), first)
+
+
+def test_seeds_and_streams_take_the_cli_ranges():
+    assert quorv.Generator(4294967295, stream=2147483647).stream == 2147483647
+    for seed, stream in [(-1, 0), (2**32, 0), (1, -1), (1, 2**31)]:
+        with pytest.raises(ValueError, match="must be a whole number from 0 to"):
+            quorv.Generator(seed, stream=stream)
 
 
 def test_spawned_streams_are_independent():
