@@ -15,6 +15,10 @@ namespace {
 
 QuorvState gQuorv;  // the library's process-wide state; besides it only whether it has started is global
 
+// What each thread keeps of it, reached only through QuorvState's PerThread members.
+thread_local uint8_t tLastWarning = 0;
+thread_local int64_t tUnconvergedResults = 0;
+
 /// Everything of start-up after the seed-file step.
 void SetConstantsAndStandardObjects(QuorvState& q) {
   RouteNumericReports();
@@ -65,6 +69,9 @@ void StartOnFirstUse() {
 }
 
 }  // namespace
+
+uint8_t& ThreadLastWarning() { return tLastWarning; }
+int64_t& ThreadUnconvergedResults() { return tUnconvergedResults; }
 
 QuorvState::QuorvState() = default;
 QuorvState::~QuorvState() = default;
