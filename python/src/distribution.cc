@@ -17,7 +17,7 @@ Distribution::Distribution(const std::string& spec) : spec_(spec) {
   CallOutcome outcome;
   {
     py::gil_scoped_release released;
-    LibraryCall call;
+    LibraryCall call(CallKind::kExclusive);
     call.Run([&] { built = BuildDistribution(spec); });
     outcome = call.Finish();
   }

@@ -34,7 +34,7 @@ pybind11::object Elementwise(const pybind11::object& x, F f) {
   CallOutcome outcome;
   {
     pybind11::gil_scoped_release released;
-    LibraryCall call;
+    LibraryCall call(CallKind::kEvaluation);
     call.Run([&] {
       for (pybind11::ssize_t i = 0; i < n; ++i) to[i] = f(from[i]);
     });
@@ -53,7 +53,8 @@ DoubleArray Draws(const std::vector<pybind11::ssize_t>& shape, RandomSource* sou
   CallOutcome outcome;
   {
     pybind11::gil_scoped_release released;
-    LibraryCall call(source);
+    // The process default source is shared: its draws take the library to themselves.
+    LibraryCall call(source ? CallKind::kEvaluation : CallKind::kExclusive, source);
     call.Run([&] {
       for (pybind11::ssize_t i = 0; i < n; ++i) to[i] = draw();
     });

@@ -1,7 +1,6 @@
 #include "library_call.h"
 
 #include <iostream>
-#include <utility>
 
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
@@ -16,11 +15,8 @@ std::mutex& LibraryMutex() {
   return mutex;
 }
 
-/// The call that holds the lock, which the sink hands the library's lines to.
-LibraryCall*& CurrentCall() {
-  static LibraryCall* current = nullptr;
-  return current;
-}
+/// The call running on this thread, which the sink hands the library's lines to.
+thread_local LibraryCall* tCurrentCall = nullptr;
 
 constexpr const char* kWarningHeader = "Warning from UQuorv1:";
 
@@ -31,9 +27,10 @@ std::string WithoutIndent(const std::string& line) {
 
 }  // namespace
 
-LibraryCall::LibraryCall(RandomSource* source) : lock_(LibraryMutex()), source_(source) {
-  if (source_) std::swap(Quorv().Random, *source_);
-  CurrentCall() = this;
+LibraryCall::LibraryCall(CallKind kind, RandomSource* source) : outer_(tCurrentCall) {
+  if (kind == CallKind::kExclusive) lock_ = std::unique_lock<std::mutex>(LibraryMutex());
+  if (source) source_.emplace(*source);
+  tCurrentCall = this;
 }
 
 LibraryCall::~LibraryCall() { Finish(); }
@@ -41,11 +38,13 @@ LibraryCall::~LibraryCall() { Finish(); }
 CallOutcome LibraryCall::Finish() {
   if (finished_) return outcome_;
   finished_ = true;
-  CurrentCall() = nullptr;
-  // A loop polls the keyboard on a terminal; the caller's terminal is left as it was.
-  console::RestoreTerminal();
-  if (source_) std::swap(Quorv().Random, *source_);
-  lock_.unlock();
+  tCurrentCall = outer_;
+  source_.reset();
+  if (lock_.owns_lock()) {
+    // The engine's loops poll the keyboard on a terminal; the caller's terminal is left as it was.
+    console::RestoreTerminal();
+    lock_.unlock();
+  }
   return outcome_;
 }
 
@@ -80,7 +79,7 @@ void StartLibraryOnce() {
     // Set before anything else uses the library; a line outside any call
     // (none is expected) goes to standard error as the default sink's would.
     SetMessageSink([](MessageKind kind, const std::string& line) {
-      if (LibraryCall* call = CurrentCall()) {
+      if (LibraryCall* call = tCurrentCall) {
         call->Take(kind, line);
       } else {
         std::cerr << line << '\n';

@@ -1,15 +1,19 @@
-// One call into the library from Python. The library keeps its random
-// source and its last warning process-wide, so every call holds one lock for
-// its length (taken with the GIL released, so that a long loop lets other
-// Python threads run) and runs on the caller's generator when it has one.
-// The library's lines reach the module's message sink, which keeps them for
-// the call that is running; a problem that ends a CLI run ends the call.
+// One call into the library from Python, made with the GIL released so that
+// other Python threads run meanwhile. An initialised object's evaluations and
+// draws are safe from many threads at once; a build and the engine's calls
+// (which run the driver, whose console and state are the process's own) hold
+// the module's one lock. A call draws from the caller's generator when it
+// has one. The library's lines reach the module's message sink, which keeps
+// them for the call running on that thread; a problem that ends a CLI run
+// ends the call.
 #pragma once
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/active_random_source.h"
 #include "framework/message_sink.h"
 #include "framework/random_source.h"
 #include "platform/run_end.h"
@@ -31,10 +35,14 @@ struct CallOutcome {
   std::string Halt;
 };
 
+/// Whether a call needs the library to itself.
+enum class CallKind { kEvaluation, kExclusive };
+
 class LibraryCall {
  public:
-  /// `source` is the caller's generator, or none for the process default.
-  explicit LibraryCall(RandomSource* source = nullptr);
+  /// `source` is the caller's generator, or none for the process default
+  /// (which only an exclusive call may draw from).
+  explicit LibraryCall(CallKind kind, RandomSource* source = nullptr);
   ~LibraryCall();
   LibraryCall(const LibraryCall&) = delete;
   LibraryCall& operator=(const LibraryCall&) = delete;
@@ -57,7 +65,8 @@ class LibraryCall {
 
  private:
   std::unique_lock<std::mutex> lock_;
-  RandomSource* source_;
+  std::optional<ActiveSourceScope> source_;
+  LibraryCall* outer_;  // the call this thread was in before, if any
   bool afterWarningHeader_ = false;
   bool finished_ = false;
   CallOutcome outcome_;

@@ -79,7 +79,7 @@ auto Engine(quorv::RandomSource* source, Call call, Closest closest) {
   quorv::python::CallOutcome outcome;
   {
     py::gil_scoped_release released;
-    LibraryCall library(source);
+    LibraryCall library(quorv::python::CallKind::kExclusive, source);
     library.Run([&] { result = call(); });
     outcome = library.Finish();
   }
@@ -112,7 +112,7 @@ double Scalar(Distribution& d, F f) {
   quorv::python::CallOutcome outcome;
   {
     py::gil_scoped_release released;
-    LibraryCall call;
+    LibraryCall call(quorv::python::CallKind::kEvaluation);
     call.Run([&] { value = f(d.Rv()); });
     outcome = call.Finish();
   }

@@ -46,19 +46,28 @@ def test_spawned_streams_are_independent():
     assert np.all(np.abs(off) < 5 / np.sqrt(n)), r
 
 
+# Objects every thread evaluates and draws from at once: a closed form, and
+# composites whose numerical defaults fill caches as they go.
+SHARED = [quorv.dist(s) for s in ("Gamma(2,1)", "Mixture(0.3,Normal(0,1),Exponential(2))", "ConvolutionIID(3,Exponential(1))")]
+
+
 def draws_of(seed):
-    """What one generator gives through the module's drawing calls, in a fixed order."""
-    d = quorv.dist("Gamma(2,1)")
+    """What one generator gives through the module's drawing calls, in a fixed order,
+    with the shared objects' values at the draws' probabilities between them."""
     g = quorv.Generator(seed)
+    u = quorv.dist("Uniform(0,1)")
     parts = []
-    for _ in range(20):
-        parts.append(d.rvs(500, rng=g))
+    for _ in range(10):
+        for d in SHARED:
+            parts.append(d.rvs(200, rng=g))
+            parts.append(d.ppf(u.rvs(50, rng=g)))
+            parts.append(d.cdf(parts[-2]))
         parts.append(quorv.sample("Gamma(2,1)", "Poisson(3)", 0.5, 100, rng=g).ravel())
     return np.concatenate(parts)
 
 
 def test_threads_with_their_own_generators_do_not_interfere():
-    seeds = [11, 12, 13]
+    seeds = [11, 12, 13, 14]
     alone = {s: draws_of(s) for s in seeds}
     together = {}
 
