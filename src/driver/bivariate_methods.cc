@@ -234,7 +234,7 @@ namespace {
 
 /// NOR's correlation at rho: exact at ApproxSteps 0, else on the grid.
 double NormalCorrelation(DriverState& state, double rho) {
-  if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, NormalMethodCross(ExactTablesOf(state), rho));
+  if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, NormalMethodCross(ExactTablesOf(state), rho, state.Pool.get()));
   const int32_t steps = state.Settings.ApproxSteps;
   const double m = steps;
   const double s = std::sqrt(1 - rho * rho);

@@ -38,6 +38,10 @@ const std::vector<IdentityCase> kCases = {
     {"sea_nor", "* t\nLaplace(0,1)\nExponential(1)\nNOR\nSEA\n0.4 30 0.001\n", {}},
     {"sge_mix", "* t\nUniform(0,2)\nTruncatedP(Normal(0,1),0.1,0.9)\nMIX\nSGE\n0.5 40 0.001 3000 3 6 3 6\n", {}},
     {"nor_com_exact", "* t\nExponential(1)\nUniform(0,1)\nNOR\nCOM\n-0.8 0\n", {}},
+    // The exact tables of two numerical marginals are built side by side.
+    {"nor_com_exact_numerical", "* t\nGamma(2,1)\nExponential(1)\nNOR\nCOM\n-0.8 0\n", {}},
+    {"variables_gen",
+     "* t\nVARIABLES 3\nWeibull(1,2,0)\nPoisson(3)\nNormal(0,1)\nNOR\nGEN\n0.0001 3000 3 4\nPEARSON\n0.5\n0.3 0.2\n", {}},
     {"lim_discrete", "* t\nExponential(1)\nBinomial(10,0.3)\nNOR\nLIM\n200\n", {}},
     {"sge_ban", "* t\nUniform(0,1)\nLogistic(0,1)\nBAN\nSGE\n0.3 40 0.001 5000\n", {}},
     {"ban_com_exact", "* t\nPoisson(3)\nUniform(0,1)\nBAN\nCOM\n2.5 0\n", {}},
