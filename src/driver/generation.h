@@ -47,8 +47,9 @@ double ChiSquareOf(const FitBins& bins, int32_t sampleSize);
 double FitPValue(double chiSquare, int degreesOfFreedom = 100);
 
 /// Pairs a generator draws, and the emitter takes, at once: the draws of a
-/// block are made in order, then mapped in parallel.
-inline constexpr size_t kPairBlock = size_t{1} << 16;
+/// block are made in order, then mapped in parallel. Small enough that the
+/// keys and the progress line are still looked at a few times a second.
+inline constexpr size_t kPairBlock = size_t{1} << 14;
 
 /// Takes every generated pair of one generation: bins it, adds it to the sums
 /// and writes its line to the data stream. A block of pairs is mapped, binned

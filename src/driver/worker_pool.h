@@ -14,7 +14,8 @@
 namespace duxel {
 
 /// Runs the tasks of one job at a time on `workers` threads: the caller's and
-/// workers - 1 of its own, started once and kept until the pool goes.
+/// workers - 1 of its own, started once and kept until the pool goes. Jobs
+/// are posted by one thread, the one that owns the pool.
 class WorkerPool {
  public:
   /// The task of one index; tasks of one job must not depend on each other.
