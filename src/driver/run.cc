@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "driver/banner.h"
@@ -260,9 +261,8 @@ int RunDuxel(int argc, const char* const* argv) {
   ShowBanner();
   if (!parsed.error.empty()) HaltOnCommandLine(parsed.error);
 
-  // One worker unless asked for more, while the numerical defaults' search
-  // state is still shared by the threads that evaluate one object.
-  const ThreadCount threads = ChooseThreadCount(options.threads, std::getenv(kThreadsVariable), 1);
+  const ThreadCount threads =
+      ChooseThreadCount(options.threads, std::getenv(kThreadsVariable), std::thread::hardware_concurrency());
   if (!threads.error.empty()) HaltOnCommandLine(threads.error);
 
   auto state = std::make_unique<DriverState>();

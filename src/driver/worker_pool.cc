@@ -1,6 +1,9 @@
 #include "driver/worker_pool.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "framework/quorv_state.h"
 
 namespace duxel {
 namespace {
@@ -51,10 +54,11 @@ void WorkerPool::ForEach(size_t count, const Task& task) {
     running_ = 0;
     failure_ = nullptr;
     failedIndex_ = count;
+    workersUnconverged_ = 0;
     ++generation_;
   }
   jobPosted_.notify_all();
-  TakeTasks();
+  TakeTasks(false);
   std::exception_ptr failure;
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -62,6 +66,7 @@ void WorkerPool::ForEach(size_t count, const Task& task) {
     task_ = nullptr;
     failure = failure_;
     failure_ = nullptr;
+    quorv::ThreadUnconvergedResults() += workersUnconverged_;
   }
   if (failure) std::rethrow_exception(failure);
 }
@@ -75,11 +80,11 @@ void WorkerPool::WorkerLoop() {
       if (stopping_) return;
       seen = generation_;
     }
-    TakeTasks();
+    TakeTasks(true);
   }
 }
 
-void WorkerPool::TakeTasks() {
+void WorkerPool::TakeTasks(bool onWorker) {
   for (;;) {
     size_t index;
     {
@@ -92,7 +97,7 @@ void WorkerPool::TakeTasks() {
       index = next_++;
       ++running_;
     }
-    RunOne(index);
+    RunOne(index, onWorker);
     bool last;
     {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -102,16 +107,22 @@ void WorkerPool::TakeTasks() {
   }
 }
 
-void WorkerPool::RunOne(size_t index) {
+void WorkerPool::RunOne(size_t index, bool onWorker) {
   InsideTask inside;
+  int64_t& unconverged = quorv::ThreadUnconvergedResults();
+  const int64_t before = unconverged;
+  std::exception_ptr failure;
   try {
     (*task_)(index);
   } catch (...) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (index < failedIndex_) {
-      failedIndex_ = index;
-      failure_ = std::current_exception();
-    }
+    failure = std::current_exception();
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  // The caller's own tasks counted on the caller's thread already.
+  if (onWorker) workersUnconverged_ += unconverged - before;
+  if (failure && index < failedIndex_) {
+    failedIndex_ = index;
+    failure_ = failure;
   }
 }
 

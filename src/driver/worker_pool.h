@@ -34,13 +34,16 @@ class WorkerPool {
   /// started (a loop in order would not have reached them) and that lowest
   /// one's exception is rethrown here. A call from inside a task runs its
   /// own tasks in order on that thread.
+  /// The library's count of unconverged integrations is kept a thread; what
+  /// the workers' tasks add to theirs is added to the caller's, as if the
+  /// caller had run them.
   void ForEach(size_t count, const Task& task);
 
  private:
   void WorkerLoop();
-  /// Takes indices of the current job until none is left.
-  void TakeTasks();
-  void RunOne(size_t index);
+  /// Takes indices of the current job until none is left; `onWorker` for the pool's own threads.
+  void TakeTasks(bool onWorker);
+  void RunOne(size_t index, bool onWorker);
 
   unsigned workers_;
   std::vector<std::jthread> threads_;
@@ -55,6 +58,7 @@ class WorkerPool {
   bool stopping_ = false;
   size_t failedIndex_ = 0;
   std::exception_ptr failure_;
+  long long workersUnconverged_ = 0;  // added by the workers' tasks of the current job
 };
 
 /// Where piece k of [0, count) cut into `pieces` begins (k = pieces: count).

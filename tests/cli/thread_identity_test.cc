@@ -23,8 +23,8 @@ struct IdentityCase {
   std::vector<std::string> options;
 };
 
-// Every structure in every mode, on closed-form, discrete and derived
-// marginals; some grids and samples span more than one block of the
+// Every structure in every mode, on closed-form, numerical, discrete and
+// derived marginals; some grids and samples span more than one block of the
 // parallel loops (a NOR grid of 600 rows, 70000 pairs), so the blocks' seams are crossed.
 const std::vector<IdentityCase> kCases = {
     {"nor_gen_normals_blocks", "* t\nNormal(100,15)\nNormal(0,1)\nNOR\nGEN\n-0.3 70000\n", {}},
@@ -42,6 +42,11 @@ const std::vector<IdentityCase> kCases = {
     {"nor_com_exact_numerical", "* t\nGamma(2,1)\nExponential(1)\nNOR\nCOM\n-0.8 0\n", {}},
     {"variables_gen",
      "* t\nVARIABLES 3\nWeibull(1,2,0)\nPoisson(3)\nNormal(0,1)\nNOR\nGEN\n0.0001 3000 3 4\nPEARSON\n0.5\n0.3 0.2\n", {}},
+    {"nor_gen_numerical", "* t\nGamma(2,1)\nLogNormal(0,0.5)\nNOR\nGEN\n0.6 3000 3 6 3 6\n", {}},
+    {"nor_com_numerical", "* t\nConvolution(Uniform(0,1),Exponential(1))\nGamma(2,1)\nNOR\nCOM\n0.5 40\n", {}},
+    {"ban_com_numerical", "* t\nConvolution(Uniform(0,1),Exponential(1))\nGamma(2,1)\nBAN\nCOM\n2.5 40\n", {}},
+    {"sea_nor_numerical", "* t\nt(10)\nExponential(1)\nNOR\nSEA\n0.4 30 0.001\n", {}},
+    {"sge_mix_numerical", "* t\nBeta(2,3)\nLinearTrans(Gamma(2,1),2,1)\nMIX\nSGE\n0.5 40 0.001 3000 3 6 3 6\n", {}},
     {"lim_discrete", "* t\nExponential(1)\nBinomial(10,0.3)\nNOR\nLIM\n200\n", {}},
     {"sge_ban", "* t\nUniform(0,1)\nLogistic(0,1)\nBAN\nSGE\n0.3 40 0.001 5000\n", {}},
     {"ban_com_exact", "* t\nPoisson(3)\nUniform(0,1)\nBAN\nCOM\n2.5 0\n", {}},

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "framework/quorv_state.h"
 
 namespace duxel {
 namespace {
@@ -62,6 +65,15 @@ TEST(WorkerPoolTest, TheLowestFailingIndexIsRethrownOnceAllBelowItRan) {
     pool.ForEach(100, [&](size_t) { ++after; });
     EXPECT_EQ(after.load(), 100);
   }
+}
+
+TEST(WorkerPoolTest, UnconvergedIntegrationsOnTheWorkersCountForTheCaller) {
+  // A run's exit code and its "(did not converge)" marks read the caller's count.
+  WorkerPool pool(8);
+  int64_t& count = quorv::ThreadUnconvergedResults();
+  const int64_t before = count;
+  pool.ForEach(200, [](size_t i) { quorv::ThreadUnconvergedResults() += i % 2 == 0 ? 1 : 0; });
+  EXPECT_EQ(count - before, 100);
 }
 
 TEST(WorkerPoolTest, AJobStartedInsideATaskRunsOnThatThread) {
