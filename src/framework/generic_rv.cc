@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/active_random_source.h"
 #include "framework/exact_inverse.h"
@@ -114,8 +115,12 @@ void GenericRV::SetParameters(ParameterList& list) {
     return;
   }
   Quorv().LastWarning = WarningLevel::kNoWarning;
+  SetOwnParameters(list);
+}
+
+void GenericRV::SetOwnParameters(ParameterList& list) {
   std::vector<double> values;
-  if (!TakeOwnParameters(list, *specs, values)) {
+  if (!TakeOwnParameters(list, *OwnParameters(), values)) {
     ClearCaches();  // as a refused Init leaves it
     return;
   }
@@ -127,9 +132,22 @@ bool GenericRV::Refuse(WarningLevel level, const std::string& message) {
   return false;
 }
 
-bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters) {
+bool GenericRV::RefuseUnnamed(WarningLevel level, const std::string& message) {
+  if (!Initialized) Name = "UNKNOWN";
+  return GenericRV::Refuse(level, message);
+}
+
+bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters, const std::string& remark) {
   FamilyCode = code;
   BuildName(std::string(FamilyName(code)), parameters);
+  Name += remark;
+  Initialized = true;
+  return true;
+}
+
+bool GenericRV::Accept(FamilyIndex code, const std::string& name) {
+  FamilyCode = code;
+  Name = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
   Initialized = true;
   return true;
 }

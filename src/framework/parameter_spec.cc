@@ -43,6 +43,7 @@ void ReportOwnParameters(ParameterList& list, std::span<const ParameterSpec> spe
 
 bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs, std::vector<double>& values) {
   values.clear();
+  bool usable = true;  // one warning for the first count beyond range
   for (const ParameterSpec& spec : specs) {
     double value = spec.Value;
     if (NextIsFree(list)) {
@@ -52,11 +53,12 @@ bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs
         case ParameterRange::kAbovePrevious: value = TakeParameterAbove(list, LowerEnd(spec, values)); break;
         case ParameterRange::kBetween: value = TakeParameterBetween(list, spec.Lo, spec.Hi); break;
       }
+      if (spec.RoundTaken) value = std::nearbyint(value);
     }
-    if (spec.TooBigMessage != nullptr && !RoundCount(spec, value)) return false;
+    if (spec.TooBigMessage != nullptr && usable && !RoundCount(spec, value)) usable = false;
     values.push_back(value);
   }
-  return true;
+  return usable;
 }
 
 }  // namespace quorv

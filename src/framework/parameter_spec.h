@@ -29,6 +29,9 @@ struct ParameterSpec {
   /// even); values below 1 and NaN become 0, which Init refuses with its own
   /// message; values beyond the 16-bit range are refused with TooBigMessage.
   const char* TooBigMessage = nullptr;
+  /// A real parameter whose taken value is rounded to the nearest integer
+  /// (ties to even) and left to Init to judge; a kept value stays as it is.
+  bool RoundTaken = false;
 };
 
 /// Appends each free parameter in the form its range asks for.
@@ -36,7 +39,9 @@ void ReportOwnParameters(ParameterList& list, std::span<const ParameterSpec> spe
 
 /// The parameters after a set: each free one taken from the list in its
 /// range, each fixed one kept, counts rounded. False after the warning of a
-/// count beyond the 16-bit range (the values are then not to be used).
+/// count beyond the 16-bit range (the values are then not to be used); the
+/// rest are taken all the same, so that the list's cursors end where a whole
+/// set leaves them for whatever reads on (the next basis or component).
 bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs, std::vector<double>& values);
 
 }  // namespace quorv
