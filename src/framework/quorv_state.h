@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -95,10 +96,21 @@ struct QuorvState {
   PerThread<std::vector<std::string>*, ThreadWarningTranscript> WarningTranscript;
 };
 
+namespace state_detail {
+// The one instance and whether a start-up has run, for Quorv() alone: they
+// are declared here so that its check inlines into every caller.
+extern QuorvState gQuorv;
+extern std::atomic<bool> gStarted;
+QuorvState& StartOnFirstUse();
+}  // namespace state_detail
+
 /// The one instance. The first use of a library that no start-up function has
 /// started starts it as StartQuorvWithDefaultSeeds does, so that a program
 /// that only builds and evaluates objects needs no start call.
-QuorvState& Quorv();
+inline QuorvState& Quorv() {
+  if (state_detail::gStarted.load(std::memory_order_acquire)) [[likely]] return state_detail::gQuorv;
+  return state_detail::StartOnFirstUse();
+}
 
 /// Library start-up, in order: default seeds, the seed-file step (which may
 /// load a seed file or announce default seeds), constants, ln i, StdNormal,
