@@ -65,6 +65,8 @@ class PerThread {
 /// The calling thread's last warning level and count of unconverged results.
 uint8_t& ThreadLastWarning();
 int64_t& ThreadUnconvergedResults();
+/// Where the calling thread's warnings are also kept, while a caller asks.
+std::vector<std::string>*& ThreadWarningTranscript();
 
 struct QuorvState {
   QuorvState();
@@ -89,7 +91,10 @@ struct QuorvState {
   std::unique_ptr<ExponentialRV> StdExponential;
   std::unique_ptr<UniformRV> StdUniform;
   MessageSink Sink;  // empty: the console; kept by every start-up, so that it can be set first
-  std::vector<std::string>* WarningTranscript = nullptr;  // where warnings are also kept, while a caller asks
+  /// Where the warnings of the calling thread are also kept while one of its
+  /// callers asks (WarningTranscript), so that a build in one thread keeps
+  /// only its own.
+  PerThread<std::vector<std::string>*, ThreadWarningTranscript> WarningTranscript;
 };
 
 namespace state_detail {
