@@ -94,6 +94,11 @@ const char* const kFamilies[] = {
     // subtracts a correction that changes form at w = 1.28 and w = 5.
     "ExGaussian(0,1,10)", "ExGaussian(0,1,0.05)", "ExGaussian(50,3,0.4)", "ExGaussian(0,1,1.5)",
     "ExGaussRat(0,1,0.5)", "ExGaussian(-2,0.01,150)",
+    // Mixtures on their components' noise: absolute, relative, a discrete
+    // component's jumps, and a component on the default bound.
+    "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", "Mixture(0.5,ExGaussian(0,1,10),0.5,Beta(2,3))",
+    "Mixture(0.2,RNGamma(0.5,2),0.3,t(5),0.5,Gamma(50,1))", "Mixture(0.5,Poisson(4),0.5,Gamma(2,1))",
+    "Mixture(0.4,StudRng(10,4),0.6,F(5,10))",
     // A p-value that falls as x grows: never certified, always bisected plainly.
     "Lilliefors(10)",
 };
@@ -431,6 +436,8 @@ const SwitchCase kSwitches[] = {
     // and turns to the Mills ratio at w = 5.
     {"ExGaussian(0,1,1.5)", 0.22}, {"ExGaussian(10,1,0.01)", 8.73}, {"ExGaussian(50,3,0.4)", 49.76},
     {"ExGaussian(0,1,10)", 5},
+    // A mixture adds its components' noise, weighted.
+    {"Mixture(0.5,ExGaussian(0,1,1.5),0.5,Beta(2,3))", 0.22}, {"Mixture(0.4,RNGamma(2.5,1),0.6,t(5))", 2.5},
     // A family on the default bound of the library's special functions.
     {"StudRng(10,4)", 3},
 };
