@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
@@ -124,6 +125,14 @@ bool GenericRV::Refuse(WarningLevel level, const std::string& message) {
 bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters) {
   FamilyCode = code;
   BuildName(std::string(FamilyName(code)), parameters);
+  Initialized = true;
+  return true;
+}
+
+bool GenericRV::AcceptNamed(FamilyIndex code, std::string name) {
+  FamilyCode = code;
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  Name = std::move(name);
   Initialized = true;
   return true;
 }

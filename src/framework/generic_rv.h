@@ -173,6 +173,9 @@ class GenericRV {
   /// fields, Min and Max: FamilyCode, Name = Family(p1,p2,...) from the
   /// registry's name and the formatted parameters, Initialized. Gives true.
   bool Accept(FamilyIndex code, std::initializer_list<std::string> parameters);
+  /// Accept for a family whose name is not Family(p1,p2,...): Name = `name`,
+  /// cut to 255 characters.
+  bool AcceptNamed(FamilyIndex code, std::string name);
 
   /// Sets Name to Family(p1,p2,...) with each parameter already formatted,
   /// cut to 255 characters.

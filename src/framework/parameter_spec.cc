@@ -52,6 +52,7 @@ bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs
         case ParameterRange::kAbovePrevious: value = TakeParameterAbove(list, LowerEnd(spec, values)); break;
         case ParameterRange::kBetween: value = TakeParameterBetween(list, spec.Lo, spec.Hi); break;
       }
+      if (spec.RoundTaken) value = std::nearbyint(value);
     }
     if (spec.TooBigMessage != nullptr && !RoundCount(spec, value)) return false;
     values.push_back(value);

@@ -29,6 +29,9 @@ struct ParameterSpec {
   /// even); values below 1 and NaN become 0, which Init refuses with its own
   /// message; values beyond the 16-bit range are refused with TooBigMessage.
   const char* TooBigMessage = nullptr;
+  /// A real parameter whose taken value is rounded to the nearest integer
+  /// (ties to even) and left to Init to judge; a kept value stays as it is.
+  bool RoundTaken = false;
 };
 
 /// Appends each free parameter in the form its range asks for.

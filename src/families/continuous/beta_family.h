@@ -31,8 +31,6 @@ class BetaRV : public GenericRV {
   double Variance() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double A = 0;
   double B = 0;
@@ -41,7 +39,14 @@ class BetaRV : public GenericRV {
   double Spread = 0;    // 1 / beta of Cheng's algorithm BA
   double Offset = 0;    // A + Spread, gamma of Cheng's algorithm BA
 
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
+
  private:
+  /// Refuses A and B with `message`, then shows the values requested.
+  bool RefuseShapes(const char* message, double a, double b);
+
   long double ShapeTerm = 0;  // the incomplete beta function's ln Gamma part, once per object
 };
 
@@ -64,12 +69,14 @@ class FRV : public GenericRV {
   double Mean() override;
   /// The closed form; for dfDenom <= 4, where it does not exist, that of F cut at Max.
   double Variance() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double dfNumer = 0;
   double dfDenom = 0;
   BetaRV BetaPart;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   long double LnDensityConstant = 0;  // the x-free part of ln PDF
@@ -93,12 +100,14 @@ class tRV : public GenericRV {
   double RelSkewness() override;
   /// Infinite, after a level-5 warning, for df <= 4, where it does not exist.
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int16_t df = 0;
   double dfReal = 0;
   FRV FPart;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   long double LnDensityConstant = 0;  // LnGamma((1 + df)/2) - LnGamma(df/2)

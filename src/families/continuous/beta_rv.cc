@@ -15,10 +15,6 @@ namespace {
 
 constexpr size_t kLnFour = 4;  // index of ln 4 in the table of ln i
 
-void WarnRefused(const char* message, double a, double b) {
-  Warn(WarningLevel::kRefusedParameters, message);
-  WriteMessageLine("Requested values were " + NumberString(a) + " and " + NumberString(b));
-}
 
 }  // namespace
 
@@ -29,29 +25,30 @@ BetaRV::BetaRV() {
 }
 
 bool BetaRV::Init(double a, double b) {
-  ClearCaches();
+  BeginInit();
   if (!(a > 0 && b > 0)) {  // NaN is refused with the same message
-    WarnRefused("Tried to initialize Beta distrib. with A or B <= 0", a, b);
-    return false;
+    return RefuseShapes("Tried to initialize Beta distrib. with A or B <= 0", a, b);
   }
   if (std::min(a, b) < kSmallestShape || std::max(a, b) > kLargestShape) {
-    WarnRefused("Tried to initialize Beta distrib. with A or B outside 1E-10 .. 1000000", a, b);
-    return false;
+    return RefuseShapes("Tried to initialize Beta distrib. with A or B outside 1E-10 .. 1000000", a, b);
   }
-  FamilyCode = kBetaFamily;
   A = a;
   B = b;
   Min = LowerTailProb();
   Max = 1 - LowerTailProb();
-  BuildName("Beta", {NumberString(a), NumberString(b)});
   LnBetaAB = LnGamma(a) + LnGamma(b) - LnGamma(a + b);
   ShapeTerm = BetaShapeTerm(a, b);
   SumAB = a + b;
   double smaller = std::min(a, b);
   Spread = smaller <= 1 ? smaller : std::sqrt((2 * a * b - SumAB) / (SumAB - 2));
   Offset = a + Spread;
-  Initialized = true;
-  return true;
+  return Accept(kBetaFamily, {NumberString(a), NumberString(b)});
+}
+
+bool BetaRV::RefuseShapes(const char* message, double a, double b) {
+  Refuse(WarningLevel::kRefusedParameters, message);
+  WriteMessageLine("Requested values were " + NumberString(a) + " and " + NumberString(b));
+  return false;
 }
 
 // Cheng's algorithm BA (R. C. H. Cheng, Communications of the ACM 21, 1978).
@@ -106,16 +103,10 @@ double BetaRV::Kurtosis() {
          (A * B * (SumAB + 2) * (SumAB + 3));
 }
 
-void BetaRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, A, 0);
-  if (NextIsFree(list)) AddParameterAbove(list, B, 0);
+std::optional<std::vector<ParameterSpec>> BetaRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{A, ParameterRange::kAbove, 0}, {B, ParameterRange::kAbove, 0}};
 }
 
-void BetaRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double a = NextIsFree(list) ? TakeParameterAbove(list, 0) : A;
-  double b = NextIsFree(list) ? TakeParameterAbove(list, 0) : B;
-  Init(a, b);
-}
+void BetaRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

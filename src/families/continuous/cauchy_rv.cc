@@ -12,8 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
-
 /// L + S·sin(a)/cos(a) with a = (p - 0.5)·pi.
 double CauchyQuantile(double location, double scale, double p) {
   double a = (p - 0.5) * std::numbers::pi;
@@ -29,23 +27,17 @@ CauchyRV::CauchyRV() {
 }
 
 bool CauchyRV::Init(double location, double scale) {
-  ClearCaches();
-  if (!(scale > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Cauchy distrib. with negative/zero scale.");
-    return false;
-  }
+  BeginInit();
+  if (!(scale > 0)) return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Cauchy distrib. with negative/zero scale.");
   double min = CauchyQuantile(location, scale, 1 - UpperTailProb());
   double max = CauchyQuantile(location, scale, UpperTailProb());
-  if (!SupportHasWidth(min, max, "Cauchy")) return false;
-  FamilyCode = kCauchyFamily;
+  if (auto refusal = SpreadRefusal(min, max, "Cauchy")) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Location = location;
   Scale = scale;
   DensityCoef = std::numbers::inv_pi / scale;
   Min = min;
   Max = max;
-  BuildName("Cauchy", {NumberString(location), NumberString(scale)});
-  Initialized = true;
-  return true;
+  return Accept(kCauchyFamily, {NumberString(location), NumberString(scale)});
 }
 
 long double CauchyRV::PDF(double x) {
@@ -80,13 +72,10 @@ double CauchyRV::Kurtosis() {
   return 0;
 }
 
-void CauchyRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(list, std::array{Location, Scale}, kBounds);
+std::optional<std::vector<ParameterSpec>> CauchyRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Location, ParameterRange::kAny}, {Scale, ParameterRange::kAbove, 0}};
 }
 
-void CauchyRV::SetParameters(ParameterList& list) {
-  auto [location, scale] = TakeBoundedParameters(list, std::array{Location, Scale}, kBounds);
-  Init(location, scale);
-}
+void CauchyRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -19,20 +19,14 @@ ChiSquareRV::ChiSquareRV() {
 }
 
 bool ChiSquareRV::Init(int16_t degrees) {
-  ClearCaches();
-  if (degrees <= 0) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ChiSquare distribution with df < 1.");
-    return false;
-  }
+  BeginInit();
+  if (degrees <= 0) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize ChiSquare distribution with df < 1.");
   df = degrees;
   dfReal = degrees;
   GammaPart.Init(dfReal / 2, kChiSquareRate);
-  FamilyCode = kChiSquareFamily;
   Min = GammaPart.Min;
   Max = GammaPart.Max;
-  BuildName("ChiSquare", {IntegerString(degrees)});
-  Initialized = true;
-  return true;
+  return Accept(kChiSquareFamily, {IntegerString(degrees)});
 }
 
 long double ChiSquareRV::PDF(double x) { return GammaPart.PDF(x); }
@@ -45,19 +39,10 @@ double ChiSquareRV::Variance() { return 2 * dfReal; }
 double ChiSquareRV::RelSkewness() { return std::sqrt(8 / dfReal); }
 double ChiSquareRV::Kurtosis() { return 12 / dfReal + 3; }
 
-void ChiSquareRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, df, 1);
+std::optional<std::vector<ParameterSpec>> ChiSquareRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(df), ParameterRange::kAbove, 1, 0, "Tried to initialize ChiSquare distribution with df > 32767."}};
 }
 
-void ChiSquareRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double dfValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : df;
-  int16_t degrees = 0;
-  if (!RoundedCount(dfValue, "Tried to initialize ChiSquare distribution with df > 32767.", degrees)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(degrees);
-}
+void ChiSquareRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0])); }
 
 }  // namespace quorv

@@ -14,11 +14,10 @@ double ClampedProbability(double p, std::string_view family) {
   return 0.5;  // NaN
 }
 
-bool SupportHasWidth(double min, double max, std::string_view family) {
-  if (min < max) return true;
-  Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + std::string(family) +
-              " distrib. with a spread too small to show: all values round to one number.");
-  return false;
+std::optional<std::string> SpreadRefusal(double min, double max, std::string_view family) {
+  if (min < max) return std::nullopt;
+  return "Trying to initialize " + std::string(family) +
+         " distrib. with a spread too small to show: all values round to one number.";
 }
 
 long double SaturatingPower(long double base, long double power) {

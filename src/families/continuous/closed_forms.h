@@ -1,15 +1,14 @@
 // What the families with closed-form distribution functions share: the
 // inverse at and beyond the ends of [0, 1], a power that saturates instead of
-// ending the run, and the way they hand their parameters through a list.
+// ending the run, and the refusal of a support too narrow to show.
 #pragma once
 
-#include <array>
 #include <cmath>
-#include <cstddef>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 
-#include "framework/parameter_list.h"
 #include "framework/quorv_state.h"
 
 namespace quorv {
@@ -38,44 +37,16 @@ double ClosedFormInverse(double p, std::string_view family, double lowest, doubl
   return x;
 }
 
-/// Whether a support [min, max] still has room for a distribution. Where a
-/// scale is so small beside its location that both ends round to the same
-/// double, nothing but that one number is left: warns (level 3) "Trying to
+/// Why a support [min, max] has no room for a distribution, or nothing where
+/// it has. Where a scale is so small beside its location that both ends round
+/// to the same double, nothing but that one number is left: "Trying to
 /// initialize <family> distrib. with a spread too small to show: all values
-/// round to one number." and gives false.
-bool SupportHasWidth(double min, double max, std::string_view family);
+/// round to one number."
+std::optional<std::string> SpreadRefusal(double min, double max, std::string_view family);
 
 /// base^power for base >= 0 in extended precision, where an underflow gives 0
 /// and an overflow infinity: for intermediate values, where PowerOf would end
 /// the run. 0^0 is 1, 0 to a positive power 0, to a negative power infinity.
 long double SaturatingPower(long double base, long double power);
-
-/// How a parameter travels through a parameter list.
-enum class ParameterBound { kUnbounded, kAboveZero };
-
-/// Appends each free parameter, in order, in the form its bound asks for.
-template <size_t N>
-void ReportBoundedParameters(ParameterList& list, const std::array<double, N>& values,
-                             const std::array<ParameterBound, N>& bounds) {
-  for (size_t i = 0; i < N; ++i) {
-    if (!NextIsFree(list)) continue;
-    if (bounds[i] == ParameterBound::kAboveZero) AddParameterAbove(list, values[i], 0);
-    else AddParameter(list, values[i]);
-  }
-}
-
-/// The parameters after a set: each free one taken from the list in the form
-/// its bound asks for, each fixed one kept. Clears LastWarning first, so that
-/// a refusal by the Init that follows shows as LastWarning = 3.
-template <size_t N>
-std::array<double, N> TakeBoundedParameters(ParameterList& list, std::array<double, N> values,
-                                             const std::array<ParameterBound, N>& bounds) {
-  Quorv().LastWarning = 0;
-  for (size_t i = 0; i < N; ++i) {
-    if (!NextIsFree(list)) continue;
-    values[i] = bounds[i] == ParameterBound::kAboveZero ? TakeParameterAbove(list, 0) : TakeParameter(list);
-  }
-  return values;
-}
 
 }  // namespace quorv

@@ -19,13 +19,10 @@ CosineRV::CosineRV() {
 }
 
 bool CosineRV::Init() {
-  ClearCaches();
-  FamilyCode = kCosineFamily;
+  BeginInit();
   Min = 0;
   Max = kHalfPi;
-  Name = "Cosine";
-  Initialized = true;
-  return true;
+  return AcceptNamed(kCosineFamily, "Cosine");
 }
 
 long double CosineRV::PDF(double x) {

@@ -16,8 +16,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero, ParameterBound::kAboveZero};
-
 /// The standard normal density in extended precision.
 long double StandardNormalDensity(long double z) { return std::exp(-z * z / 2) / Quorv().SqrtTwoPi; }
 
@@ -44,41 +42,33 @@ ExGaussianRV::ExGaussianRV() {
 }
 
 bool ExGaussianRV::Init(double mu, double sigma, double rate) {
-  ClearCaches();
+  BeginInit();
   if (!(sigma >= 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with negative standard deviation.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with negative standard deviation.");
   }
-  if (!(rate >= 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with negative rate.");
-    return false;
-  }
+  if (!(rate >= 0)) return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with negative rate.");
   if (rate == 0) {  // an exponential part without end
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with zero rate.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExGaussian distrib. with zero rate.");
   }
-  return Accept(kExGaussianFamily, "ExGaussian", mu, sigma, rate, rate);
+  if (!StoreWithBounds(kExGaussianFamily, mu, sigma, rate)) return false;
+  return Accept(kExGaussianFamily, {NumberString(mu), NumberString(sigma), NumberString(rate)});
 }
 
-bool ExGaussianRV::Accept(FamilyIndex family, const std::string& name, double mu, double sigma, double rate,
-                          double nameParameter) {
+bool ExGaussianRV::StoreWithBounds(FamilyIndex family, double mu, double sigma, double rate) {
   double reach = StdNormal().InverseCDF(UpperTailProb()) * sigma;
   double min = mu - reach;
   double max = mu + reach + StdExponential().InverseCDF(UpperTailProb()) / rate;
   double variance = sigma * sigma + 1 / (rate * rate);
+  const std::string name(FamilyName(family));
   if (!std::isfinite(min) || !std::isfinite(max) || !std::isfinite(variance)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + name + " distrib. with parameters whose bounds overflow.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize " + name + " distrib. with parameters whose bounds overflow.");
   }
-  if (!SupportHasWidth(min, max, name)) return false;
-  FamilyCode = family;
+  if (auto refusal = SpreadRefusal(min, max, name)) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Mu = mu;
   Sigma = sigma;
   Rate = rate;
   Min = min;
   Max = max;
-  BuildName(name, {NumberString(mu), NumberString(sigma), NumberString(nameParameter)});
-  Initialized = true;
   return true;
 }
 
@@ -116,13 +106,10 @@ double ExGaussianRV::Random() {
 double ExGaussianRV::Mean() { return 1 / Rate + Mu; }
 double ExGaussianRV::Variance() { return Sigma * Sigma + 1 / (Rate * Rate); }
 
-void ExGaussianRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(list, std::array{Mu, Sigma, Rate}, kBounds);
+std::optional<std::vector<ParameterSpec>> ExGaussianRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Mu, ParameterRange::kAny}, {Sigma, ParameterRange::kAbove, 0}, {Rate, ParameterRange::kAbove, 0}};
 }
 
-void ExGaussianRV::SetParameters(ParameterList& list) {
-  auto [mu, sigma, rate] = TakeBoundedParameters(list, std::array{Mu, Sigma, Rate}, kBounds);
-  Init(mu, sigma, rate);
-}
+void ExGaussianRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1], parameters[2]); }
 
 }  // namespace quorv

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "framework/generic_rv.h"
@@ -25,22 +26,18 @@ inline long double ExpDifferenceQuotient(long double a, long double b, long doub
   return decay * -std::expm1(-gap * x) / gap;
 }
 
-/// Whether an exponential sum whose values lie below `farBound` with at least
-/// the probability UpperTailProb can be carried: the square of the bound must
-/// be finite (else the second moment overflows) and the bound must lie above
-/// LowerTailProb, where the support begins. Otherwise warns (level 3) with the
-/// reason and gives false.
-inline bool FarBoundFits(double farBound, const std::string& family) {
+/// Why an exponential sum whose values lie below `farBound` with at least the
+/// probability UpperTailProb cannot be carried, or nothing where it can: the
+/// square of the bound must be finite (else the second moment overflows) and
+/// the bound must lie above LowerTailProb, where the support begins.
+inline std::optional<std::string> FarBoundRefusal(double farBound, const std::string& family) {
   if (!std::isfinite(farBound * farBound)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + family + " distrib. with a rate so small that its moments overflow.");
-    return false;
+    return "Trying to initialize " + family + " distrib. with a rate so small that its moments overflow.";
   }
   if (!(farBound > LowerTailProb())) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize " + family +
-                " distrib. with rates so large that all values lie below the lower bound.");
-    return false;
+    return "Trying to initialize " + family + " distrib. with rates so large that all values lie below the lower bound.";
   }
-  return true;
+  return std::nullopt;
 }
 
 /// ExpSum(Rate1,Rate2): the sum of two independent exponentials.
@@ -58,11 +55,13 @@ class ExpSumRV : public GenericRV {
   double CDF(double x) override;
   double Mean() override;
   double Variance() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   long double Rate1 = 0;
   long double Rate2 = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// ExpSumT(Rate1,Rate2,Cutoff): an exponential with rate Rate1 cut to
@@ -87,14 +86,16 @@ class ExpSumTRV : public GenericRV {
   /// form: integrating the density across its kink at Cutoff stops early.
   double Mean() override;
   double Variance() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   long double Rate1 = 0;
   long double Rate2 = 0;
   long double Cutoff = 0;
   long double TruncNorm = 0;  // 1 / (1 - e^(-Rate1·Cutoff)): the truncated part's normaliser
   long double TailCoef = 0;   // 1 - CDF(Cutoff); beyond Cutoff 1 - CDF(x) = TailCoef·e^(-Rate2·(x - Cutoff))
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// ExGaussian(Mu,Sigma,Rate): a normal (Mu, Sigma) plus an independent
@@ -113,19 +114,17 @@ class ExGaussianRV : public GenericRV {
   double Random() override;
   double Mean() override;
   double Variance() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Mu = 0;
   double Sigma = 0;
   double Rate = 0;
 
  protected:
-  /// Stores the parameters, sets the bounds and the name
-  /// "name(Mu,Sigma,nameParameter)" once the family's own checks have passed;
-  /// false (after the warning) where the bounds overflow or coincide.
-  bool Accept(FamilyIndex family, const std::string& name, double mu, double sigma, double rate,
-              double nameParameter);
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
+  /// Stores the parameters and sets the bounds once the family's own checks
+  /// have passed; a refusal of `family` where the bounds overflow or coincide.
+  bool StoreWithBounds(FamilyIndex family, double mu, double sigma, double rate);
 
  private:
   /// The exponential part alone, shifted to Mu (Sigma = 0).
@@ -142,10 +141,11 @@ class ExGaussRatRV : public ExGaussianRV {
   /// otherwise warns (level 3) and keeps what it had.
   bool Init(double mu, double sigma, double ratio);
 
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
-
   double Ratio = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 }  // namespace quorv

@@ -14,8 +14,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
-
 /// e^v / (1 + e^v) for v = Sigma·y + Mu, written as 1 / (1 + e^-v): the same
 /// value, without the infinity over infinity that a large v gives the first form.
 double LogisticOf(double mu, double sigma, double y) { return 1 / (1 + std::exp(-(sigma * y + mu))); }
@@ -64,22 +62,20 @@ ExpoNoRV::ExpoNoRV() {
 }
 
 bool ExpoNoRV::Init(double mu, double sigma) {
-  ClearCaches();
+  BeginInit();
   if (!(sigma > 0)) {  // zero and NaN are refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExpoNo distrib. with negative standard deviation.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExpoNo distrib. with negative standard deviation.");
   }
   double min = LogisticOf(mu, sigma, StdNormal().Min);
   double max = LogisticOf(mu, sigma, StdNormal().Max);
-  if (!SupportHasWidth(min, max, "ExpoNo")) return false;  // far from Mu = 0 all round to 0 or 1
-  FamilyCode = kExpoNoFamily;
+  if (auto refusal = SpreadRefusal(min, max, "ExpoNo")) {  // far from Mu = 0 all round to 0 or 1
+    return Refuse(WarningLevel::kRefusedParameters, *refusal);
+  }
   Mu = mu;
   Sigma = sigma;
   Min = min;
   Max = max;
-  BuildName("ExpoNo", {NumberString(mu), NumberString(sigma)});
-  Initialized = true;
-  return true;
+  return Accept(kExpoNoFamily, {NumberString(mu), NumberString(sigma)});
 }
 
 double ExpoNoRV::CDF(double x) {
@@ -107,11 +103,10 @@ double ExpoNoRV::Variance() {
 
 double ExpoNoRV::Random() { return LogisticOf(Mu, Sigma, StdNormal().Random()); }
 
-void ExpoNoRV::ReportParameters(ParameterList& list) { ReportBoundedParameters(list, std::array{Mu, Sigma}, kBounds); }
-
-void ExpoNoRV::SetParameters(ParameterList& list) {
-  auto [mu, sigma] = TakeBoundedParameters(list, std::array{Mu, Sigma}, kBounds);
-  Init(mu, sigma);
+std::optional<std::vector<ParameterSpec>> ExpoNoRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Mu, ParameterRange::kAny}, {Sigma, ParameterRange::kAbove, 0}};
 }
+
+void ExpoNoRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -12,8 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kAboveZero, ParameterBound::kAboveZero};
-
 }  // namespace
 
 ExpSumRV::ExpSumRV() {
@@ -23,26 +21,22 @@ ExpSumRV::ExpSumRV() {
 }
 
 bool ExpSumRV::Init(double rate1, double rate2) {
-  ClearCaches();
+  BeginInit();
   // Equal rates are moved apart before any check; the name shows the moved rate.
   if (rate1 == rate2) rate1 += LowerTailProb();
   if (!(rate1 > 0 && rate2 > 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExpSum distrib. with negative rate.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExpSum distrib. with negative rate.");
   }
   // The sum lies below (1/Rate1 + 1/Rate2) times the far exponential
   // quantile with at least the probability UpperTailProb.
   double provisionalMax = (1 / rate1 + 1 / rate2) * StdExponential().InverseCDF(UpperTailProb());
-  if (!FarBoundFits(provisionalMax, "ExpSum")) return false;
-  FamilyCode = kExpSumFamily;
+  if (auto refusal = FarBoundRefusal(provisionalMax, "ExpSum")) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Rate1 = rate1;
   Rate2 = rate2;
   Min = LowerTailProb();  // the probability itself, as for the exponential
   Max = provisionalMax;
   Max = GenericRV::InverseCDF(UpperTailProb());
-  BuildName("ExpSum", {NumberString(rate1), NumberString(rate2)});
-  Initialized = true;
-  return true;
+  return Accept(kExpSumFamily, {NumberString(rate1), NumberString(rate2)});
 }
 
 long double ExpSumRV::PDF(double x) {
@@ -72,14 +66,10 @@ double ExpSumRV::Random() {
 double ExpSumRV::Mean() { return static_cast<double>(1 / Rate1 + 1 / Rate2); }
 double ExpSumRV::Variance() { return static_cast<double>(1 / (Rate1 * Rate1) + 1 / (Rate2 * Rate2)); }
 
-void ExpSumRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(list, std::array{static_cast<double>(Rate1), static_cast<double>(Rate2)}, kBounds);
+std::optional<std::vector<ParameterSpec>> ExpSumRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(Rate1), ParameterRange::kAbove, 0}, {static_cast<double>(Rate2), ParameterRange::kAbove, 0}};
 }
 
-void ExpSumRV::SetParameters(ParameterList& list) {
-  auto [rate1, rate2] =
-      TakeBoundedParameters(list, std::array{static_cast<double>(Rate1), static_cast<double>(Rate2)}, kBounds);
-  Init(rate1, rate2);
-}
+void ExpSumRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -16,8 +16,6 @@ namespace {
 // moments come from their series, where the closed forms cancel.
 constexpr long double kNearlyUniform = 1e-3L;
 
-constexpr std::array kBounds{ParameterBound::kAboveZero, ParameterBound::kAboveZero, ParameterBound::kAboveZero};
-
 }  // namespace
 
 ExpSumTRV::ExpSumTRV() {
@@ -26,12 +24,11 @@ ExpSumTRV::ExpSumTRV() {
 }
 
 bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
-  ClearCaches();
+  BeginInit();
   // Equal rates are moved apart before the checks; the name shows the moved rate.
   if (rate1 == rate2) rate1 += LowerTailProb();
   if (!(rate1 > 0 && rate2 > 0 && cutoff > 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExpSumT distrib. with negative rate or cutoff.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExpSumT distrib. with negative rate or cutoff.");
   }
   // The sum lies below Cutoff plus the far quantile of the second part, and
   // below the far quantile of the untruncated sum (the truncated part is
@@ -39,8 +36,7 @@ bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
   // searches for the bounds within the distribution's own scale.
   double farExponential = StdExponential().InverseCDF(UpperTailProb());
   double provisionalMax = std::min(cutoff + farExponential / rate2, (1 / rate1 + 1 / rate2) * farExponential);
-  if (!FarBoundFits(provisionalMax, "ExpSumT")) return false;
-  FamilyCode = kExpSumTFamily;
+  if (auto refusal = FarBoundRefusal(provisionalMax, "ExpSumT")) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Rate1 = rate1;
   Rate2 = rate2;
   Cutoff = cutoff;
@@ -53,9 +49,7 @@ bool ExpSumTRV::Init(double rate1, double rate2, double cutoff) {
   Max = provisionalMax;
   Min = GenericRV::InverseCDF(LowerTailProb());
   Max = GenericRV::InverseCDF(UpperTailProb());
-  BuildName("ExpSumT", {NumberString(rate1), NumberString(rate2), NumberString(cutoff)});
-  Initialized = true;
-  return true;
+  return Accept(kExpSumTFamily, {NumberString(rate1), NumberString(rate2), NumberString(cutoff)});
 }
 
 long double ExpSumTRV::PDF(double x) {
@@ -91,15 +85,11 @@ double ExpSumTRV::Variance() {
   return static_cast<double>(truncated + 1 / (Rate2 * Rate2));
 }
 
-void ExpSumTRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(
-      list, std::array{static_cast<double>(Rate1), static_cast<double>(Rate2), static_cast<double>(Cutoff)}, kBounds);
+std::optional<std::vector<ParameterSpec>> ExpSumTRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(Rate1), ParameterRange::kAbove, 0}, {static_cast<double>(Rate2), ParameterRange::kAbove, 0},
+      {static_cast<double>(Cutoff), ParameterRange::kAbove, 0}};
 }
 
-void ExpSumTRV::SetParameters(ParameterList& list) {
-  auto [rate1, rate2, cutoff] = TakeBoundedParameters(
-      list, std::array{static_cast<double>(Rate1), static_cast<double>(Rate2), static_cast<double>(Cutoff)}, kBounds);
-  Init(rate1, rate2, cutoff);
-}
+void ExpSumTRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1], parameters[2]); }
 
 }  // namespace quorv

@@ -12,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kUnbounded};
 constexpr double kEulerGamma = 0.577216;  // Euler's constant to six figures: the mean's offset in scales
 constexpr double kKurtosis = 5.4;
 
@@ -28,23 +27,17 @@ ExtremeValRV::ExtremeValRV() {
 }
 
 bool ExtremeValRV::Init(double alpha, double beta) {
-  ClearCaches();
+  BeginInit();
   // A negative Beta turns the CDF into a decreasing function: no distribution.
-  if (!(beta > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize ExtremeVal distrib. with Beta <= 0.");
-    return false;
-  }
+  if (!(beta > 0)) return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize ExtremeVal distrib. with Beta <= 0.");
   double min = ExtremeValQuantile(alpha, beta, LowerTailProb());
   double max = ExtremeValQuantile(alpha, beta, UpperTailProb());
-  if (!SupportHasWidth(min, max, "ExtremeVal")) return false;
-  FamilyCode = kExtremeValFamily;
+  if (auto refusal = SpreadRefusal(min, max, "ExtremeVal")) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Alpha = alpha;
   Beta = beta;
   Min = min;
   Max = max;
-  BuildName("ExtremeVal", {NumberString(alpha), NumberString(beta)});
-  Initialized = true;
-  return true;
+  return Accept(kExtremeValFamily, {NumberString(alpha), NumberString(beta)});
 }
 
 long double ExtremeValRV::PDF(double x) {
@@ -74,13 +67,10 @@ double ExtremeValRV::SD() { return StandardDeviation(Variance(), std::numbers::p
 
 double ExtremeValRV::Kurtosis() { return kKurtosis; }
 
-void ExtremeValRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(list, std::array{Alpha, Beta}, kBounds);
+std::optional<std::vector<ParameterSpec>> ExtremeValRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Alpha, ParameterRange::kAny}, {Beta, ParameterRange::kAny}};
 }
 
-void ExtremeValRV::SetParameters(ParameterList& list) {
-  auto [alpha, beta] = TakeBoundedParameters(list, std::array{Alpha, Beta}, kBounds);
-  Init(alpha, beta);
-}
+void ExtremeValRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -32,14 +32,13 @@ FRV::FRV() {
 }
 
 bool FRV::Init(double numer, double denom) {
-  ClearCaches();
+  BeginInit();
   if (!(numer > 0 && denom > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Non-positive degrees of freedom in F distribution: " + BothDf(numer, denom));
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Non-positive degrees of freedom in F distribution: " + BothDf(numer, denom));
   }
   if (numer < kSmallestDf || denom < kSmallestDf || numer > kLargestDf || denom > kLargestDf) {
-    Warn(WarningLevel::kRefusedParameters, "Degrees of freedom of F distribution outside 1 .. 2000000: " + BothDf(numer, denom));
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters,
+                  "Degrees of freedom of F distribution outside 1 .. 2000000: " + BothDf(numer, denom));
   }
   dfNumer = numer;
   dfDenom = denom;
@@ -51,7 +50,6 @@ bool FRV::Init(double numer, double denom) {
                       LnGamma(static_cast<double>(m / 2)) - LnGamma(static_cast<double>(n / 2)) +
                       (m / 2) * std::log(m) + (n / 2) * std::log(n);
   CdfShapeTerm = BetaShapeTerm(denom / 2, numer / 2);
-  FamilyCode = kFFamily;
   // The near quantile is searched first and Max between it and the
   // provisional Max. Min itself is then the framework's lower bound of a
   // positive family, since that search from 0, with the provisional range's
@@ -61,9 +59,7 @@ bool FRV::Init(double numer, double denom) {
   Min = GenericRV::InverseCDF(LowerTailProb());
   Max = GenericRV::InverseCDF(UpperTailProb());
   Min = LowerTailProb();
-  BuildName("F", {NumberString(numer), NumberString(denom)});
-  Initialized = true;
-  return true;
+  return Accept(kFFamily, {NumberString(numer), NumberString(denom)});
 }
 
 long double FRV::PDF(double x) {
@@ -104,17 +100,12 @@ double FRV::Variance() {
   return 2 * n * n * (dfNumer + n - 2) / (dfNumer * (n - 2) * (n - 2) * (n - 4));
 }
 
-void FRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, dfNumer, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, dfDenom, 1);
+std::optional<std::vector<ParameterSpec>> FRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{// Whole numbers, ties to even; Init refuses what rounds below 1 or beyond its range.
+      {dfNumer, ParameterRange::kAbove, 1, 0, nullptr, true},
+      {dfDenom, ParameterRange::kAbove, 1, 0, nullptr, true}};
 }
 
-void FRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  // Whole numbers, ties to even; Init refuses what rounds below 1 or beyond its range.
-  double numer = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : dfNumer;
-  double denom = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : dfDenom;
-  Init(numer, denom);
-}
+void FRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -60,12 +60,14 @@ class RNGammaRV : public GenericRV {
   double Variance() override;
   double SD() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double N = 0;
   double Rate = 0;
   double LnGammaN = 0;  // LnGamma(N); infinite for the point mass
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   /// One standard gamma deviate of shape N (rate 1).
@@ -89,12 +91,14 @@ class ChiSquareRV : public GenericRV {
   double Variance() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int16_t df = 0;
   double dfReal = 0;
   RNGammaRV GammaPart;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// LogNormal(Mu,Sigma): e^Y for Y normal with mean Mu and deviation Sigma.
@@ -115,11 +119,13 @@ class LogNormalRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Mu = 0;
   double Sigma = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// What keeps a gamma distribution from its numerics, for Gamma and RNGamma.
@@ -138,17 +144,10 @@ enum class GammaRangeFault {
 };
 GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double largestDraw);
 
-/// True where `fault` is None; otherwise warns (level 3) with the family's
-/// message for that fault and gives false.
-bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart);
+/// The family's message for `fault`, or none where it is None.
+const char* GammaRangeRefusal(GammaRangeFault fault, const char* tooWide, const char* massBelowStart);
 
 /// The standard deviation sqrt(N) / Rate, also where N / Rate^2 leaves the double range.
 double GammaSD(double variance, double shape, double rate);
-
-/// The integer parameter of Gamma or ChiSquare taken from a parameter list:
-/// rounded to the nearest integer (ties to even). A value beyond the 16-bit
-/// range warns (level 3) with `tooBigMessage` and gives false; values below 1
-/// and NaN come out as 0, which the family's Init refuses with its own message.
-bool RoundedCount(double value, const char* tooBigMessage, int16_t& count);
 
 }  // namespace quorv

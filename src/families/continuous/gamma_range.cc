@@ -34,18 +34,13 @@ GammaRangeFault CheckGammaRange(double shape, double rate, double farEnd, double
   return GammaRangeFault::None;
 }
 
-bool GammaRangeAccepted(GammaRangeFault fault, const char* tooWide, const char* massBelowStart) {
+const char* GammaRangeRefusal(GammaRangeFault fault, const char* tooWide, const char* massBelowStart) {
   switch (fault) {
-    case GammaRangeFault::TooWide:
-      Warn(WarningLevel::kRefusedParameters, tooWide);
-      return false;
-    case GammaRangeFault::MassBelowStart:
-      Warn(WarningLevel::kRefusedParameters, massBelowStart);
-      return false;
-    case GammaRangeFault::None:
-      break;
+    case GammaRangeFault::TooWide: return tooWide;
+    case GammaRangeFault::MassBelowStart: return massBelowStart;
+    case GammaRangeFault::None: break;
   }
-  return true;
+  return nullptr;
 }
 
 double GammaSD(double variance, double shape, double rate) {

@@ -45,16 +45,6 @@ double LnFactorialRatio(int n, int k) {
 
 }  // namespace
 
-bool RoundedCount(double value, const char* tooBigMessage, int16_t& count) {
-  double rounded = std::nearbyint(value);
-  if (rounded > std::numeric_limits<int16_t>::max()) {
-    Warn(WarningLevel::kRefusedParameters, tooBigMessage);
-    return false;
-  }
-  count = rounded >= 1 ? static_cast<int16_t>(rounded) : int16_t{0};
-  return true;
-}
-
 GammaRV::GammaRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF,
@@ -72,11 +62,12 @@ bool GammaRV::Init(int16_t n, double rate) {
   // finds the sum's own quantile below it. A sum of N draws stays below N
   // times the largest exponential deviate.
   const double farEnd = n * StdExponential().InverseCDF(UpperTailProb()) / rate;
-  if (!GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
-                          "Tried to initialize Gamma distrib. with its largest draw, 43.67 N / Rate, above 1.8e308",
-                          "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
-                          "support starts (for N = 1, a Rate above 184)")) {
-    return false;
+  if (const char* refusal =
+          GammaRangeRefusal(CheckGammaRange(n, rate, farEnd, n * kLargestExponentialDeviate / rate),
+                            "Tried to initialize Gamma distrib. with its largest draw, 43.67 N / Rate, above 1.8e308",
+                            "Tried to initialize Gamma distrib. with over 1e-6 of its mass below 1e-8, where its "
+                            "support starts (for N = 1, a Rate above 184)")) {
+    return Refuse(WarningLevel::kRefusedParameters, refusal);
   }
   N = n;
   Rate = rate;

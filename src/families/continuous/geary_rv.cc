@@ -23,39 +23,28 @@ GearyRV::GearyRV() {
 }
 
 bool GearyRV::Init(int16_t sampleSize) {
-  ClearCaches();
+  BeginInit();
   if (sampleSize <= 0) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Geary distribution with sample size < 1.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Geary distribution with sample size < 1.");
   }
-  FamilyCode = kGearyFamily;
   SampleSize = sampleSize;
   RootN = std::sqrt(static_cast<double>(sampleSize));
   // The ratio is never negative; the approximation's own tail below 0 is
   // negligible from SampleSize 2 on (8.6e-5 at SampleSize 1).
   Min = 0;
   Max = GearyRV::InverseCDF(UpperTailProb());
-  BuildName("Geary", {IntegerString(sampleSize)});
-  Initialized = true;
-  return true;
+  return Accept(kGearyFamily, {IntegerString(sampleSize)});
 }
 
 double GearyRV::CDF(double x) { return StdNormal().CDF((x - kGearyMean) * RootN / kGearyScaledSD); }
 
 double GearyRV::InverseCDF(double p) { return kGearyScaledSD * StdNormal().InverseCDF(p) / RootN + kGearyMean; }
 
-void GearyRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, 1);
+std::optional<std::vector<ParameterSpec>> GearyRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(SampleSize), ParameterRange::kAbove, 1, 0,
+       "Tried to initialize Geary distribution with sample size > 32767."}};
 }
 
-void GearyRV::SetParameters(ParameterList& list) {
-  int16_t sampleSize = 0;
-  const char* tooBig = "Tried to initialize Geary distribution with sample size > 32767.";
-  if (!TakeSampleSize(list, SampleSize, 1, tooBig, sampleSize)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(sampleSize);
-}
+void GearyRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0])); }
 
 }  // namespace quorv

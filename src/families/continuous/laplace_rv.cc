@@ -12,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kAboveZero};
 constexpr double kRelSkewness = 0;
 constexpr double kKurtosis = 6;
 
@@ -33,23 +32,17 @@ LaplaceRV::LaplaceRV() {
 }
 
 bool LaplaceRV::Init(double location, double scale) {
-  ClearCaches();
-  if (!(scale > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Laplace distrib. with negative/zero scale.");
-    return false;
-  }
+  BeginInit();
+  if (!(scale > 0)) return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Laplace distrib. with negative/zero scale.");
   double min = LaplaceQuantile(location, scale, 1 - UpperTailProb());
   double max = LaplaceQuantile(location, scale, UpperTailProb());
-  if (!SupportHasWidth(min, max, "Laplace")) return false;
-  FamilyCode = kLaplaceFamily;
+  if (auto refusal = SpreadRefusal(min, max, "Laplace")) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Location = location;
   Scale = scale;
   HalfRate = 0.5 / scale;
   Min = min;
   Max = max;
-  BuildName("Laplace", {NumberString(location), NumberString(scale)});
-  Initialized = true;
-  return true;
+  return Accept(kLaplaceFamily, {NumberString(location), NumberString(scale)});
 }
 
 long double LaplaceRV::PDF(double x) {
@@ -72,13 +65,10 @@ double LaplaceRV::SD() { return StandardDeviation(Variance(), std::numbers::sqrt
 double LaplaceRV::RelSkewness() { return kRelSkewness; }
 double LaplaceRV::Kurtosis() { return kKurtosis; }
 
-void LaplaceRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(list, std::array{Location, Scale}, kBounds);
+std::optional<std::vector<ParameterSpec>> LaplaceRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Location, ParameterRange::kAny}, {Scale, ParameterRange::kAbove, 0}};
 }
 
-void LaplaceRV::SetParameters(ParameterList& list) {
-  auto [location, scale] = TakeBoundedParameters(list, std::array{Location, Scale}, kBounds);
-  Init(location, scale);
-}
+void LaplaceRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -31,12 +31,10 @@ LillieforsRV::LillieforsRV() {
 }
 
 bool LillieforsRV::Init(int16_t sampleSize) {
-  ClearCaches();
+  BeginInit();
   if (sampleSize < kSmallestSampleSize) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Lilliefors distribution with SampleSize < 5.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Lilliefors distribution with SampleSize < 5.");
   }
-  FamilyCode = kLillieforsFamily;
   SampleSize = sampleSize;
   double n = sampleSize;
   StatisticScale = 1;
@@ -50,9 +48,7 @@ bool LillieforsRV::Init(int16_t sampleSize) {
   ReciprocalSizeTerm = kReciprocalTerm / n;
   Min = 0;
   Max = 1;
-  BuildName("Lilliefors", {IntegerString(sampleSize)});
-  Initialized = true;
-  return true;
+  return Accept(kLillieforsFamily, {IntegerString(sampleSize)});
 }
 
 double LillieforsRV::CDF(double x) {
@@ -62,18 +58,11 @@ double LillieforsRV::CDF(double x) {
   return p <= kLargestFittedP ? p : 1;
 }
 
-void LillieforsRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, 1);
+std::optional<std::vector<ParameterSpec>> LillieforsRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(SampleSize), ParameterRange::kAbove, 1, 0,
+       "Tried to initialize Lilliefors distribution with SampleSize > 32767."}};
 }
 
-void LillieforsRV::SetParameters(ParameterList& list) {
-  int16_t sampleSize = 0;
-  const char* tooBig = "Tried to initialize Lilliefors distribution with SampleSize > 32767.";
-  if (!TakeSampleSize(list, SampleSize, 1, tooBig, sampleSize)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(sampleSize);
-}
+void LillieforsRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0])); }
 
 }  // namespace quorv

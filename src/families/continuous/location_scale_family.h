@@ -26,12 +26,14 @@ class WeibullRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Scale = 0;
   double Power = 0;
   double Origin = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   long double LnDensityScale = 0;  // ln(Power / Scale), the density's constant term
@@ -60,11 +62,13 @@ class ExpoNoRV : public GenericRV {
   /// CenMoment(2), without the cancellation of the raw moments.
   double Variance() override;
   double Random() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Mu = 0;
   double Sigma = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Laplace(Location,Scale): the double exponential.
@@ -85,12 +89,14 @@ class LaplaceRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Location = 0;
   double Scale = 0;
   double HalfRate = 0;  // 0.5 / Scale, the density at Location
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Logistic(Mu,Beta): the logistic with location Mu and scale |Beta|.
@@ -111,12 +117,14 @@ class LogisticRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Mu = 0;
   double Beta = 0;
   double BetaSign = 1;  // 1 when Beta >= 0, else -1: Beta·BetaSign is the scale
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Cauchy(Location,Scale). Its mean is taken as Location; its variance is infinite.
@@ -135,12 +143,14 @@ class CauchyRV : public GenericRV {
   double Variance() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Location = 0;
   double Scale = 0;
   double DensityCoef = 0;  // 1 / (pi Scale), the density at Location
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Rayleigh(Sigma): the length of a pair of independent normal (0, Sigma) values.
@@ -160,11 +170,13 @@ class RayleighRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Sigma = 0;
   double SigmaSq = 0;  // Sigma^2
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// ExtremeVal(Alpha,Beta): the largest-value (Gumbel) extreme distribution.
@@ -184,11 +196,13 @@ class ExtremeValRV : public GenericRV {
   /// Formed without squaring where the variance leaves the double range.
   double SD() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Alpha = 0;
   double Beta = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Cosine: the density cos x on [0, pi/2]. It has no parameters to exchange.

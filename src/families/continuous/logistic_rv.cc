@@ -12,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kUnbounded, ParameterBound::kUnbounded};
 constexpr double kRelSkewness = 0;
 constexpr double kKurtosis = 4.2;
 
@@ -30,24 +29,20 @@ LogisticRV::LogisticRV() {
 }
 
 bool LogisticRV::Init(double mu, double beta) {
-  ClearCaches();
+  BeginInit();
   // The sign of Beta does not matter; zero leaves nothing to divide by.
   if (beta == 0 || std::isnan(beta)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Logistic distrib. with zero Beta.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Logistic distrib. with zero Beta.");
   }
   double min = LogisticQuantile(mu, std::fabs(beta), 1 - UpperTailProb());
   double max = LogisticQuantile(mu, std::fabs(beta), UpperTailProb());
-  if (!SupportHasWidth(min, max, "Logistic")) return false;
-  FamilyCode = kLogisticFamily;
+  if (auto refusal = SpreadRefusal(min, max, "Logistic")) return Refuse(WarningLevel::kRefusedParameters, *refusal);
   Mu = mu;
   Beta = beta;
   BetaSign = beta >= 0 ? 1 : -1;
   Min = min;
   Max = max;
-  BuildName("Logistic", {NumberString(mu), NumberString(beta)});
-  Initialized = true;
-  return true;
+  return Accept(kLogisticFamily, {NumberString(mu), NumberString(beta)});
 }
 
 long double LogisticRV::PDF(double x) {
@@ -76,11 +71,10 @@ double LogisticRV::SD() {
 double LogisticRV::RelSkewness() { return kRelSkewness; }
 double LogisticRV::Kurtosis() { return kKurtosis; }
 
-void LogisticRV::ReportParameters(ParameterList& list) { ReportBoundedParameters(list, std::array{Mu, Beta}, kBounds); }
-
-void LogisticRV::SetParameters(ParameterList& list) {
-  auto [mu, beta] = TakeBoundedParameters(list, std::array{Mu, Beta}, kBounds);
-  Init(mu, beta);
+std::optional<std::vector<ParameterSpec>> LogisticRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Mu, ParameterRange::kAny}, {Beta, ParameterRange::kAny}};
 }
+
+void LogisticRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

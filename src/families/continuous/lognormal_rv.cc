@@ -34,33 +34,28 @@ LogNormalRV::LogNormalRV() {
 }
 
 bool LogNormalRV::Init(double mu, double sigma) {
-  ClearCaches();
+  BeginInit();
   if (!(sigma > 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Sigma <= 0");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Sigma <= 0");
   }
   if (!(sigma >= kNarrowestRelativeSigma * std::fmax(1, std::fabs(mu)))) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Sigma below 1e-12 * max(1, |Mu|)");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Sigma below 1e-12 * max(1, |Mu|)");
   }
   const double lowest = std::exp(mu + sigma * StdNormal().InverseCDF(1 - UpperTailProb()));
   const double highest = std::exp(mu + sigma * StdNormal().InverseCDF(UpperTailProb()));
   if (!(lowest >= DBL_MIN) || !std::isfinite(highest)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters,
+                  "Tried to initialize LogNormal distrib. with Mu - 5.6 Sigma below -708 or Mu + 5.6 Sigma above 709");
   }
   if (!std::isfinite(std::exp(mu + sigma * sigma / 2)) || !std::isfinite(UnsquaredSD(mu, sigma))) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize LogNormal distrib. with Mu + Sigma^2 above 709: its mean or SD passes 1.8e308");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters,
+                  "Tried to initialize LogNormal distrib. with Mu + Sigma^2 above 709: its mean or SD passes 1.8e308");
   }
-  FamilyCode = kLogNormalFamily;
   Mu = mu;
   Sigma = sigma;
   Min = lowest;
   Max = highest;
-  BuildName("LogNormal", {NumberString(mu), NumberString(sigma)});
-  Initialized = true;
-  return true;
+  return Accept(kLogNormalFamily, {NumberString(mu), NumberString(sigma)});
 }
 
 long double LogNormalRV::PDF(double x) {
@@ -127,16 +122,10 @@ double LogNormalRV::Kurtosis() {
   return std::exp(4 * s2) + 2 * std::exp(3 * s2) + 3 * std::exp(2 * s2) - 3;
 }
 
-void LogNormalRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameter(list, Mu);
-  if (NextIsFree(list)) AddParameterAbove(list, Sigma, 0);
+std::optional<std::vector<ParameterSpec>> LogNormalRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Mu, ParameterRange::kAny}, {Sigma, ParameterRange::kAbove, 0}};
 }
 
-void LogNormalRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double mu = NextIsFree(list) ? TakeParameter(list) : Mu;
-  double sigma = NextIsFree(list) ? TakeParameterAbove(list, 0) : Sigma;
-  Init(mu, sigma);
-}
+void LogNormalRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -12,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kAboveZero};
 // The shape measures do not depend on Sigma: 2·sqrt(pi)·(pi - 3) / (4 - pi)^1.5
 // and (32 - 3 pi^2) / (4 - pi)^2, to six figures.
 constexpr double kRelSkewness = 0.631111;
@@ -31,19 +30,13 @@ RayleighRV::RayleighRV() {
 }
 
 bool RayleighRV::Init(double sigma) {
-  ClearCaches();
-  if (!(sigma > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Rayleigh distrib. with negative Sigma.");
-    return false;
-  }
-  FamilyCode = kRayleighFamily;
+  BeginInit();
+  if (!(sigma > 0)) return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Rayleigh distrib. with negative Sigma.");
   Sigma = sigma;
   SigmaSq = sigma * sigma;
   Max = RayleighQuantile(sigma, UpperTailProb());
   Min = RayleighQuantile(sigma, LowerTailProb());
-  BuildName("Rayleigh", {NumberString(sigma)});
-  Initialized = true;
-  return true;
+  return Accept(kRayleighFamily, {NumberString(sigma)});
 }
 
 // Both work with z = x / Sigma: x^2 / Sigma^2 would overflow or vanish for a
@@ -72,11 +65,10 @@ double RayleighRV::SD() { return StandardDeviation(Variance(), std::sqrt(2 - std
 double RayleighRV::RelSkewness() { return kRelSkewness; }
 double RayleighRV::Kurtosis() { return kKurtosis; }
 
-void RayleighRV::ReportParameters(ParameterList& list) { ReportBoundedParameters(list, std::array{Sigma}, kBounds); }
-
-void RayleighRV::SetParameters(ParameterList& list) {
-  auto [sigma] = TakeBoundedParameters(list, std::array{Sigma}, kBounds);
-  Init(sigma);
+std::optional<std::vector<ParameterSpec>> RayleighRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Sigma, ParameterRange::kAbove, 0}};
 }
+
+void RayleighRV::Reinit(std::span<const double> parameters) { Init(parameters[0]); }
 
 }  // namespace quorv

@@ -80,33 +80,25 @@ RNGammaRV::RNGammaRV() {
 }
 
 bool RNGammaRV::Init(double n, double rate) {
-  ClearCaches();
+  BeginInit();
   if (!(n >= 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with N < 0");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with N < 0");
   }
-  if (!(rate > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with Rate <= 0");
-    return false;
-  }
-  if (n > kLargestShape) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with N > 1e7");
-    return false;
-  }
+  if (!(rate > 0)) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with Rate <= 0");
+  if (n > kLargestShape) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize RNGamma distrib. with N > 1e7");
   // A shape below 1 is stochastically smaller than the exponential, whose
   // far quantile then bounds it; N times that quantile would cut its tail.
   const double farEnd = std::max(n, 1.0) * StdExponential().InverseCDF(UpperTailProb()) / rate;
   // A draw of either scheme stays below twice the largest exponential deviate
   // times max(N, 1): the envelope scheme accepts X only below Z + E.
   const double largestDraw = 2 * std::max(n, 1.0) * kLargestExponentialDeviate / rate;
-  if (n > 0 && !GammaRangeAccepted(CheckGammaRange(n, rate, farEnd, largestDraw),
-                                   "Tried to initialize RNGamma distrib. with its largest draw, "
-                                   "87.34 max(N, 1) / Rate, above 1.8e308",
-                                   "Tried to initialize RNGamma distrib. with over 1e-6 of its mass below 1e-8, "
-                                   "where its support starts (for Rate 1, an N below 0.039)")) {
-    return false;
-  }
-  FamilyCode = kRNGammaFamily;
+  const char* refusal = n > 0 ? GammaRangeRefusal(CheckGammaRange(n, rate, farEnd, largestDraw),
+                                                  "Tried to initialize RNGamma distrib. with its largest draw, "
+                                                  "87.34 max(N, 1) / Rate, above 1.8e308",
+                                                  "Tried to initialize RNGamma distrib. with over 1e-6 of its mass "
+                                                  "below 1e-8, where its support starts (for Rate 1, an N below 0.039)")
+                             : nullptr;
+  if (refusal != nullptr) return Refuse(WarningLevel::kRefusedParameters, refusal);
   N = n;
   LnGammaN = n > 0 ? LnGamma(n) : std::numeric_limits<double>::infinity();
   Rate = rate;
@@ -117,9 +109,7 @@ bool RNGammaRV::Init(double n, double rate) {
     Min = LowerTailProb();
     Max = farEnd;
   }
-  BuildName("RNGamma", {NumberString(n), NumberString(rate)});
-  Initialized = true;
-  return true;
+  return Accept(kRNGammaFamily, {NumberString(n), NumberString(rate)});
 }
 
 long double RNGammaRV::PDF(double x) {
@@ -177,16 +167,10 @@ double RNGammaRV::Kurtosis() {
   return 0;
 }
 
-void RNGammaRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, N, 0);
-  if (NextIsFree(list)) AddParameterAbove(list, Rate, 0);
+std::optional<std::vector<ParameterSpec>> RNGammaRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{N, ParameterRange::kAbove, 0}, {Rate, ParameterRange::kAbove, 0}};
 }
 
-void RNGammaRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double n = NextIsFree(list) ? TakeParameterAbove(list, 0) : N;
-  double rate = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate;
-  Init(n, rate);
-}
+void RNGammaRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

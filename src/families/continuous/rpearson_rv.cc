@@ -22,10 +22,9 @@ rPearsonRV::rPearsonRV() {
 }
 
 bool rPearsonRV::Init(int16_t sampleSize) {
-  ClearCaches();
+  BeginInit();
   if (sampleSize < kSmallestSampleSize) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize r distrib. with sample size < 3.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize r distrib. with sample size < 3.");
   }
   SampleSize = sampleSize;
   dfT = static_cast<int16_t>(sampleSize - 2);
@@ -34,12 +33,9 @@ bool rPearsonRV::Init(int16_t sampleSize) {
   // constant of the stretched beta's density.
   DensityConstant =
       1 / (std::sqrt(std::numbers::pi_v<long double>) * HalfStepGammaRatio((dfT + 1) / 2.0L));
-  FamilyCode = krPearsonFamily;
   Min = rPearsonRV::InverseCDF(1 - UpperTailProb());
   Max = -Min;
-  BuildName("rPearson", {IntegerString(sampleSize)});
-  Initialized = true;
-  return true;
+  return Accept(krPearsonFamily, {IntegerString(sampleSize)});
 }
 
 double rPearsonRV::CDF(double r) {
@@ -86,18 +82,11 @@ double rPearsonRV::InverseCDF(double p) {
   return t < 0 ? -std::sqrt(g) : std::sqrt(g);
 }
 
-void rPearsonRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, kSmallestSampleSize);
+std::optional<std::vector<ParameterSpec>> rPearsonRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(SampleSize), ParameterRange::kAbove, kSmallestSampleSize, 0,
+       "Tried to initialize r distrib. with sample size > 32767."}};
 }
 
-void rPearsonRV::SetParameters(ParameterList& list) {
-  int16_t sampleSize = 0;
-  const char* tooBig = "Tried to initialize r distrib. with sample size > 32767.";
-  if (!TakeSampleSize(list, SampleSize, kSmallestSampleSize, tooBig, sampleSize)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(sampleSize);
-}
+void rPearsonRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0])); }
 
 }  // namespace quorv

@@ -16,6 +16,7 @@ namespace quorv {
 namespace {
 
 constexpr int16_t kSmallestNSamples = 2;
+constexpr const char* kTooBig = "Cannot initialize studentized range with df or nsamples > 32767.";
 /// The range searched for the upper bound, and the point whose probability
 /// scales every other one.
 constexpr double kProvisionalMax = 1000;
@@ -30,18 +31,16 @@ StudRngRV::StudRngRV() {
 }
 
 bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
-  ClearCaches();
+  BeginInit();
   if (degrees < 1 || nSamples < kSmallestNSamples) {
-    Warn(WarningLevel::kRefusedParameters, "Cannot initialize studentized range with df, nsamples = " + IntegerString(degrees) + ", " +
-                IntegerString(nSamples));
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Cannot initialize studentized range with df, nsamples = " +
+                                                        IntegerString(degrees) + ", " + IntegerString(nSamples));
   }
   if (nSamples > kMaxNSamples) {
-    Warn(WarningLevel::kRefusedParameters, "Cannot initialize studentized range with nsamples = " + IntegerString(nSamples) +
-                ": its probabilities hold for 2 to " + IntegerString(kMaxNSamples) + " samples.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Cannot initialize studentized range with nsamples = " +
+                                                        IntegerString(nSamples) + ": its probabilities hold for 2 to " +
+                                                        IntegerString(kMaxNSamples) + " samples.");
   }
-  FamilyCode = kStudRngFamily;
   df = degrees;
   NSamples = nSamples;
   Min = 0;
@@ -52,9 +51,7 @@ bool StudRngRV::Init(int16_t degrees, int16_t nSamples) {
   // range instead of running into its end.
   Plateau = StudentizedRangeProbability(kProvisionalMax, degrees, nSamples);
   Max = GenericRV::InverseCDF(UpperTailProb());
-  BuildName("StudRng", {IntegerString(degrees), IntegerString(nSamples)});
-  Initialized = true;
-  return true;
+  return Accept(kStudRngFamily, {IntegerString(degrees), IntegerString(nSamples)});
 }
 
 double StudRngRV::CDF(double q) {
@@ -109,23 +106,11 @@ double StudRngRV::Variance() {
   return GenericRV::Variance();
 }
 
-void StudRngRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, df, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, NSamples, kSmallestNSamples);
+std::optional<std::vector<ParameterSpec>> StudRngRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(df), ParameterRange::kAbove, 1, 0, kTooBig},
+      {static_cast<double>(NSamples), ParameterRange::kAbove, kSmallestNSamples, 0, kTooBig}};
 }
 
-void StudRngRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double dfValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : df;
-  double nValue = NextIsFree(list) ? TakeParameterAbove(list, kSmallestNSamples) : NSamples;
-  int16_t degrees = 0;
-  int16_t nSamples = 0;
-  const char* tooBig = "Cannot initialize studentized range with df or nsamples > 32767.";
-  if (!RoundedCount(dfValue, tooBig, degrees) || !RoundedCount(nValue, tooBig, nSamples)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(degrees, nSamples);
-}
+void StudRngRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0]), static_cast<int16_t>(parameters[1])); }
 
 }  // namespace quorv

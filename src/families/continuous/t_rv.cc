@@ -24,23 +24,19 @@ tRV::tRV() {
 }
 
 bool tRV::Init(int16_t degrees) {
-  ClearCaches();
+  BeginInit();
   if (degrees < 1) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize t distrib. with non-positive degrees of freedom.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize t distrib. with non-positive degrees of freedom.");
   }
   df = degrees;
   dfReal = degrees;
   FPart.Init(1, dfReal);
   LnDensityConstant = static_cast<long double>(LnGamma((1 + dfReal) / 2)) - LnGamma(dfReal / 2);
   DensityDivisor = std::sqrt(std::numbers::pi_v<long double> * dfReal);
-  FamilyCode = ktFamily;
   // t squared is F(1, df): the far quantile of |t| is the root of F's.
   Max = std::sqrt(FPart.Max);
   Min = -Max;
-  BuildName("t", {IntegerString(degrees)});
-  Initialized = true;
-  return true;
+  return Accept(ktFamily, {IntegerString(degrees)});
 }
 
 long double tRV::PDF(double x) {
@@ -79,19 +75,10 @@ double tRV::Kurtosis() {
   return 6 / (dfReal - 4) + 3;
 }
 
-void tRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, df, 1);
+std::optional<std::vector<ParameterSpec>> tRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(df), ParameterRange::kAbove, 1, 0, "Tried to initialize t distrib. with df > 32767."}};
 }
 
-void tRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double dfValue = NextIsFree(list) ? TakeParameterAbove(list, 1) : df;
-  int16_t degrees = 0;
-  if (!RoundedCount(dfValue, "Tried to initialize t distrib. with df > 32767.", degrees)) {
-    ClearCaches();  // as a refused Init leaves it
-    return;
-  }
-  Init(degrees);
-}
+void tRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0])); }
 
 }  // namespace quorv

@@ -22,11 +22,13 @@ class GearyRV : public GenericRV {
 
   double CDF(double x) override;
   double InverseCDF(double p) override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int16_t SampleSize = 0;
   double RootN = 0;  // sqrt(SampleSize)
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Lilliefors(SampleSize): the Kolmogorov-Smirnov statistic with estimated mean
@@ -42,10 +44,12 @@ class LillieforsRV : public GenericRV {
   bool Init(int16_t sampleSize);
 
   double CDF(double x) override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int16_t SampleSize = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   // The approximation's terms that depend on SampleSize alone, set by Init.
@@ -74,8 +78,6 @@ class StudRngRV : public GenericRV {
   /// (Mean - Median) / SD, which does not exist where both are infinite (df = 1):
   /// 0 after a level-5 warning.
   double MMMSD() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   /// Whether E[Q^power] diverges: E[s^-k] of the error estimate s does for k >= df.
   bool MomentDiverges(int power) const;
@@ -88,6 +90,10 @@ class StudRngRV : public GenericRV {
   /// The algorithm's value at the top of the provisional range, by which every
   /// value is divided so that the CDF reaches 1 (its truncation stops short).
   double Plateau = 1;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// rPearson(SampleSize): the sample correlation r of SampleSize independent
@@ -111,22 +117,17 @@ class rPearsonRV : public GenericRV {
   double CenMoment(int power) override;
   double Mean() override;
   double Variance() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int16_t SampleSize = 0;
   int16_t dfT = 0;  // SampleSize - 2
   tRV tPart;
 
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
+
  private:
   long double DensityConstant = 0;  // 1 / B(1/2, dfT / 2), set by Init
 };
-
-/// The sample size a SetParameters call asks for: the list's next value above
-/// `base`, or `current` where the list holds it fixed, rounded to the nearest
-/// integer (ties to even). Clears LastWarning first; beyond the 16-bit range it
-/// warns (level 3) with `tooBigMessage` and gives false.
-bool TakeSampleSize(ParameterList& list, int16_t current, int16_t base, const char* tooBigMessage,
-                    int16_t& sampleSize);
 
 }  // namespace quorv

@@ -23,23 +23,21 @@ TriangularRV::TriangularRV() {
 }
 
 bool TriangularRV::Init(double min, double max) {
-  ClearCaches();
+  BeginInit();
   if (!(min < max)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Triangular distrib. with Min >= Max.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Triangular distrib. with Min >= Max.");
   }
   long double width = static_cast<long double>(max) - min;  // exact enough for any two doubles
-  if (!TriangleVarianceFits(width * width / kVarianceDivisor, "Triangular")) return false;
-  FamilyCode = kTriangularFamily;
+  if (auto refusal = TriangleVarianceRefusal(width * width / kVarianceDivisor, "Triangular")) {
+    return Refuse(WarningLevel::kRefusedParameters, *refusal);
+  }
   Low = min;
   High = max;
   Mid = static_cast<double>((static_cast<long double>(min) + max) / 2);
   Slope = 4 / (width * width);
   Min = min;
   Max = max;
-  BuildName("Triangular", {NumberString(min), NumberString(max)});
-  Initialized = true;
-  return true;
+  return Accept(kTriangularFamily, {NumberString(min), NumberString(max)});
 }
 
 long double TriangularRV::PDF(double x) {
@@ -82,11 +80,10 @@ double TriangularRV::Variance() {
 double TriangularRV::RelSkewness() { return kRelSkewness; }
 double TriangularRV::Kurtosis() { return kKurtosis; }
 
-void TriangularRV::ReportParameters(ParameterList& list) { ReportChainedParameters(list, std::array{Low, High}); }
-
-void TriangularRV::SetParameters(ParameterList& list) {
-  auto [min, max] = TakeChainedParameters(list, std::array{Low, High});
-  Init(min, max);
+std::optional<std::vector<ParameterSpec>> TriangularRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Low, ParameterRange::kAny}, {High, ParameterRange::kAbovePrevious}};
 }
+
+void TriangularRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -28,13 +28,13 @@ TriangularGRV::TriangularGRV() {
 }
 
 bool TriangularGRV::Init(double min, double peak, double max) {
-  ClearCaches();
+  BeginInit();
   if (!(min < max && min <= peak && peak <= max)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize TriangularG distrib. without Min <= Peak <= Max.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize TriangularG distrib. without Min <= Peak <= Max.");
   }
-  if (!TriangleVarianceFits(SpreadSum(min, peak, max) / kVarianceDivisor, "TriangularG")) return false;
-  FamilyCode = kTriangularGFamily;
+  if (auto refusal = TriangleVarianceRefusal(SpreadSum(min, peak, max) / kVarianceDivisor, "TriangularG")) {
+    return Refuse(WarningLevel::kRefusedParameters, *refusal);
+  }
   Low = min;
   High = max;
   Peak = peak;
@@ -42,9 +42,7 @@ bool TriangularGRV::Init(double min, double peak, double max) {
   PeakCDF = static_cast<double>(0.5L * Height * (static_cast<long double>(peak) - min));
   Min = min;
   Max = max;
-  BuildName("TriangularG", {NumberString(min), NumberString(peak), NumberString(max)});
-  Initialized = true;
-  return true;
+  return Accept(kTriangularGFamily, {NumberString(min), NumberString(peak), NumberString(max)});
 }
 
 long double TriangularGRV::PDF(double x) {
@@ -92,13 +90,10 @@ double TriangularGRV::CenMoment(int power) {
   }
 }
 
-void TriangularGRV::ReportParameters(ParameterList& list) {
-  ReportChainedParameters(list, std::array{Low, Peak, High});
+std::optional<std::vector<ParameterSpec>> TriangularGRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Low, ParameterRange::kAny}, {Peak, ParameterRange::kAbovePrevious}, {High, ParameterRange::kAbovePrevious}};
 }
 
-void TriangularGRV::SetParameters(ParameterList& list) {
-  auto [min, peak, max] = TakeChainedParameters(list, std::array{Low, Peak, High});
-  Init(min, peak, max);
-}
+void TriangularGRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1], parameters[2]); }
 
 }  // namespace quorv

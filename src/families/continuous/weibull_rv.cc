@@ -14,8 +14,6 @@
 namespace quorv {
 namespace {
 
-constexpr std::array kBounds{ParameterBound::kAboveZero, ParameterBound::kAboveZero, ParameterBound::kUnbounded};
-
 /// Origin + Scale·(-ln(1 - p))^(1/Power) for 0 < p < 1, in extended precision;
 /// infinite where it leaves the range of a double.
 long double WeibullQuantile(double scale, double power, double origin, double p) {
@@ -40,36 +38,34 @@ WeibullRV::WeibullRV() {
 }
 
 bool WeibullRV::Init(double scale, double power, double origin) {
-  ClearCaches();
+  BeginInit();
   if (!(scale > 0 && power > 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with Scale &/or Power <= 0.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with Scale &/or Power <= 0.");
   }
   // A tiny Power stretches the far quantile beyond every double.
   long double max = WeibullQuantile(scale, power, origin, UpperTailProb());
   if (!(std::fabs(max) <= DBL_MAX)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters,
+                  "Tried to initialize Weibull with a Power too small for its Scale: the upper bound overflows.");
   }
   // Random maps the largest exponential deviate, which lies beyond the upper
   // bound, through the same power: it must stay a double too.
   long double largestDraw =
       origin + scale * SaturatingPower(kLargestExponentialDeviate, 1 / static_cast<long double>(power));
   if (!(std::fabs(largestDraw) <= DBL_MAX)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Weibull with its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters,
+                  "Tried to initialize Weibull with its largest draw, Origin + Scale * 43.67^(1/Power), above 1.8e308.");
   }
-  if (!SupportHasWidth(origin, static_cast<double>(max), "Weibull")) return false;
-  FamilyCode = kWeibullFamily;
+  if (auto refusal = SpreadRefusal(origin, static_cast<double>(max), "Weibull")) {
+    return Refuse(WarningLevel::kRefusedParameters, *refusal);
+  }
   Scale = scale;
   Power = power;
   Origin = origin;
   LnDensityScale = std::log(static_cast<long double>(power) / scale);
   Min = origin;
   Max = static_cast<double>(max);
-  BuildName("Weibull", {NumberString(scale), NumberString(power), NumberString(origin)});
-  Initialized = true;
-  return true;
+  return Accept(kWeibullFamily, {NumberString(scale), NumberString(power), NumberString(origin)});
 }
 
 long double WeibullRV::PDF(double x) {
@@ -136,13 +132,10 @@ long double WeibullRV::LnGammaOfPower(int k) const { return std::lgamma(1 + k / 
 
 long double WeibullRV::RatioExcess(int k) const { return std::expm1(LnGammaOfPower(k) - k * LnGammaOfPower(1)); }
 
-void WeibullRV::ReportParameters(ParameterList& list) {
-  ReportBoundedParameters(list, std::array{Scale, Power, Origin}, kBounds);
+std::optional<std::vector<ParameterSpec>> WeibullRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Scale, ParameterRange::kAbove, 0}, {Power, ParameterRange::kAbove, 0}, {Origin, ParameterRange::kAny}};
 }
 
-void WeibullRV::SetParameters(ParameterList& list) {
-  auto [scale, power, origin] = TakeBoundedParameters(list, std::array{Scale, Power, Origin}, kBounds);
-  Init(scale, power, origin);
-}
+void WeibullRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1], parameters[2]); }
 
 }  // namespace quorv
