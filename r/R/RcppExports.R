@@ -29,6 +29,26 @@
     .Call(`_quorv_DistMoments`, pointer, which)
 }
 
+.engine_correlation <- function(x, y, controller, structure, steps) {
+    .Call(`_quorv_EngineCorrelation`, x, y, controller, structure, steps)
+}
+
+.engine_limits <- function(x, y, steps) {
+    .Call(`_quorv_EngineLimits`, x, y, steps)
+}
+
+.engine_controller <- function(x, y, target, structure, steps, tolerance) {
+    .Call(`_quorv_EngineController`, x, y, target, structure, steps, tolerance)
+}
+
+.engine_sample <- function(x, y, controller, structure, steps, n) {
+    .Call(`_quorv_EngineSample`, x, y, controller, structure, steps, n)
+}
+
+.engine_sample_matrix <- function(specs, target, type, n, tolerance) {
+    .Call(`_quorv_EngineSampleMatrix`, specs, target, type, n, tolerance)
+}
+
 .quorv_start <- function() {
     invisible(.Call(`_quorv_QuorvStart`))
 }

@@ -94,6 +94,81 @@ BEGIN_RCPP
     return rcpp_result_gen;
 END_RCPP
 }
+// EngineCorrelation
+SEXP EngineCorrelation(std::string x, std::string y, double controller, std::string structure, int steps);
+RcppExport SEXP _quorv_EngineCorrelation(SEXP xSEXP, SEXP ySEXP, SEXP controllerSEXP, SEXP structureSEXP, SEXP stepsSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type x(xSEXP);
+    Rcpp::traits::input_parameter< std::string >::type y(ySEXP);
+    Rcpp::traits::input_parameter< double >::type controller(controllerSEXP);
+    Rcpp::traits::input_parameter< std::string >::type structure(structureSEXP);
+    Rcpp::traits::input_parameter< int >::type steps(stepsSEXP);
+    rcpp_result_gen = Rcpp::wrap(EngineCorrelation(x, y, controller, structure, steps));
+    return rcpp_result_gen;
+END_RCPP
+}
+// EngineLimits
+SEXP EngineLimits(std::string x, std::string y, int steps);
+RcppExport SEXP _quorv_EngineLimits(SEXP xSEXP, SEXP ySEXP, SEXP stepsSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type x(xSEXP);
+    Rcpp::traits::input_parameter< std::string >::type y(ySEXP);
+    Rcpp::traits::input_parameter< int >::type steps(stepsSEXP);
+    rcpp_result_gen = Rcpp::wrap(EngineLimits(x, y, steps));
+    return rcpp_result_gen;
+END_RCPP
+}
+// EngineController
+SEXP EngineController(std::string x, std::string y, double target, std::string structure, int steps, double tolerance);
+RcppExport SEXP _quorv_EngineController(SEXP xSEXP, SEXP ySEXP, SEXP targetSEXP, SEXP structureSEXP, SEXP stepsSEXP, SEXP toleranceSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type x(xSEXP);
+    Rcpp::traits::input_parameter< std::string >::type y(ySEXP);
+    Rcpp::traits::input_parameter< double >::type target(targetSEXP);
+    Rcpp::traits::input_parameter< std::string >::type structure(structureSEXP);
+    Rcpp::traits::input_parameter< int >::type steps(stepsSEXP);
+    Rcpp::traits::input_parameter< double >::type tolerance(toleranceSEXP);
+    rcpp_result_gen = Rcpp::wrap(EngineController(x, y, target, structure, steps, tolerance));
+    return rcpp_result_gen;
+END_RCPP
+}
+// EngineSample
+SEXP EngineSample(std::string x, std::string y, double controller, std::string structure, int steps, int n);
+RcppExport SEXP _quorv_EngineSample(SEXP xSEXP, SEXP ySEXP, SEXP controllerSEXP, SEXP structureSEXP, SEXP stepsSEXP, SEXP nSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::string >::type x(xSEXP);
+    Rcpp::traits::input_parameter< std::string >::type y(ySEXP);
+    Rcpp::traits::input_parameter< double >::type controller(controllerSEXP);
+    Rcpp::traits::input_parameter< std::string >::type structure(structureSEXP);
+    Rcpp::traits::input_parameter< int >::type steps(stepsSEXP);
+    Rcpp::traits::input_parameter< int >::type n(nSEXP);
+    rcpp_result_gen = Rcpp::wrap(EngineSample(x, y, controller, structure, steps, n));
+    return rcpp_result_gen;
+END_RCPP
+}
+// EngineSampleMatrix
+SEXP EngineSampleMatrix(std::vector<std::string> specs, Rcpp::NumericMatrix target, std::string type, int n, double tolerance);
+RcppExport SEXP _quorv_EngineSampleMatrix(SEXP specsSEXP, SEXP targetSEXP, SEXP typeSEXP, SEXP nSEXP, SEXP toleranceSEXP) {
+BEGIN_RCPP
+    Rcpp::RObject rcpp_result_gen;
+    Rcpp::RNGScope rcpp_rngScope_gen;
+    Rcpp::traits::input_parameter< std::vector<std::string> >::type specs(specsSEXP);
+    Rcpp::traits::input_parameter< Rcpp::NumericMatrix >::type target(targetSEXP);
+    Rcpp::traits::input_parameter< std::string >::type type(typeSEXP);
+    Rcpp::traits::input_parameter< int >::type n(nSEXP);
+    Rcpp::traits::input_parameter< double >::type tolerance(toleranceSEXP);
+    rcpp_result_gen = Rcpp::wrap(EngineSampleMatrix(specs, target, type, n, tolerance));
+    return rcpp_result_gen;
+END_RCPP
+}
 // QuorvStart
 void QuorvStart();
 RcppExport SEXP _quorv_QuorvStart() {
@@ -123,6 +198,11 @@ static const R_CallMethodDef CallEntries[] = {
     {"_quorv_DistQuantile", (DL_FUNC) &_quorv_DistQuantile, 3},
     {"_quorv_DistRandom", (DL_FUNC) &_quorv_DistRandom, 2},
     {"_quorv_DistMoments", (DL_FUNC) &_quorv_DistMoments, 2},
+    {"_quorv_EngineCorrelation", (DL_FUNC) &_quorv_EngineCorrelation, 5},
+    {"_quorv_EngineLimits", (DL_FUNC) &_quorv_EngineLimits, 3},
+    {"_quorv_EngineController", (DL_FUNC) &_quorv_EngineController, 6},
+    {"_quorv_EngineSample", (DL_FUNC) &_quorv_EngineSample, 6},
+    {"_quorv_EngineSampleMatrix", (DL_FUNC) &_quorv_EngineSampleMatrix, 5},
     {"_quorv_QuorvStart", (DL_FUNC) &_quorv_QuorvStart, 0},
     {"_quorv_QuorvSetStream", (DL_FUNC) &_quorv_QuorvSetStream, 2},
     {NULL, NULL, 0}

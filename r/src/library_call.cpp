@@ -32,24 +32,31 @@ std::string ConsoleCapture::Release() {
   return errors_.str();
 }
 
-std::vector<std::string> WarningsOfText(const std::string& text) {
-  std::vector<std::string> warnings;
+CallOutcome SortConsoleText(const std::string& text, bool ended) {
+  CallOutcome outcome;
   std::istringstream lines(text);
   std::string line;
-  bool messageNext = false;  // Warn writes its header, then its message on one line
+  bool inWarning = false;
+  bool messageStarted = false;
   while (std::getline(lines, line)) {
     const std::string words = WithoutIndent(line);
+    if (words.empty()) continue;
     if (words == kWarningHeader) {
-      messageNext = true;
-    } else if (!words.empty()) {
-      warnings.push_back(words);
-      messageNext = false;
-    } else if (messageNext) {
-      warnings.emplace_back();
-      messageNext = false;
+      outcome.Warnings.emplace_back();
+      inWarning = true;
+      messageStarted = false;
+    } else if (inWarning && line.front() == ' ') {
+      outcome.Warnings.back() += (messageStarted ? "\n" : "") + words;
+      messageStarted = true;
+    } else if (ended) {
+      outcome.Error += (outcome.Error.empty() ? "" : "\n") + words;
+      inWarning = false;
+    } else {
+      outcome.Warnings.push_back(words);
+      inWarning = false;
     }
   }
-  return warnings;
+  return outcome;
 }
 
 SEXP WithOutcome(SEXP value, const CallOutcome& outcome) {

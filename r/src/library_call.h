@@ -42,14 +42,15 @@ class ConsoleCapture {
   bool released_ = false;
 };
 
-/// Sorts captured text into warnings: the line after a "Warning from
-/// UQuorv1:" header is its message, and any other line (a family's own
-/// diagnostic) is a warning of its own. Indents are dropped.
-std::vector<std::string> WarningsOfText(const std::string& text);
+/// Sorts what the library wrote to standard error. A "Warning from UQuorv1:"
+/// header and the indented lines after it are one warning (its message
+/// continues on lines indented deeper). Any other line belongs to the error
+/// when the call ended the run, and is a warning of its own otherwise (a
+/// family's own diagnostic). Indents are dropped.
+CallOutcome SortConsoleText(const std::string& text, bool ended);
 
-/// Runs `step` with the console captured. Its warnings become the outcome's
-/// warnings; a run-ending problem (or a C++ failure) its error, with the
-/// text written before the end.
+/// Runs `step` with the console captured and sorts what it wrote; a C++
+/// failure is the error.
 template <typename Step>
 CallOutcome CallLibrary(Step step) {
   CallOutcome outcome;
@@ -63,12 +64,8 @@ CallOutcome CallLibrary(Step step) {
     outcome.Error = std::string("Internal failure: ") + failure.what();
   }
   const std::string text = capture.Release();
-  if (ended) {
-    outcome.Error = text;
-    while (!outcome.Error.empty() && outcome.Error.back() == '\n') outcome.Error.pop_back();
-  } else {
-    outcome.Warnings = WarningsOfText(text);
-  }
+  if (!outcome.Error.empty()) return outcome;
+  outcome = SortConsoleText(text, ended);
   return outcome;
 }
 
