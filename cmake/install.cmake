@@ -13,7 +13,7 @@ target_include_directories(quorv INTERFACE
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quorv>)
 
-install(TARGETS quorv quorv_language quorv_families quorv_core
+install(TARGETS quorv quorv_language quorv_families quorv_framework quorv_numeric quorv_platform
   EXPORT QuorvTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY

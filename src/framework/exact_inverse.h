@@ -9,9 +9,9 @@
 #include "framework/function_code.h"
 #include "framework/generic_rv.h"
 #include "framework/inverse_guide.h"
-#include "framework/monotone_noise.h"
 #include "framework/probability_span.h"
 #include "numeric/midpoint.h"
+#include "numeric/monotone_noise.h"
 
 namespace quorv {
 

@@ -25,18 +25,15 @@ ExponentialRV::ExponentialRV() {
 }
 
 bool ExponentialRV::Init(double rate) {
-  ClearCaches();
+  BeginInit();
   if (!(rate > 0)) {  // a rate of 0 (or NaN) is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Exponential distrib. with negative rate.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Exponential distrib. with negative rate.");
   }
   // The support's far end is 18.4 / 43.67 of the largest draw.
   if (!std::isfinite(kLargestExponentialDeviate / rate)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Exponential distrib. with its largest draw, 43.67 / Rate, above 1.8e308.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Exponential distrib. with its largest draw, 43.67 / Rate, above 1.8e308.");
   }
   const double highest = static_cast<double>(-std::log(1 - Quorv().Constants.UpperTailProb) / rate);
-  FamilyCode = kExponentialFamily;
   Rate = rate;
   // The probability itself, not a quantile, while that cuts at most 1e-6 of
   // the mass. A faster rate puts more of it below 1e-8 (at rate 1e8, 63%), and
@@ -44,9 +41,7 @@ bool ExponentialRV::Init(double rate) {
   // quantile of that probability instead.
   Min = rate <= kFastestRateFromTheProbability ? LowerTailProb() : -std::log1p(-LowerTailProb()) / rate;
   Max = highest;
-  BuildName("Exponential", {NumberString(rate)});
-  Initialized = true;
-  return true;
+  return Accept(kExponentialFamily, {NumberString(rate)});
 }
 
 double ExponentialRV::Random() {
@@ -77,14 +72,10 @@ double ExponentialRV::SD() { return StandardDeviation(Variance(), 1 / Rate); }
 double ExponentialRV::RelSkewness() { return kRelSkewness; }
 double ExponentialRV::Kurtosis() { return kKurtosis; }
 
-void ExponentialRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, Rate, 0);
+std::optional<std::vector<ParameterSpec>> ExponentialRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Rate, ParameterRange::kAbove, 0}};
 }
 
-void ExponentialRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double rate = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate;
-  Init(rate);
-}
+void ExponentialRV::Reinit(std::span<const double> parameters) { Init(parameters[0]); }
 
 }  // namespace quorv

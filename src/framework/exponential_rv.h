@@ -29,10 +29,12 @@ class ExponentialRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Rate = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 }  // namespace quorv

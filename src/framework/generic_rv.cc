@@ -109,8 +109,12 @@ void GenericRV::SetParameters(ParameterList& list) {
     return;
   }
   Quorv().LastWarning = WarningLevel::kNoWarning;
+  SetOwnParameters(list);
+}
+
+void GenericRV::SetOwnParameters(ParameterList& list) {
   std::vector<double> values;
-  if (!TakeOwnParameters(list, *specs, values)) {
+  if (!TakeOwnParameters(list, *OwnParameters(), values)) {
     ClearCaches();  // as a refused Init leaves it
     return;
   }
@@ -122,17 +126,22 @@ bool GenericRV::Refuse(WarningLevel level, const std::string& message) {
   return false;
 }
 
-bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters) {
+bool GenericRV::RefuseUnnamed(WarningLevel level, const std::string& message) {
+  if (!Initialized) Name = "UNKNOWN";
+  return GenericRV::Refuse(level, message);
+}
+
+bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> parameters, const std::string& remark) {
   FamilyCode = code;
   BuildName(std::string(FamilyName(code)), parameters);
+  Name += remark;
   Initialized = true;
   return true;
 }
 
-bool GenericRV::AcceptNamed(FamilyIndex code, std::string name) {
+bool GenericRV::Accept(FamilyIndex code, const std::string& name) {
   FamilyCode = code;
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
-  Name = std::move(name);
+  Name = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
   Initialized = true;
   return true;
 }

@@ -14,10 +14,10 @@
 #include "framework/family_registry.h"
 #include "framework/function_code.h"
 #include "framework/memo_cache.h"
-#include "framework/monotone_noise.h"
 #include "framework/parameter_list.h"
 #include "framework/parameter_spec.h"
 #include "framework/warning_level.h"
+#include "numeric/monotone_noise.h"
 
 namespace quorv {
 
@@ -163,19 +163,28 @@ class GenericRV {
   virtual std::optional<std::vector<ParameterSpec>> OwnParameters() const { return std::nullopt; }
   /// Init again with the values of OwnParameters in list order.
   virtual void Reinit(std::span<const double>) {}
+  /// SetParameters without its LastWarning reset: takes the free parameters
+  /// of OwnParameters and calls Reinit with them; a count beyond range
+  /// leaves the object as a refused Init does. For a family whose set keeps
+  /// LastWarning, and for a derived family's own parameters after its bases.
+  void SetOwnParameters(ParameterList& list);
 
   /// The first step of every Init: empties the caches.
   void BeginInit() { ClearCaches(); }
   /// A refusal of Init: warns with `level` and `message` and gives false;
   /// the object keeps the state it had.
   virtual bool Refuse(WarningLevel level, const std::string& message);
+  /// Refuse as a family built on other objects refuses: an object that was
+  /// never initialised is named "UNKNOWN", one that was keeps its state.
+  bool RefuseUnnamed(WarningLevel level, const std::string& message);
   /// The last step of a successful Init, after the family has stored its
   /// fields, Min and Max: FamilyCode, Name = Family(p1,p2,...) from the
   /// registry's name and the formatted parameters, Initialized. Gives true.
-  bool Accept(FamilyIndex code, std::initializer_list<std::string> parameters);
-  /// Accept for a family whose name is not Family(p1,p2,...): Name = `name`,
-  /// cut to 255 characters.
-  bool AcceptNamed(FamilyIndex code, std::string name);
+  /// A `remark` follows the name, as in "APrime(20,0.8,20,0.2) -> 0.875".
+  bool Accept(FamilyIndex code, std::initializer_list<std::string> parameters, const std::string& remark = {});
+  /// The same for a family whose Name is not Family(p1,p2,...): `name` as
+  /// given, cut to 255 characters.
+  bool Accept(FamilyIndex code, const std::string& name);
 
   /// Sets Name to Family(p1,p2,...) with each parameter already formatted,
   /// cut to 255 characters.

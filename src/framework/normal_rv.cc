@@ -62,32 +62,26 @@ NormalRV::NormalRV() {
 }
 
 bool NormalRV::Init(double mu, double sigma) {
-  ClearCaches();
+  BeginInit();
   if (!(sigma > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with negative/zero standard deviation.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with negative/zero standard deviation.");
   }
   // Below the smallest normal double the deviation keeps too few bits to scale a quantile.
   if (!(sigma >= DBL_MIN && sigma >= kNarrowestRelativeSigma * std::fabs(mu))) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with Sigma below 1e-12 * |Mu| or 2.2e-308.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with Sigma below 1e-12 * |Mu| or 2.2e-308.");
   }
   // The support ends come from this family's own quantile, not a derived one.
   // The draws stay within 13.3 standard deviations, the support's ends within 5.6.
   if (!(std::fabs(mu) + kLargestNormalDeviate * sigma <= DBL_MAX)) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Normal distrib. with |Mu| + 13.3 Sigma beyond the largest double, 1.8e308.");
   }
   const double lowest = mu + sigma * StandardNormalQuantile(1 - UpperTailProb());
   const double highest = mu + sigma * StandardNormalQuantile(UpperTailProb());
-  FamilyCode = kNormalFamily;
   Mu = mu;
   Sigma = sigma;
   Min = lowest;
   Max = highest;
-  BuildName("Normal", {NumberString(mu), NumberString(sigma)});
-  Initialized = true;
-  return true;
+  return Accept(kNormalFamily, {NumberString(mu), NumberString(sigma)});
 }
 
 double NormalRV::Random() {
@@ -163,16 +157,10 @@ double NormalRV::SD() { return StandardDeviation(Variance(), Sigma); }
 double NormalRV::RelSkewness() { return 0; }
 double NormalRV::Kurtosis() { return 3; }
 
-void NormalRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameter(list, Mu);
-  if (NextIsFree(list)) AddParameterAbove(list, Sigma, 0);
+std::optional<std::vector<ParameterSpec>> NormalRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Mu, ParameterRange::kAny}, {Sigma, ParameterRange::kAbove, 0}};
 }
 
-void NormalRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double mu = NextIsFree(list) ? TakeParameter(list) : Mu;
-  double sigma = NextIsFree(list) ? TakeParameterAbove(list, 0) : Sigma;
-  Init(mu, sigma);
-}
+void NormalRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

@@ -26,11 +26,13 @@ class NormalRV : public GenericRV {
   double SD() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Mu = 0;
   double Sigma = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Upper-tail probability Q(v) = P(Z > v) of the standard normal for v >= 0.

@@ -43,6 +43,7 @@ void ReportOwnParameters(ParameterList& list, std::span<const ParameterSpec> spe
 
 bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs, std::vector<double>& values) {
   values.clear();
+  bool usable = true;  // one warning for the first count beyond range
   for (const ParameterSpec& spec : specs) {
     double value = spec.Value;
     if (NextIsFree(list)) {
@@ -54,10 +55,10 @@ bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs
       }
       if (spec.RoundTaken) value = std::nearbyint(value);
     }
-    if (spec.TooBigMessage != nullptr && !RoundCount(spec, value)) return false;
+    if (spec.TooBigMessage != nullptr && usable && !RoundCount(spec, value)) usable = false;
     values.push_back(value);
   }
-  return true;
+  return usable;
 }
 
 }  // namespace quorv

@@ -39,7 +39,9 @@ void ReportOwnParameters(ParameterList& list, std::span<const ParameterSpec> spe
 
 /// The parameters after a set: each free one taken from the list in its
 /// range, each fixed one kept, counts rounded. False after the warning of a
-/// count beyond the 16-bit range (the values are then not to be used).
+/// count beyond the 16-bit range (the values are then not to be used); the
+/// rest are taken all the same, so that the list's cursors end where a whole
+/// set leaves them for whatever reads on (the next basis or component).
 bool TakeOwnParameters(ParameterList& list, std::span<const ParameterSpec> specs, std::vector<double>& values);
 
 }  // namespace quorv

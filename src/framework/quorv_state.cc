@@ -1,8 +1,11 @@
 #include "framework/quorv_state.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
 
 #include "framework/exponential_rv.h"
+#include "framework/messages.h"
 #include "framework/normal_rv.h"
 #include "framework/seed_file.h"
 #include "framework/uniform_rv.h"
@@ -10,10 +13,11 @@
 namespace quorv {
 namespace {
 
-QuorvState gQuorv;  // the library's process-wide state; nothing else is mutable and global
+QuorvState gQuorv;  // the library's process-wide state; besides it only whether it has started is global
 
 /// Everything of start-up after the seed-file step.
 void SetConstantsAndStandardObjects(QuorvState& q) {
+  RouteNumericReports();
   q.Constants = NumericalConstants{};
   q.LastWarning = 0;
   q.MessageIndent = "   ";
@@ -29,35 +33,73 @@ void SetConstantsAndStandardObjects(QuorvState& q) {
   q.StdUniform->Init(0, 1);
 }
 
+// Whether a start-up has run. A start-up builds the standard objects, whose
+// Init uses the state, so the thread that runs one re-enters Quorv() while
+// gStarted is still false: the guard is recursive, and gStarting tells that
+// thread to go on. Other threads wait for the start-up to finish.
+std::atomic<bool> gStarted{false};
+std::recursive_mutex gStartGuard;
+bool gStarting = false;  // guarded by gStartGuard
+
+/// Runs one start-up under the guard and marks the library started.
+template <class StartUp>
+void RunStartUp(StartUp startUp) {
+  std::lock_guard<std::recursive_mutex> lock(gStartGuard);
+  gStarting = true;
+  startUp();
+  gStarting = false;
+  gStarted.store(true, std::memory_order_release);
+}
+
+void StartWithDefaultSeeds() {
+  gQuorv.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
+  gQuorv.SeedFile = SeedFileSettings{};
+  SetConstantsAndStandardObjects(gQuorv);
+}
+
+/// The start-up of a first use without a start call.
+void StartOnFirstUse() {
+  std::lock_guard<std::recursive_mutex> lock(gStartGuard);
+  if (gStarting || gStarted.load(std::memory_order_relaxed)) return;
+  RunStartUp(StartWithDefaultSeeds);
+}
+
 }  // namespace
 
 QuorvState::QuorvState() = default;
 QuorvState::~QuorvState() = default;
 
-QuorvState& Quorv() { return gQuorv; }
+QuorvState& Quorv() {
+  if (!gStarted.load(std::memory_order_acquire)) [[unlikely]] StartOnFirstUse();
+  return gQuorv;
+}
 
 void StartQuorv() {
-  gQuorv.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
-  SeedFileStartUp();
-  SetConstantsAndStandardObjects(gQuorv);
+  RunStartUp([] {
+    gQuorv.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
+    SeedFileStartUp();
+    SetConstantsAndStandardObjects(gQuorv);
+  });
 }
 
-void StartQuorvWithDefaultSeeds() {
-  gQuorv.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
-  gQuorv.SeedFile = SeedFileSettings{};
-  SetConstantsAndStandardObjects(gQuorv);
-}
+void StartQuorvWithDefaultSeeds() { RunStartUp(StartWithDefaultSeeds); }
 
 void StartQuorvWithSeeds(int32_t seed1, int32_t seed2) {
-  gQuorv.Random.SetSeeds(seed1, seed2);
-  gQuorv.SeedFile = SeedFileSettings{};
-  SetConstantsAndStandardObjects(gQuorv);
+  RunStartUp([=] {
+    gQuorv.Random.SetSeeds(seed1, seed2);
+    gQuorv.SeedFile = SeedFileSettings{};
+    SetConstantsAndStandardObjects(gQuorv);
+  });
 }
 
-void ResetQuorvForTests() { StartQuorvWithDefaultSeeds(); }
+void ResetQuorvForTests() {
+  StartQuorvWithDefaultSeeds();
+  gQuorv.Sink = nullptr;
+  gQuorv.WarningTranscript = nullptr;
+}
 
-NormalRV& StdNormal() { return *gQuorv.StdNormal; }
-ExponentialRV& StdExponential() { return *gQuorv.StdExponential; }
-UniformRV& StdUniform() { return *gQuorv.StdUniform; }
+NormalRV& StdNormal() { return *Quorv().StdNormal; }
+ExponentialRV& StdExponential() { return *Quorv().StdExponential; }
+UniformRV& StdUniform() { return *Quorv().StdUniform; }
 
 }  // namespace quorv

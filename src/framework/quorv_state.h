@@ -11,6 +11,7 @@
 
 #include "platform/file_lock.h"
 
+#include "framework/message_sink.h"
 #include "framework/random_source.h"
 
 namespace quorv {
@@ -60,9 +61,13 @@ struct QuorvState {
   std::unique_ptr<NormalRV> StdNormal;
   std::unique_ptr<ExponentialRV> StdExponential;
   std::unique_ptr<UniformRV> StdUniform;
+  MessageSink Sink;  // empty: the console; kept by every start-up, so that it can be set first
+  std::vector<std::string>* WarningTranscript = nullptr;  // where warnings are also kept, while a caller asks
 };
 
-/// The one instance. StartQuorv must have run before anything draws.
+/// The one instance. The first use of a library that no start-up function has
+/// started starts it as StartQuorvWithDefaultSeeds does, so that a program
+/// that only builds and evaluates objects needs no start call.
 QuorvState& Quorv();
 
 /// Library start-up, in order: default seeds, the seed-file step (which may
@@ -80,7 +85,8 @@ void StartQuorvWithDefaultSeeds();
 void StartQuorvWithSeeds(int32_t seed1, int32_t seed2);
 
 /// The state right after start-up without a seed file, for tests: default
-/// seeds, no seed file, fresh constants and standard objects. Writes nothing.
+/// seeds, no seed file, fresh constants and standard objects, the default
+/// message sink. Writes nothing.
 void ResetQuorvForTests();
 
 // Shorthands for the constants and standard objects.

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <limits>
 #include <optional>
 
@@ -220,7 +219,7 @@ void SeedFileStartUp() {
     return;
   }
   q.SeedFile.SeedFileFound = false;
-  std::cout << "Using default random number generator seeds." << '\n';
+  WriteNotice("Using default random number generator seeds.");
   q.Random.SetSeeds(RandomSource::kDefaultSeed1, RandomSource::kDefaultSeed2);
 }
 

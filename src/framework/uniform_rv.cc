@@ -72,24 +72,19 @@ UniformRV::UniformRV() {
 }
 
 bool UniformRV::Init(double min, double max) {
-  ClearCaches();
+  BeginInit();
   if (!(min < max)) {  // also refuses a NaN bound
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Min >= Max.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Min >= Max.");
   }
   const long double range = static_cast<long double>(max) - min;
   if (range < kNarrowestRelativeRange * std::fmax(std::fabs(min), std::fabs(max)) || range < DBL_MIN) {
-    Warn(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Trying to initialize Uniform distrib. with Max - Min below 1e-12 * max(|Min|, |Max|) or 2.2e-308.");
   }
-  FamilyCode = kUniformFamily;
   Min = min;
   Max = max;
   Range = max - min;
   WideRange = static_cast<long double>(max) - min;
-  BuildName("Uniform", {NumberString(min), NumberString(max)});
-  Initialized = true;
-  return true;
+  return Accept(kUniformFamily, {NumberString(min), NumberString(max)});
 }
 
 // A range wider than the largest double (Uniform(-1e308,1e308)) is taken in
@@ -132,16 +127,10 @@ double UniformRV::SD() {
   return StandardDeviation(Variance(), unsquared);
 }
 
-void UniformRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameter(list, Min);
-  if (NextIsFree(list)) AddParameterAbove(list, Max, Min);
+std::optional<std::vector<ParameterSpec>> UniformRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Min, ParameterRange::kAny}, {Max, ParameterRange::kAbovePrevious}};
 }
 
-void UniformRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double newMin = NextIsFree(list) ? TakeParameter(list) : Min;
-  double newMax = NextIsFree(list) ? TakeParameterAbove(list, newMin) : Max;
-  Init(newMin, newMax);
-}
+void UniformRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

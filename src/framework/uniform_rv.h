@@ -20,11 +20,13 @@ class UniformRV : public GenericRV {
   double RawMoment(int power) override;
   double ConditionalRawMoment(double lower, double upper, int power) override;
   double SD() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double Range = 0;  // Max - Min; infinite when the two lie more than the largest double apart
   long double WideRange = 0;  // Max - Min in extended precision, finite for every pair of doubles
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   /// Whether Range overflowed, so the forms below take WideRange instead.

@@ -609,27 +609,35 @@ std::unique_ptr<GenericRV> BasisFromText(const std::string& text) {
 
 std::unique_ptr<GenericRV> ConvolutionFromText(const std::string& text) { return BasisFromText(text); }
 
-std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
+namespace {
+
+/// The builder's steps with their warnings; a refused object is kept in the
+/// result, for DistributionFromText to return.
+BuildResult Build(const std::string& text) {
+  BuildResult result;
   if (NestedTooDeeply(text)) {
     Warn(WarningLevel::kUnparsable, "Could not parse a specification nested more than " + std::to_string(kMaxNestingDepth) +
                  " levels deep.");
-    return nullptr;
+    result.Status = BuildStatus::kUnparsable;
+    return result;
   }
   std::string rest = text;
   ParsedCommand command;
   if (!ParseCommand(rest, command)) {
     Warn(WarningLevel::kUnparsable, "Could not parse " + rest);
-    return nullptr;
+    result.Status = BuildStatus::kUnparsable;
+    return result;
   }
   int familyIndex = FindFamily(command.Name);
   if (familyIndex == 0) {
     Warn(WarningLevel::kUnknownFamily, "Unrecognized distribution family: " + command.Name);
     const std::string hint = FamilyNameHint(command.Name);
     if (!hint.empty()) WriteMessageLine("  " + hint);
-    return nullptr;
+    result.Status = BuildStatus::kUnknownFamily;
+    return result;
   }
-  std::unique_ptr<GenericRV> rv = DistributionFromParsedCommand(familyIndex, command);
-  if (!rv) {
+  result.Object = DistributionFromParsedCommand(familyIndex, command);
+  if (!result.Object) {
     Warn(WarningLevel::kRefusedParameters, "Could not initialize distribution: " + command.Name);
     const std::string family(FamilyTable[static_cast<size_t>(familyIndex)].Name);
     const bool readsFile = family == "Bins" || family == "Vals";
@@ -637,13 +645,29 @@ std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) {
       WriteMessageLine("  The file name was read without the blanks and underscores of " + text +
                        ": a specification drops them, so a probability file's name must have none.");
     }
-    return nullptr;
+    result.Status = BuildStatus::kNotBuilt;
+    return result;
   }
   // An object whose Init refused its values is still returned, and
   // LastWarning keeps the family's level, so that a caller can tell a refused
   // construction from a successful one by LastWarning alone.
-  if (rv->Initialized) Quorv().LastWarning = 0;
-  return rv;
+  if (result.Object->Initialized) Quorv().LastWarning = 0;
+  result.Status = result.Object->Initialized ? BuildStatus::kBuilt : BuildStatus::kRefused;
+  return result;
+}
+
+}  // namespace
+
+std::unique_ptr<GenericRV> DistributionFromText(const std::string& text) { return Build(text).Object; }
+
+BuildResult BuildDistribution(const std::string& text) {
+  WarningTranscript transcript;
+  BuildResult result = Build(text);
+  if (result.Status != BuildStatus::kBuilt) {
+    result.Object.reset();
+    result.Refusal = transcript.Text();
+  }
+  return result;
 }
 
 }  // namespace quorv

@@ -10,6 +10,28 @@
 
 namespace quorv {
 
+/// How a specification text fared.
+enum class BuildStatus {
+  kBuilt,           // an initialised object
+  kUnparsable,      // the text is not a specification (or nests too deeply)
+  kUnknownFamily,   // it names no family
+  kRefused,         // the family's Init refused the parameters
+  kNotBuilt,        // the arguments did not pass the family's checks, or a basis failed
+};
+
+/// The outcome of BuildDistribution: the object only when it was built, and
+/// otherwise the texts of the warnings and message lines that said why, one a
+/// line (the same lines also went to the message sink).
+struct BuildResult {
+  std::unique_ptr<GenericRV> Object;
+  BuildStatus Status = BuildStatus::kNotBuilt;
+  std::string Refusal;
+};
+
+/// DistributionFromText for a program that wants the outcome in one value
+/// rather than in a null pointer, Initialized and LastWarning.
+BuildResult BuildDistribution(const std::string& text);
+
 /// Parses the text, finds its family and builds the object. On failure warns
 /// (11 unparsable, 1 unknown family, 3 not built) and returns none; text after
 /// the command is ignored. An object whose Init refused its parameters is

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "framework/messages.h"
+#include "numeric/numeric_report.h"
 
 namespace quorv {
 namespace {
@@ -63,8 +63,8 @@ long double Series(long double x, long double p, long double factor) {
 }  // namespace
 
 double GammaIntegral(double x, double p, double lnGammaP) {
-  if (p <= 0) StopWithMessage("GammaIntegral received p <= 0.");
-  if (x < 0) StopWithMessage("GammaIntegral received x < 0.");
+  if (p <= 0) ReportNumericHalt({{"GammaIntegral received p <= 0.", {}}});
+  if (x < 0) ReportNumericHalt({{"GammaIntegral received x < 0.", {}}});
   // Neither loop has an iteration limit, so arguments they cannot finish on
   // are answered here: a NaN stays a NaN, the infinite ends are the limits.
   if (std::isnan(x) || std::isnan(p) || std::isnan(lnGammaP)) {

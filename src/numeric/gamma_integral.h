@@ -1,7 +1,7 @@
 // The regularised lower incomplete gamma integral.
 #pragma once
 
-#include "framework/monotone_noise.h"
+#include "numeric/monotone_noise.h"
 
 namespace quorv {
 
@@ -14,7 +14,8 @@ namespace quorv {
 inline constexpr MonotoneNoise kGammaIntegralNoise{1e-15, 1e-6};
 
 /// P(p, x) = γ(p, x)/Γ(p); the caller supplies lnGammaP = LnGamma(p).
-/// p <= 0 or x < 0 writes its line and ends the run with kExitNumerical.
+/// p <= 0 or x < 0 reports its line as a halt, which ends the run with
+/// kExitNumerical.
 double GammaIntegral(double x, double p, double lnGammaP);
 
 }  // namespace quorv

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/messages.h"
-#include "framework/number_string.h"
 #include "numeric/ln_gamma.h"
-#include "platform/console.h"
+#include "numeric/numeric_report.h"
 
 namespace quorv {
 namespace {
@@ -41,9 +39,8 @@ double BETACF(double a, double b, double x) {
     bz = 1;
     if (std::fabs(az - aold) < kTolerance * std::fabs(az)) return static_cast<double>(az);
   }
-  WriteDiagnosticLine("Problem in BETACF with a, b, x = " + Scientific23(a) + " " +
-                      Scientific23(b) + " " + Scientific23(x));
-  WriteDiagnosticLine("a or b too big, or itmax too small");
+  ReportNumericDiagnostic(
+      {{"Problem in BETACF with a, b, x = ", {a, b, x}}, {"a or b too big, or itmax too small", {}}});
   return static_cast<double>(az);
 }
 
@@ -55,8 +52,7 @@ double BETAI(double a, double b, double x) { return BETAI(a, b, x, BetaShapeTerm
 
 double BETAI(double a, double b, double x, long double shapeTerm) {
   if (x < 0 || x > 1) {
-    WriteDiagnosticLine("pause in routine BETAI");
-    console::WaitForEnter();
+    ReportNumericPause({{"pause in routine BETAI", {}}});
     x = std::clamp(x, 0.0, 1.0);
   }
   long double bt = 0;

@@ -4,12 +4,12 @@
 namespace quorv {
 
 /// The continued fraction of the incomplete beta function, evaluated by its
-/// recurrence. Without convergence in 1000 steps it writes two lines and
-/// returns the last value.
+/// recurrence. Without convergence in 1000 steps it reports two diagnostic
+/// lines and returns the last value.
 double BETACF(double a, double b, double x);
 
-/// I_x(a, b). An x outside [0, 1] writes "pause in routine BETAI", waits for
-/// Enter on a terminal, and then uses x clamped to [0, 1].
+/// I_x(a, b). An x outside [0, 1] reports the pause "pause in routine BETAI"
+/// (the CLI waits for Enter on a terminal), and then uses x clamped to [0, 1].
 double BETAI(double a, double b, double x);
 
 /// ln Gamma(a + b) - ln Gamma(a) - ln Gamma(b), the shape part of the leading

@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "framework/messages.h"
-#include "framework/number_string.h"
+#include "numeric/numeric_report.h"
 
 namespace quorv {
 namespace {
@@ -12,9 +11,8 @@ namespace {
 constexpr long double kOverflowLimit = 11356;
 
 [[noreturn]] void StopInvalid(long double base, long double power) {
-  StopWithMessage("Invalid PowerOf expression: Base, Power = " +
-                  Scientific23(static_cast<double>(base)) + " " +
-                  Scientific23(static_cast<double>(power)));
+  ReportNumericHalt(
+      {{"Invalid PowerOf expression: Base, Power = ", {static_cast<double>(base), static_cast<double>(power)}}});
 }
 
 }  // namespace
@@ -25,7 +23,7 @@ long double PowerOf(long double base, long double power) {
   if (base == 0) return 0;
   // Written so that an undefined product (1 to an infinite power) also stops.
   if (!(std::fabs(std::log(std::fabs(base)) * power) <= kOverflowLimit)) {
-    StopWithMessage("Overflow in PowerOf expression");
+    ReportNumericHalt({{"Overflow in PowerOf expression", {}}});
   }
   if (base > 0) return std::exp(power * std::log(base));
   if (std::trunc(power) != power) StopInvalid(base, power);

@@ -5,9 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "framework/messages.h"
-#include "platform/exit_codes.h"
-#include "platform/run_end.h"
+#include "numeric/numeric_report.h"
 
 namespace quorv {
 namespace {
@@ -18,9 +16,7 @@ constexpr int kExtrapolationPoints = 5;  // K: points in each extrapolation
 }  // namespace
 
 void HaltInFuncObj(const std::string& message) {
-  WriteDiagnosticLine("Halting in UFuncObj because: ");
-  WriteDiagnosticLine("  " + message);
-  EndRun(kExitNumerical);
+  ReportNumericHalt({{"Halting in UFuncObj because: ", {}}, {"  " + message, {}}});
 }
 
 void Trapzd(double a, double b, double& s, int n, int32_t& pointCount, FuncObj& func) {

@@ -13,8 +13,8 @@ namespace quorv {
 /// Most points PolInt takes (the Romberg levels).
 inline constexpr int kMaxPolIntPoints = 20;
 
-/// Writes "Halting in UFuncObj because: " and "  " + message to standard
-/// error and ends the run with kExitNumerical.
+/// Reports "Halting in UFuncObj because: " and "  " + message as a halt,
+/// which ends the run (with kExitNumerical once the library has started).
 [[noreturn]] void HaltInFuncObj(const std::string& message);
 
 /// Refines s to the n-th trapezoid estimate of the integral of func over

@@ -8,8 +8,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
 #include "framework/random_source.h"
 #include "support/library_test.h"
@@ -350,6 +352,18 @@ TEST_F(SeedStartUpTest, WithoutAFileTheDefaultsAreAnnounced) {
     RandomSource defaults;
     EXPECT_EQ(Continuation(Quorv().Random), Continuation(defaults));
   }
+}
+
+TEST_F(SeedStartUpTest, TheAnnouncementGoesToAProgramsOwnSinkAndNotToStandardOutput) {
+  std::vector<std::pair<MessageKind, std::string>> lines;
+  SetMessageSink([&](MessageKind kind, const std::string& text) { lines.emplace_back(kind, text); });
+  ::testing::internal::CaptureStdout();
+  StartQuorv();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  SetMessageSink(nullptr);
+  const std::vector<std::pair<MessageKind, std::string>> expected = {
+      {MessageKind::kNotice, "Using default random number generator seeds."}};
+  EXPECT_EQ(lines, expected);
 }
 
 TEST_F(SeedStartUpTest, FileInTheCurrentDirectoryComesFirst) {

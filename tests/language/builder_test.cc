@@ -281,6 +281,46 @@ TEST_F(BuilderTest, RefusedParametersStillReturnTheUninitialisedObject) {
   EXPECT_EQ(Quorv().LastWarning, WarningLevel::kRefusedParameters);  // the family's refusal, so a caller can tell
 }
 
+TEST_F(BuilderTest, BuildDistributionGivesTheStatusAndWhyInOneResult) {
+  struct Case {
+    std::string text;
+    BuildStatus status;
+    std::string refusal;  // also what standard error shows, without its frame
+  };
+  const std::vector<Case> cases = {
+      {"Normal(2,3)", BuildStatus::kBuilt, ""},
+      {"Normal(0,1", BuildStatus::kUnparsable,
+       "Command Parser Error: Missing ) in argument list.\nDiscarding: 0,1\nCould not parse "},
+      {std::string(101, '(') + std::string(101, ')'), BuildStatus::kUnparsable,
+       "Could not parse a specification nested more than 100 levels deep."},
+      {"Lo(0,1)", BuildStatus::kUnknownFamily,
+       "Unrecognized distribution family: Lo\nLo could be LogNormal or Logistic: give more of the name."},
+      {"Uniform(0)", BuildStatus::kNotBuilt,
+       "Error parsing user input:\nIncorrect number of parameters for distribution.\n"
+       "Correct syntax is: Uniform(Min,Max)\nCould not initialize distribution: Uniform"},
+      {"Uniform(3,2)", BuildStatus::kRefused, "Trying to initialize Uniform distrib. with Min >= Max."},
+      // A refused basis: its warning, then the composite's own refusal.
+      {"Truncated(Uniform(3,2),0,1)", BuildStatus::kRefused,
+       "Trying to initialize Uniform distrib. with Min >= Max.\n"
+       "Tried to initialize truncated distrib. before its untruncated basis."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    BuildResult result;
+    const std::string errors = CapturedStderr([&] { result = BuildDistribution(c.text); });
+    EXPECT_EQ(result.Status, c.status);
+    EXPECT_EQ(result.Refusal, c.refusal);
+    // The object comes only with a build, initialised; the lines still reach
+    // the console, as DistributionFromText writes them.
+    EXPECT_EQ(result.Object != nullptr, c.status == BuildStatus::kBuilt);
+    if (result.Object) {
+      EXPECT_TRUE(result.Object->Initialized);
+    }
+    std::string sameErrors = CapturedStderr([&] { DistributionFromText(c.text); });
+    EXPECT_EQ(errors, sameErrors);
+  }
+}
+
 TEST_F(BuilderTest, ParsedCommandFailureLeavesCodeTwoWithoutWarning) {
   std::string text = "PGM(1,2,3,4)";
   ParsedCommand command;

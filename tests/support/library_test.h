@@ -17,16 +17,21 @@ class LibraryTest : public ::testing::Test {
   void SetUp() override { ResetQuorvForTests(); }
 };
 
-/// Runs `body` and returns what it wrote to standard error.
+/// Runs `body` and returns what it wrote to standard error. The library is
+/// started first (as its first use would), so that the numeric toolkit
+/// reports through it.
 inline std::string CapturedStderr(const std::function<void()>& body) {
+  Quorv();
   ::testing::internal::CaptureStderr();
   body();
   return ::testing::internal::GetCapturedStderr();
 }
 
 /// Runs `body`, which must end the run; returns the exit code (or -1 when it
-/// returned normally) and stores what it wrote to standard error.
+/// returned normally) and stores what it wrote to standard error. The library
+/// is started first, as for CapturedStderr.
 inline int ExitCodeOf(const std::function<void()>& body, std::string* stderrText = nullptr) {
+  Quorv();
   int code = -1;
   ::testing::internal::CaptureStderr();
   try {

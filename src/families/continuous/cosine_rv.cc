@@ -22,7 +22,7 @@ bool CosineRV::Init() {
   BeginInit();
   Min = 0;
   Max = kHalfPi;
-  return AcceptNamed(kCosineFamily, "Cosine");
+  return Accept(kCosineFamily, "Cosine");
 }
 
 long double CosineRV::PDF(double x) {

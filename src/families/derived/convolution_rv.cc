@@ -27,7 +27,6 @@ constexpr int kTablePanels = 16;
 // How far the integral of the CDF may move between neighbouring points as
 // Romberg's level of convergence changes: ten times its tolerance.
 constexpr double kIntegrationNoise = 1e-6;
-constexpr size_t kMaxNameLength = 255;
 
 /// A basis as an integrand reads it: its tabulated form where the object
 /// holds one, else the basis itself; the argument is clamped into the basis's
@@ -135,7 +134,7 @@ bool ConvolutionRV::BothContinuous() const {
 bool ConvolutionRV::BothDiscrete() const { return First->Continuous == kDiscrete && Second->Continuous == kDiscrete; }
 
 bool ConvolutionRV::Init() {
-  ClearCaches();
+  BeginInit();
   if (!First || !Second || !First->Initialized || !Second->Initialized) {
     Warn(WarningLevel::kUndefinedOperation, "Tried to initialize convolution distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
@@ -147,10 +146,7 @@ bool ConvolutionRV::Init() {
   uint8_t kind = BothDiscrete() ? kDiscrete : kContinuous;  // a mixed basis counts as not discrete
   if (kind == kDiscrete) {
     std::string problem;
-    if (!BuildDiscreteSums(*First, *Second, sums, problem)) {
-      Warn(WarningLevel::kRefusedParameters, problem);
-      return false;
-    }
+    if (!BuildDiscreteSums(*First, *Second, sums, problem)) return Refuse(WarningLevel::kRefusedParameters, problem);
   } else if (BothContinuous()) {
     // A basis that is itself a convolution is read from a table: a chain
     // Convolution(B1,...,BK) nests to the right, one written as the first
@@ -159,10 +155,10 @@ bool ConvolutionRV::Init() {
     auto* secondInner = dynamic_cast<ConvolutionRV*>(Second.get());
     if ((firstInner && !firstTable.Build(*firstInner, kChainTableIntervals)) ||
         (secondInner && !secondTable.Build(*secondInner, kChainTableIntervals))) {
-      Warn(WarningLevel::kRefusedParameters, "Tried to initialize convolution distrib. whose inner sum cannot be tabulated within " +
-                  IntegerString(kChainTableBudget) +
-                  " integrand evaluations: a basis density is too rough for its integrals.");
-      return false;
+      return Refuse(WarningLevel::kRefusedParameters,
+                    "Tried to initialize convolution distrib. whose inner sum cannot be tabulated within " +
+                        IntegerString(kChainTableBudget) +
+                        " integrand evaluations: a basis density is too rough for its integrals.");
     }
   }
   Continuous = kind;
@@ -171,11 +167,6 @@ bool ConvolutionRV::Init() {
   SecondTable = std::move(secondTable);
   NValues = kind == kDiscrete ? static_cast<int32_t>(Sums.Values.size()) : 0;
   SetNative(FunctionCode::InverseCDF, kind == kDiscrete);
-  std::string name = FamilyText + "(" + Flattened(First->Name, FamilyText) + "," +
-                     Flattened(Second->Name, FamilyText) + ")";
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
-  Name = name;
-  FamilyCode = kConvolutionFamily;
   // The CDF is F1(lo) plus an integral of f1 times F2: it strays from monotone
   // by at most the bases' own bounds and the integration's (its tolerance
   // with a margin of ten).
@@ -188,8 +179,8 @@ bool ConvolutionRV::Init() {
                                  0};
   Min = First->Min + Second->Min;
   Max = First->Max + Second->Max;
-  Initialized = true;
-  return true;
+  return Accept(kConvolutionFamily,
+                FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
 }
 
 size_t ConvolutionRV::NearestIndex(double x) const {

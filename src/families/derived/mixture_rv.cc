@@ -54,28 +54,22 @@ void MixtureRV::ReleaseComponents() {
 }
 
 bool MixtureRV::Init() {
-  ClearCaches();
+  BeginInit();
   SumChecked = false;
   SumWarned = false;
   ShortfallWarned = false;
-  auto refuse = [this](WarningLevel level, const std::string& message) {
-    if (!Initialized) Name = "UNKNOWN";
-    Warn(level, message);
-    return false;
-  };
   size_t k = Components.size();
   if (k < 1 || k > static_cast<size_t>(kMaxComponents)) {
-    return refuse(WarningLevel::kRefusedParameters, "Tried to initialize mixture distrib. with " + IntegerString(static_cast<int64_t>(k)) +
+    return RefuseUnnamed(WarningLevel::kRefusedParameters, "Tried to initialize mixture distrib. with " + IntegerString(static_cast<int64_t>(k)) +
                          " components; it takes 1 to 1000.");
   }
   for (const auto& component : Components) {
-    if (!component || !component->Initialized) return refuse(WarningLevel::kUndefinedOperation, "Tried to initialize mixture distrib. before its basis distribs.");
+    if (!component || !component->Initialized) return RefuseUnnamed(WarningLevel::kUndefinedOperation, "Tried to initialize mixture distrib. before its basis distribs.");
   }
   for (double w : Weights) {
-    if (!(w >= 0)) return refuse(WarningLevel::kRefusedParameters, "Tried to initialize mixture distrib. with a negative probability.");
+    if (!(w >= 0)) return RefuseUnnamed(WarningLevel::kRefusedParameters, "Tried to initialize mixture distrib. with a negative probability.");
   }
   NComponents = static_cast<int16_t>(k);
-  Name = MixtureName();
   Continuous = Components[0]->Continuous;
   Min = Components[0]->Min;
   Max = Components[0]->Max;
@@ -87,9 +81,7 @@ bool MixtureRV::Init() {
   Values.clear();
   if (Continuous == kDiscrete) CollectValues();
   NValues = static_cast<int32_t>(Values.size());
-  FamilyCode = kMixtureFamily;
-  Initialized = true;
-  return true;
+  return Accept(kMixtureFamily, MixtureName());
 }
 
 std::string MixtureRV::MixtureName() const {

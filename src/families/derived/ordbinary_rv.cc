@@ -57,18 +57,17 @@ void OrdBinaryRV::AttachBases(std::unique_ptr<GenericRV> basis1, std::unique_ptr
 }
 
 bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
-  ClearCaches();
+  BeginInit();
   if (!Basis1 || !Basis2 || !Basis1->Initialized || !Basis2->Initialized) {
     Warn(WarningLevel::kUndefinedOperation, "Tried to initialize OrdBinary distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
   }
   if (i < 1 || n1 < 1 || n2 < 1 || n1 + n2 < i) {
-    Warn(WarningLevel::kRefusedParameters, "Illegal for OrdBinary statistic &/or sample size.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Illegal for OrdBinary statistic &/or sample size.");
   }
   if (n1 > kMaxOrdBinarySize || n2 > kMaxOrdBinarySize) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize OrdBinary distrib. with a sample size above " + IntegerString(kMaxOrdBinarySize) + ".");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters,
+                  "Tried to initialize OrdBinary distrib. with a sample size above " + IntegerString(kMaxOrdBinarySize) + ".");
   }
   // Validate, build, then swap: the earlier coefficients go only once the new ones exist.
   RealArray coef1, coef2;
@@ -98,8 +97,6 @@ bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
   MonotoneNoise noise1 = ComposedNoise(first, n1);
   MonotoneNoise noise2 = ComposedNoise(second, n2);
   CDFNoise = noise1.Unknown() || noise2.Unknown() ? kUnknownNoise : MonotoneNoise{noise1.Absolute + noise2.Absolute, 0};
-  BuildName("OrdBinary", {IntegerString(i), IntegerString(n1), Basis1->Name, IntegerString(n2), Basis2->Name});
-  FamilyCode = kOrdBinaryFamily;
 
   Values = OrderValues{};
   NValues = 0;
@@ -114,8 +111,7 @@ bool OrdBinaryRV::Init(int16_t i, int16_t n1, int16_t n2) {
   } else {
     FindBounds();
   }
-  Initialized = true;
-  return true;
+  return Accept(kOrdBinaryFamily, {IntegerString(i), IntegerString(n1), Basis1->Name, IntegerString(n2), Basis2->Name});
 }
 
 void OrdBinaryRV::FindBounds() {

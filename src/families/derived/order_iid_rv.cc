@@ -41,29 +41,25 @@ void OrderIIDRV::ShareBasis(GenericRV& basis) {
 }
 
 bool OrderIIDRV::Init(int16_t i, int16_t n) {
-  ClearCaches();
+  BeginInit();
   if (!Basis || !Basis->Initialized) {
     Warn(WarningLevel::kUndefinedOperation, "Tried to initialize OrderIID distrib. before its basis distribs.");
     EndRun(kExitInvalidInput);
   }
   // Checked before anything is copied from the basis, so a refusal keeps it all.
   if (i <= 0 || n <= 0 || n < i || n > kMaxOrderSample) {
-    Warn(WarningLevel::kRefusedParameters, "Illegal order statistic &/or sample size.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Illegal order statistic &/or sample size.");
   }
   Continuous = Basis->Continuous;
   SampleSize = n;
   OrderIndex = i;
   Half = HalfRuleFor(i, n);
   sample_.assign(static_cast<size_t>(n), 0);
-  BuildName("OrderIID", {IntegerString(i), IntegerString(n), Basis->Name});
-  FamilyCode = kOrderIIDFamily;
   // The binomial sum's slope in F, the beta(i, n - i + 1) density, stays below n.
   GenericRV* bases[] = {Basis};
   CDFNoise = ComposedNoise(bases, n);
   SetSupport();
-  Initialized = true;
-  return true;
+  return Accept(kOrderIIDFamily, {IntegerString(i), IntegerString(n), Basis->Name});
 }
 
 void OrderIIDRV::SetSupport() {

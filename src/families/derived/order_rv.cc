@@ -12,7 +12,6 @@
 namespace quorv {
 namespace {
 
-constexpr size_t kMaxNameLength = 255;
 
 /// The i-th smallest (1-based) of the values.
 double IthSmallest(std::vector<double> values, int32_t i) {
@@ -43,10 +42,9 @@ OrderRV::OrderRV() { SetNative({FunctionCode::CDF, FunctionCode::Random}); }
 void OrderRV::AttachBases(std::vector<std::unique_ptr<GenericRV>> bases) { Bases = std::move(bases); }
 
 bool OrderRV::Init(int16_t i, int16_t n) {
-  ClearCaches();
+  BeginInit();
   if (i <= 0 || n <= 0 || n < i || n > kMaxOrderSample) {
-    Warn(WarningLevel::kRefusedParameters, "Illegal order statistic &/or sample size.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Illegal order statistic &/or sample size.");
   }
   bool basesReady = Bases.size() >= static_cast<size_t>(n);
   for (int16_t j = 0; basesReady && j < n; ++j) basesReady = Bases[static_cast<size_t>(j)] && Bases[static_cast<size_t>(j)]->Initialized;
@@ -61,13 +59,6 @@ bool OrderRV::Init(int16_t i, int16_t n) {
   Half = HalfRuleFor(i, n);
   exactly_.assign(static_cast<size_t>(n) + 1, 0);
   sample_.assign(static_cast<size_t>(n), 0);
-
-  std::string name = "Order(" + IntegerString(i);
-  for (const auto& basis : Bases) name += "," + basis->Name;
-  name += ")";
-  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
-  Name = name;
-  FamilyCode = kOrderFamily;
 
   std::vector<double> mins, maxes;
   std::vector<GenericRV*> raw;
@@ -91,8 +82,9 @@ bool OrderRV::Init(int16_t i, int16_t n) {
     Min = IthSmallest(mins, i);
     Max = IthSmallest(maxes, i);
   }
-  Initialized = true;
-  return true;
+  std::string name = "Order(" + IntegerString(i);
+  for (const auto& basis : Bases) name += "," + basis->Name;
+  return Accept(kOrderFamily, name + ")");
 }
 
 bool OrderRV::LegalValue(double x) {

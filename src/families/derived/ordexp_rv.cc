@@ -19,9 +19,8 @@ bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
   // The rate is this family's own parameter: refused here, before the
   // exponential basis built from it is found uninitialised.
   if (!(rate > 0)) {
-    ClearCaches();
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize OrdExp distrib. with Rate <= 0.");
-    return false;
+    BeginInit();
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize OrdExp distrib. with Rate <= 0.");
   }
   double previousRate = Rate;
   Rate = rate;
@@ -33,9 +32,7 @@ bool OrdExpRV::Init(int16_t i, int16_t n, double rate) {
     Warn(WarningLevel::kUndefinedOperation, "Tried to initialize OrdExp distrib. with non-exponential basis.");
     EndRun(kExitInvalidInput);
   }
-  BuildName("OrdExp", {IntegerString(i), IntegerString(n), NumberString(rate)});
-  FamilyCode = kOrdExpFamily;
-  return true;
+  return Accept(kOrdExpFamily, {IntegerString(i), IntegerString(n), NumberString(rate)});
 }
 
 // The i-th of n exponential order statistics is a sum of i independent

@@ -71,7 +71,7 @@ class TransformedRV : public GenericRV {
   /// number), the family code and the name.
   /// `firstBasisIndex` and `skipped` say which basis values are not this
   /// object's (the inverse's value 0).
-  bool Accept(const char* family, uint8_t familyCode, double min, double max, const std::string& name,
+  bool Accept(const char* family, FamilyIndex familyCode, double min, double max, const std::string& name,
               int32_t firstBasisIndex = 1, int32_t skipped = 0);
 
   /// The basis's index of this object's i-th value; decreasing maps walk the

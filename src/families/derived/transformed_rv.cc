@@ -130,19 +130,15 @@ TransformedRV::~TransformedRV() {
 }
 
 bool TransformedRV::BasisReady(const char* message) {
-  ClearCaches();
+  BeginInit();
   pieces_.clear();
   if (!PreTransRV || !PreTransRV->Initialized) return Refuse(WarningLevel::kUndefinedOperation, message);
   return true;
 }
 
-bool TransformedRV::Refuse(WarningLevel level, const std::string& message) {
-  if (!Initialized) Name = "UNKNOWN";
-  Warn(level, message);
-  return false;
-}
+bool TransformedRV::Refuse(WarningLevel level, const std::string& message) { return RefuseUnnamed(level, message); }
 
-bool TransformedRV::Accept(const char* family, uint8_t familyCode, double min, double max, const std::string& name,
+bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double min, double max, const std::string& name,
                            int32_t firstBasisIndex, int32_t skipped) {
   std::string prefix = std::string("Tried to initialize ") + family + " distrib. ";
   if (!(std::fabs(min) <= kLargestTransformedValue && std::fabs(max) <= kLargestTransformedValue)) {
@@ -154,13 +150,10 @@ bool TransformedRV::Accept(const char* family, uint8_t familyCode, double min, d
   Continuous = PreTransRV->Continuous;
   FirstBasisIndex = firstBasisIndex;
   if (Continuous == kDiscrete) NValues = PreTransRV->NValues - skipped;
-  FamilyCode = familyCode;
   Min = min;
   Max = max;
-  Name = name.size() > 255 ? name.substr(0, 255) : name;
-  Initialized = true;
-  Quorv().LastWarning = 0;
-  return true;
+  Quorv().LastWarning = WarningLevel::kNoWarning;
+  return GenericRV::Accept(familyCode, name);
 }
 
 int32_t TransformedRV::BasisIndex(int32_t i) const {
@@ -287,9 +280,7 @@ void TransformedRV::ReportParameters(ParameterList& list) {
 
 void TransformedRV::SetParameters(ParameterList& list) {
   PreTransRV->SetParameters(list);
-  std::vector<double> values;
-  TakeOwnParameters(list, *OwnParameters(), values);  // no counts: always taken
-  Reinit(values);
+  SetOwnParameters(list);
 }
 
 }  // namespace quorv

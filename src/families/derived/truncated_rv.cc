@@ -27,22 +27,16 @@ TruncatedRV::~TruncatedRV() {
   Basis.reset();
 }
 
-bool TruncatedRV::Refuse(WarningLevel level, const char* message) {
-  if (!Initialized) Name = "UNKNOWN";
-  Warn(level, message);
-  return false;
-}
-
 bool TruncatedRV::Init(double a, double b) {
-  ClearCaches();
+  BeginInit();
   if (!Basis || !Basis->Initialized) {
-    return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize truncated distrib. before its untruncated basis.");
+    return RefuseUnnamed(WarningLevel::kUndefinedOperation, "Tried to initialize truncated distrib. before its untruncated basis.");
   }
   GenericRV& basis = *Basis;
   // Written so that a NaN bound is refused too.
   double lo = a > basis.Min ? a : basis.Min;
   double hi = b < basis.Max ? b : basis.Max;
-  if (!(lo < hi)) return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize truncated distrib. with Min >= Max.");
+  if (!(lo < hi)) return RefuseUnnamed(WarningLevel::kRefusedParameters, "Tried to initialize truncated distrib. with Min >= Max.");
   constexpr const char* kNoProbability = "Tried to initialize truncated distrib. with no probability between Min and Max.";
   int32_t first = 1;
   int32_t count = 0;
@@ -56,7 +50,7 @@ bool TruncatedRV::Init(double a, double b) {
     first = FirstIndexAtLeast(basis, lo, 1, basis.NValues);
     int32_t last = FirstIndexAtLeast(basis, hi, first, basis.NValues);
     if (last > basis.NValues || basis.IthValue(last) > hi) --last;
-    if (last < first) return Refuse(WarningLevel::kRefusedParameters, kNoProbability);
+    if (last < first) return RefuseUnnamed(WarningLevel::kRefusedParameters, kNoProbability);
     count = last - first + 1;
     lo = basis.IthValue(first);
     hi = basis.IthValue(last);
@@ -66,7 +60,7 @@ bool TruncatedRV::Init(double a, double b) {
     below = basis.CDF(lo);
     atOrBelowMax = basis.CDF(hi);
   }
-  if (!(atOrBelowMax - below > 0)) return Refuse(WarningLevel::kRefusedParameters, kNoProbability);
+  if (!(atOrBelowMax - below > 0)) return RefuseUnnamed(WarningLevel::kRefusedParameters, kNoProbability);
 
   TMin = lo;
   TMax = hi;
@@ -75,13 +69,10 @@ bool TruncatedRV::Init(double a, double b) {
   FirstBasisIndex = first;
   Continuous = basis.Continuous;
   NValues = basis.Continuous == kDiscrete ? count : basis.NValues;
-  FamilyCode = kTruncatedFamily;
   Min = TMin;
   Max = TMax;
-  BuildName("Truncated", {basis.Name, NumberString(TMin), NumberString(TMax)});
-  Initialized = true;
-  Quorv().LastWarning = 0;
-  return true;
+  Quorv().LastWarning = WarningLevel::kNoWarning;
+  return Accept(kTruncatedFamily, {basis.Name, NumberString(TMin), NumberString(TMax)});
 }
 
 bool TruncatedRV::LegalValue(double x) {
@@ -151,15 +142,21 @@ double TruncatedRV::RawMoment(int power) {
 
 void TruncatedRV::ReportParameters(ParameterList& list) {
   Basis->ReportParameters(list);
-  if (NextIsFree(list)) AddParameterBetween(list, TMin, Basis->Min, Basis->Max);
-  if (NextIsFree(list)) AddParameterBetween(list, TMax, TMin, Basis->Max);
+  ReportOwnParameters(list, *OwnParameters());
 }
 
 void TruncatedRV::SetParameters(ParameterList& list) {
   Basis->SetParameters(list);
-  double lo = NextIsFree(list) ? TakeParameterBetween(list, Basis->Min, Basis->Max) : TMin;
-  double hi = NextIsFree(list) ? TakeParameterBetween(list, TMin, Basis->Max) : TMax;
-  Init(lo, hi);
+  SetOwnParameters(list);
 }
+
+std::optional<std::vector<ParameterSpec>> TruncatedRV::OwnParameters() const {
+  // The basis's support as it now stands; the upper bound's range starts at
+  // the current lower one.
+  return std::vector<ParameterSpec>{{TMin, ParameterRange::kBetween, Basis->Min, Basis->Max},
+                                    {TMax, ParameterRange::kBetween, TMin, Basis->Max}};
+}
+
+void TruncatedRV::Reinit(std::span<const double> parameters) { Init(parameters[0], parameters[1]); }
 
 }  // namespace quorv

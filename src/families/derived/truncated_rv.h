@@ -44,10 +44,12 @@ class TruncatedRV : public GenericRV {
   /// The owned basis; released, not deleted, when OwnsBases is false.
   std::unique_ptr<GenericRV> Basis;
 
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
+
  private:
   double Inside() const { return CDFAtMax - CDFAtMin; }
-  /// A refusal: warns, names a never-initialised object "UNKNOWN".
-  bool Refuse(WarningLevel level, const char* message);
   int32_t FirstBasisIndex = 1;  // discrete basis: the index of TMin among its values
 };
 

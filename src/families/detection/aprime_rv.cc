@@ -28,6 +28,8 @@ std::vector<WeightedValue> NormalisedCounts(BinomialRV& counts) {
   return result;
 }
 
+constexpr const char* kIllegalParameters = "Tried to initialize APrime with illegal parms.";
+
 }  // namespace
 
 double APrimeOf(double hitRate, double falseAlarmRate) {
@@ -43,16 +45,16 @@ double APrimeOf(double hitRate, double falseAlarmRate) {
 APrimeRV::APrimeRV() = default;
 
 bool APrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA) {
-  ClearCaches();
+  BeginInit();
   if (nSigTrials < 1 || nNoiTrials < 1 || !IsRate(prHit) || !IsRate(prFA)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
-  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, kAPrimeFamily);
+  if (!Build(nSigTrials, prHit, nNoiTrials, prFA)) return false;
+  return Accept(kAPrimeFamily, {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials), NumberString(prFA)},
+                " -> " + NumberString(APrimeOf(prHit, prFA)));
 }
 
-bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, uint8_t familyCode) {
-  ClearCaches();
+bool APrimeRV::Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA) {
   HitBinomial.Init(nSigTrials, prHit);
   FABinomial.Init(nNoiTrials, prFA);
   // Both central ranges hold all but 1e-8 of their binomial; renormalised,
@@ -63,40 +65,26 @@ bool APrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials,
     return APrimeOf(hitCount / nSigTrials, faCount / nNoiTrials);
   });
   if (!BuildTable(pairs, 0, 1)) {
-    Initialized = false;
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
-    return false;
+    Initialized = false;  // the earlier table is gone
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
-  FamilyCode = familyCode;
   NSigTrials = nSigTrials;
   PrHit = prHit;
   NNoiTrials = nNoiTrials;
   PrFA = prFA;
-  BuildName("APrime", {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials), NumberString(prFA)});
-  Name += " -> " + NumberString(APrimeOf(prHit, prFA));
-  Initialized = true;
   return true;
 }
 
-void APrimeRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, NSigTrials, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, PrHit, 0, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, NNoiTrials, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, PrFA, 0, 1);
+std::optional<std::vector<ParameterSpec>> APrimeRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{
+      {static_cast<double>(NSigTrials), ParameterRange::kAbove, 1, 0, kIllegalParameters},
+      {PrHit, ParameterRange::kBetween, 0, 1},
+      {static_cast<double>(NNoiTrials), ParameterRange::kAbove, 1, 0, kIllegalParameters},
+      {PrFA, ParameterRange::kBetween, 0, 1}};
 }
 
-void APrimeRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double nSig = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : NSigTrials;
-  double prHit = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrHit;
-  double nNoi = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : NNoiTrials;
-  double prFA = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrFA;
-  if (!FitsTrialCount(nSig) || !FitsTrialCount(nNoi)) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrime with illegal parms.");
-    return;
-  }
-  Init(static_cast<int16_t>(nSig), prHit, static_cast<int16_t>(nNoi), prFA);
+void APrimeRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), parameters[1], static_cast<int16_t>(parameters[2]), parameters[3]);
 }
 
 }  // namespace quorv

@@ -8,38 +8,30 @@
 namespace quorv {
 namespace {
 
+constexpr const char* kIllegalParameters = "Tried to initialize APrimeSym with illegal parms.";
 
 }  // namespace
 
 APrimeSymRV::APrimeSymRV() = default;
 
 bool APrimeSymRV::Init(int16_t nTrials, double pc) {
-  ClearCaches();
+  BeginInit();
   if (nTrials < 1 || !(pc >= 0 && pc <= 1)) {  // NaN too
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrimeSym with illegal parms.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
-  if (!InitChecked(nTrials, pc, nTrials, 1 - pc, kAPrimeSymFamily)) return false;
+  if (!Build(nTrials, pc, nTrials, 1 - pc)) return false;
   PC = pc;
-  BuildName("APrimeSym", {IntegerString(nTrials), NumberString(pc)});
-  Name += " -> " + NumberString(APrimeOf(pc, 1 - pc));
-  return true;
+  return Accept(kAPrimeSymFamily, {IntegerString(nTrials), NumberString(pc)}, " -> " + NumberString(APrimeOf(pc, 1 - pc)));
 }
 
-void APrimeSymRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, NSigTrials, 0);
-  if (NextIsFree(list)) AddParameter(list, PC);
+// Unlike APrime's, this set leaves LastWarning as it was.
+void APrimeSymRV::SetParameters(ParameterList& list) { SetOwnParameters(list); }
+
+std::optional<std::vector<ParameterSpec>> APrimeSymRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(NSigTrials), ParameterRange::kAbove, 0, 0, kIllegalParameters},
+                                    {PC, ParameterRange::kAny}};
 }
 
-void APrimeSymRV::SetParameters(ParameterList& list) {
-  double n = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 0)) : NSigTrials;
-  double pc = NextIsFree(list) ? TakeParameter(list) : PC;
-  if (!FitsTrialCount(n)) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize APrimeSym with illegal parms.");
-    return;
-  }
-  Init(static_cast<int16_t>(n), pc);
-}
+void APrimeSymRV::Reinit(std::span<const double> parameters) { Init(static_cast<int16_t>(parameters[0]), parameters[1]); }
 
 }  // namespace quorv

@@ -108,8 +108,6 @@ class ZfromPRV : public GenericRV {
   double CDF(double x) override;
   double InverseCDF(double p) override;
   long double IntegralXToNxPDF(double lower, double upper, int power) override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   /// The z values in increasing order with their probabilities.
   std::span<const WeightedValue> Values() const { return values_; }
@@ -120,6 +118,10 @@ class ZfromPRV : public GenericRV {
   double Adjust = 0;
   BinomialRV CountBinomial;
   WalkTable Walk;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   /// The index of the table entry that x stands for: an exact match, else
@@ -142,8 +144,6 @@ class YNdPrimeRV : public MeasureTableRV {
   double RawMoment(int power) override;
   double Mean() override;
   double Variance() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   double PrHit = 0;
   double PrFA = 0;
@@ -154,10 +154,12 @@ class YNdPrimeRV : public MeasureTableRV {
   ZfromPRV FAZ;
 
  protected:
-  /// Init without the parameter check, for a caller that has checked them;
-  /// `familyCode` is the caller's.
-  bool InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust,
-                   uint8_t familyCode);
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
+  /// The components, the table and the fields of checked parameters; refuses
+  /// (level 3) what the components refuse, with nothing left to use. The
+  /// caller's Accept ends its Init.
+  bool Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust);
 };
 
 /// YNdPrimeSym(SampleSize,TrueDP,Adjust): YNdPrime with SampleSize trials of
@@ -170,10 +172,13 @@ class YNdPrimeSymRV : public YNdPrimeRV {
   /// TrueDP whose hit rate leaves (1e-8, 0.99999999), besides what YNdPrime refuses.
   bool Init(int16_t sampleSize, double trueDP, double adjust);
 
-  void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
   double TrueDP = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// A'(H, F) of a hit rate H and a false-alarm rate F.
@@ -189,9 +194,6 @@ class APrimeRV : public MeasureTableRV {
   /// Refuses (level 3) trial counts below 1 and rates outside [0, 1].
   bool Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA);
 
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
-
   double PrHit = 0;
   double PrFA = 0;
   int16_t NSigTrials = 0;
@@ -200,7 +202,11 @@ class APrimeRV : public MeasureTableRV {
   BinomialRV FABinomial;
 
  protected:
-  bool InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, uint8_t familyCode);
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
+  /// The binomials, the table and the fields of checked parameters; refuses
+  /// (level 3) a table that cannot be built. The caller's Accept ends its Init.
+  bool Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA);
 };
 
 /// APrimeSym(NTrials,PC): APrime with NTrials trials of each kind, PrHit = PC
@@ -212,10 +218,13 @@ class APrimeSymRV : public APrimeRV {
   /// Refuses (level 3) NTrials < 1 and PC outside [0, 1].
   bool Init(int16_t nTrials, double pc);
 
-  void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
   double PC = 0;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 }  // namespace quorv

@@ -36,25 +36,22 @@ PGMRV::~PGMRV() {
 }
 
 bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, double dur) {
-  ClearCaches();
+  BeginInit();
   if (crit < 1 || crit > nGrains || !(rate1 > 0) || !(rate2 > 0) || !(dur > 0) || !std::isfinite(rate1) ||
       !std::isfinite(rate2) || !std::isfinite(dur)) {
-    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
   // Objects of their own until the parameters are accepted, so that a
   // refused Init keeps what the object had.
   auto respExponential = std::make_unique<ExponentialRV>();
   auto grainTime = std::make_unique<ExpSumTRV>();
   if (!respExponential->Init(rate1) || !grainTime->Init(rate1, rate2, dur)) {
-    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
   double prResp = respExponential->CDF(dur);
   BinomialRV responding;
   if (!responding.Init(nGrains, prResp)) {
-    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
   // Each cut walks the counts from its own end towards the other and stops
   // there at the latest, so that a single count (Crit = NGrains) is a range
@@ -75,12 +72,10 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   }
   int32_t count = kHi - kLo + 1;
   if (count > MixtureRV::kMaxComponents) {
-    Warn(WarningLevel::kRefusedParameters, "Binomial basis of PGM requires too many distributions in mixture.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Binomial basis of PGM requires too many distributions in mixture.");
   }
   if (kHi > kMaxGrainsInAComponent) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize PGM with more responding grains than an order statistic takes.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize PGM with more responding grains than an order statistic takes.");
   }
   std::vector<double> weights;
   long double captured = 0;
@@ -90,8 +85,7 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
     captured += p;
   }
   if (!(captured > 0)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize PGM with too small probability of response.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize PGM with too small probability of response.");
   }
 
   ReleaseComponents();
@@ -114,17 +108,14 @@ bool PGMRV::Init(int16_t crit, int16_t nGrains, double rate1, double rate2, doub
   Dur = dur;
   PrResp = prResp;
   CapturedMass = static_cast<double>(captured);
-  FamilyCode = kPGMFamily;
   Continuous = kContinuous;
   Min = 0;
   Max = dur + StdExponential().Max / rate2;
   Min = InverseCDF(LowerTailProb());
   Max = InverseCDF(UpperTailProb());
-  BuildName("PGM", {IntegerString(crit), IntegerString(nGrains), NumberString(rate1), NumberString(rate2),
-                    NumberString(dur)});
-  Name += " -> Pr(Resp)=" + NumberString(CapturedMass);
-  Initialized = true;
-  return true;
+  return Accept(kPGMFamily,
+                {IntegerString(crit), IntegerString(nGrains), NumberString(rate1), NumberString(rate2), NumberString(dur)},
+                " -> Pr(Resp)=" + NumberString(CapturedMass));
 }
 
 double PGMRV::RawMoment(int power) { return CDFRawMoment(*this, power); }
@@ -134,28 +125,24 @@ double PGMRV::Variance() {
   return CDFCentredMoment(*this, CDFMean(*this), 2);
 }
 
-void PGMRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, Crit, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, NGrains, Crit);
-  if (NextIsFree(list)) AddParameterAbove(list, Rate1, 0);
-  if (NextIsFree(list)) AddParameterAbove(list, Rate2, 0);
-  if (NextIsFree(list)) AddParameterAbove(list, Dur, 0);
+void PGMRV::ReportParameters(ParameterList& list) { ReportOwnParameters(list, *OwnParameters()); }
+
+// Unlike the simple families' sets, this one leaves LastWarning as it was.
+// Init releases the current components itself once it has accepted the new
+// parameters, so that a refusal leaves a whole object.
+void PGMRV::SetParameters(ParameterList& list) { SetOwnParameters(list); }
+
+std::optional<std::vector<ParameterSpec>> PGMRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(Crit), ParameterRange::kAbove, 1, 0, kIllegalParameters},
+                                    {static_cast<double>(NGrains), ParameterRange::kAbovePrevious, 0, 0, kIllegalParameters},
+                                    {Rate1, ParameterRange::kAbove, 0},
+                                    {Rate2, ParameterRange::kAbove, 0},
+                                    {Dur, ParameterRange::kAbove, 0}};
 }
 
-void PGMRV::SetParameters(ParameterList& list) {
-  double crit = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : Crit;
-  double nGrains = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, crit)) : NGrains;
-  double rate1 = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate1;
-  double rate2 = NextIsFree(list) ? TakeParameterAbove(list, 0) : Rate2;
-  double dur = NextIsFree(list) ? TakeParameterAbove(list, 0) : Dur;
-  if (!FitsTrialCount(crit) || !FitsTrialCount(nGrains)) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, kIllegalParameters);
-    return;
-  }
-  // Init releases the current components itself once it has accepted the
-  // new parameters, so that a refusal leaves a whole object.
-  Init(static_cast<int16_t>(crit), static_cast<int16_t>(nGrains), rate1, rate2, dur);
+void PGMRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), static_cast<int16_t>(parameters[1]), parameters[2], parameters[3],
+       parameters[4]);
 }
 
 }  // namespace quorv

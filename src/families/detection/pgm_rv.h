@@ -49,6 +49,10 @@ class PGMRV : public MixtureRV {
   double TailThreshold = 0;
   std::unique_ptr<ExponentialRV> RespExponential;
   std::unique_ptr<ExpSumTRV> GrainTime;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 }  // namespace quorv

@@ -11,46 +11,40 @@
 namespace quorv {
 namespace {
 
+constexpr const char* kIllegalParameters = "Tried to initialize YNdPrime with illegal parms.";
 
 }  // namespace
 
 YNdPrimeRV::YNdPrimeRV() { SetNative({FunctionCode::RawMoment, FunctionCode::Mean, FunctionCode::Variance}); }
 
 bool YNdPrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust) {
-  ClearCaches();
+  BeginInit();
   if (!ZfromPRV::Accepts(nSigTrials, prHit, adjust) || !ZfromPRV::Accepts(nNoiTrials, prFA, adjust)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
-  return InitChecked(nSigTrials, prHit, nNoiTrials, prFA, adjust, kYNdPrimeFamily);
+  if (!Build(nSigTrials, prHit, nNoiTrials, prFA, adjust)) return false;
+  return Accept(kYNdPrimeFamily, {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials),
+                                  NumberString(prFA), NumberString(adjust)});
 }
 
-bool YNdPrimeRV::InitChecked(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust,
-                             uint8_t familyCode) {
-  ClearCaches();
+bool YNdPrimeRV::Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust) {
   if (!HitZ.Init(nSigTrials, prHit, adjust) || !FAZ.Init(nNoiTrials, prFA, adjust)) {
     // A component whose counts carry no probability: nothing is left to use.
     Initialized = false;
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
   // d' falls as the false-alarm count rises.
   std::vector<WeightedValue> pairs =
       EveryPair(HitZ.Values(), FAZ.Values(), [](double zHit, double zFA) { return zHit - zFA; });
   if (!BuildTable(pairs, HitZ.Min - FAZ.Max, HitZ.Max - FAZ.Min)) {
     Initialized = false;
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
-  FamilyCode = familyCode;
   NSigTrials = nSigTrials;
   PrHit = prHit;
   NNoiTrials = nNoiTrials;
   PrFA = prFA;
   Adjust = adjust;
-  BuildName("YNdPrime", {IntegerString(nSigTrials), NumberString(prHit), IntegerString(nNoiTrials),
-                         NumberString(prFA), NumberString(adjust)});
-  Initialized = true;
   return true;
 }
 
@@ -68,27 +62,18 @@ double YNdPrimeRV::RawMoment(int power) {
 double YNdPrimeRV::Mean() { return HitZ.Mean() - FAZ.Mean(); }
 double YNdPrimeRV::Variance() { return HitZ.Variance() + FAZ.Variance(); }
 
-void YNdPrimeRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, NSigTrials, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, PrHit, 0, 1);
-  if (NextIsFree(list)) AddParameterAbove(list, NNoiTrials, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, PrFA, 0, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, Adjust, 0, 1);
+std::optional<std::vector<ParameterSpec>> YNdPrimeRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{
+      {static_cast<double>(NSigTrials), ParameterRange::kAbove, 1, 0, kIllegalParameters},
+      {PrHit, ParameterRange::kBetween, 0, 1},
+      {static_cast<double>(NNoiTrials), ParameterRange::kAbove, 1, 0, kIllegalParameters},
+      {PrFA, ParameterRange::kBetween, 0, 1},
+      {Adjust, ParameterRange::kBetween, 0, 1}};
 }
 
-void YNdPrimeRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double nSig = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : NSigTrials;
-  double prHit = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrHit;
-  double nNoi = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : NNoiTrials;
-  double prFA = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : PrFA;
-  double adjust = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : Adjust;
-  if (!FitsTrialCount(nSig) || !FitsTrialCount(nNoi)) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrime with illegal parms.");
-    return;
-  }
-  Init(static_cast<int16_t>(nSig), prHit, static_cast<int16_t>(nNoi), prFA, adjust);
+void YNdPrimeRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), parameters[1], static_cast<int16_t>(parameters[2]), parameters[3],
+       parameters[4]);
 }
 
 }  // namespace quorv

@@ -10,44 +10,36 @@
 namespace quorv {
 namespace {
 
+constexpr const char* kIllegalParameters = "Tried to initialize YNdPrimeSym with illegal parms.";
 
 }  // namespace
 
 YNdPrimeSymRV::YNdPrimeSymRV() = default;
 
 bool YNdPrimeSymRV::Init(int16_t sampleSize, double trueDP, double adjust) {
-  ClearCaches();
+  BeginInit();
   double prHit = StdNormal().CDF(trueDP / 2);
   // The rates must stay inside the open range of the z-score's rates; an
   // Adjust of 1 or more would move the extreme counts past their neighbours.
   bool legal = prHit > LowerTailProb() && prHit < UpperTailProb() && adjust >= 0 && adjust <= UpperTailProb() &&
                ZfromPRV::Accepts(sampleSize, prHit, adjust);
-  if (!legal) {  // NaN too
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrimeSym with illegal parms.");
-    return false;
-  }
-  if (!InitChecked(sampleSize, prHit, sampleSize, 1 - prHit, adjust, kYNdPrimeSymFamily)) return false;
+  if (!legal) return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);  // NaN too
+  if (!Build(sampleSize, prHit, sampleSize, 1 - prHit, adjust)) return false;
   TrueDP = trueDP;
-  BuildName("YNdPrimeSym", {IntegerString(sampleSize), NumberString(trueDP), NumberString(adjust)});
-  return true;
+  return Accept(kYNdPrimeSymFamily, {IntegerString(sampleSize), NumberString(trueDP), NumberString(adjust)});
 }
 
-void YNdPrimeSymRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, NSigTrials, 0);
-  if (NextIsFree(list)) AddParameter(list, TrueDP);
-  if (NextIsFree(list)) AddParameter(list, Adjust);
+// Unlike YNdPrime's, this set leaves LastWarning as it was.
+void YNdPrimeSymRV::SetParameters(ParameterList& list) { SetOwnParameters(list); }
+
+std::optional<std::vector<ParameterSpec>> YNdPrimeSymRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(NSigTrials), ParameterRange::kAbove, 0, 0, kIllegalParameters},
+                                    {TrueDP, ParameterRange::kAny},
+                                    {Adjust, ParameterRange::kAny}};
 }
 
-void YNdPrimeSymRV::SetParameters(ParameterList& list) {
-  double n = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 0)) : NSigTrials;
-  double trueDP = NextIsFree(list) ? TakeParameter(list) : TrueDP;
-  double adjust = NextIsFree(list) ? TakeParameter(list) : Adjust;
-  if (!FitsTrialCount(n)) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize YNdPrimeSym with illegal parms.");
-    return;
-  }
-  Init(static_cast<int16_t>(n), trueDP, adjust);
+void YNdPrimeSymRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), parameters[1], parameters[2]);
 }
 
 }  // namespace quorv

@@ -12,6 +12,8 @@
 namespace quorv {
 namespace {
 
+constexpr const char* kIllegalParameters = "Tried to initialize ZfromP with illegal parms.";
+
 // A point stands for a z value within this fraction of the value's magnitude
 // (of 1 for values below 1 in magnitude): the z values of neighbouring counts
 // lie much further apart, at least about 1/(3N) for N up to 32767.
@@ -42,11 +44,8 @@ bool ZfromPRV::Accepts(int32_t sampleSize, double trueP, double adjust) {
 }
 
 bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
-  ClearCaches();
-  if (!Accepts(sampleSize, trueP, adjust)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ZfromP with illegal parms.");
-    return false;
-  }
+  BeginInit();
+  if (!Accepts(sampleSize, trueP, adjust)) return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   CountBinomial.Init(sampleSize, trueP);
   // The counts of the binomial's central range; without an adjustment the
   // extreme counts 0 and N are left out.
@@ -65,8 +64,7 @@ bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
   }
   if (!(mass > 0)) {
     if (Initialized) CountBinomial.Init(SampleSize, TrueP);  // back to the parameters it keeps
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ZfromP with illegal parms.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
   // The counts that remain carry all the probability.
   for (WeightedValue& v : values) v.probability /= mass;
@@ -82,7 +80,6 @@ bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
     }
   }
 
-  FamilyCode = kZfromPFamily;
   SampleSize = sampleSize;
   TrueP = trueP;
   Adjust = adjust;
@@ -90,10 +87,8 @@ bool ZfromPRV::Init(int16_t sampleSize, double trueP, double adjust) {
   NValues = static_cast<int32_t>(values_.size());
   Min = values_.front().value;
   Max = values_.back().value;
-  BuildName("ZfromP", {IntegerString(sampleSize), NumberString(trueP), NumberString(adjust)});
   Walk.Build(*this);
-  Initialized = true;
-  return true;
+  return Accept(kZfromPFamily, {IntegerString(sampleSize), NumberString(trueP), NumberString(adjust)});
 }
 
 int32_t ZfromPRV::MatchingIndex(double x) const {
@@ -152,23 +147,14 @@ long double ZfromPRV::IntegralXToNxPDF(double lower, double upper, int power) {
   return sum;
 }
 
-void ZfromPRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, SampleSize, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, TrueP, 0, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, Adjust, 0, 1);
+std::optional<std::vector<ParameterSpec>> ZfromPRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{static_cast<double>(SampleSize), ParameterRange::kAbove, 1, 0, kIllegalParameters},
+                                    {TrueP, ParameterRange::kBetween, 0, 1},
+                                    {Adjust, ParameterRange::kBetween, 0, 1}};
 }
 
-void ZfromPRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double n = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : SampleSize;
-  double p = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : TrueP;
-  double adjust = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : Adjust;
-  if (!FitsTrialCount(n)) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize ZfromP with illegal parms.");
-    return;
-  }
-  Init(static_cast<int16_t>(n), p, adjust);
+void ZfromPRV::Reinit(std::span<const double> parameters) {
+  Init(static_cast<int16_t>(parameters[0]), parameters[1], parameters[2]);
 }
 
 }  // namespace quorv

@@ -30,25 +30,20 @@ bool IsCount(double x) { return std::nearbyint(x) == x; }
 
 BinomialRV::BinomialRV() {
   Continuous = kDiscrete;
-  FamilyCode = kBinomialFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::CenMoment,
              FunctionCode::Mean, FunctionCode::Variance, FunctionCode::RelSkewness, FunctionCode::Kurtosis});
 }
 
 bool BinomialRV::Init(int32_t n, double p) {
-  ClearCaches();
+  BeginInit();
   if (n < 1) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with N < 1");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with N < 1");
   }
   if (!(p >= 0 && p <= 1)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with P outside [0, 1]");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with P outside [0, 1]");
   }
-  FamilyCode = kBinomialFamily;
   N = n;
   P = p;
-  BuildName("Binomial", {IntegerString(n), NumberString(p)});
   NP = n * p;
   Q = 1 - p;
   NQ = n * Q;
@@ -72,8 +67,7 @@ bool BinomialRV::Init(int32_t n, double p) {
   BuildExactTable();
   SetCentralRange();
   Walk.Build(*this);
-  Initialized = true;
-  return true;
+  return Accept(kBinomialFamily, {IntegerString(n), NumberString(p)});
 }
 
 void BinomialRV::SetCentralRange() {
@@ -225,21 +219,20 @@ double BinomialRV::Kurtosis() {
   return 3 + (1 - 6 * P * Q) / NPQ;
 }
 
-void BinomialRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameterAbove(list, N, 1);
-  if (NextIsFree(list)) AddParameterBetween(list, P, 0, 1);
+std::optional<std::vector<ParameterSpec>> BinomialRV::OwnParameters() const {
+  // N is a 32-bit count, rounded and range-checked by Reinit.
+  return std::vector<ParameterSpec>{{static_cast<double>(N), ParameterRange::kAbove, 1},
+                                    {P, ParameterRange::kBetween, 0, 1}};
 }
 
-void BinomialRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double n = NextIsFree(list) ? std::nearbyint(TakeParameterAbove(list, 1)) : N;
-  double p = NextIsFree(list) ? TakeParameterBetween(list, 0, 1) : P;
+void BinomialRV::Reinit(std::span<const double> parameters) {
+  const double n = std::nearbyint(parameters[0]);
   if (!(n >= 1 && n <= std::numeric_limits<int32_t>::max())) {  // checked before the conversion
-    ClearCaches();  // as a refused Init leaves it
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with N < 1 or N beyond 32 bits");
+    BeginInit();  // as a refused Init leaves it
+    Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Binomial distrib. with N < 1 or N beyond 32 bits");
     return;
   }
-  Init(static_cast<int32_t>(n), p);
+  Init(static_cast<int32_t>(n), parameters[1]);
 }
 
 }  // namespace quorv

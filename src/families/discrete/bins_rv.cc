@@ -17,27 +17,23 @@ constexpr double kNarrowestBin = 0x1p-48;
 
 BinsRV::BinsRV() {
   Continuous = kDiscrete;
-  FamilyCode = kBinsFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF});
 }
 
 bool BinsRV::Init(double a, double b, int16_t nBins) {
-  ClearCaches();
+  BeginInit();
   if (nBins < 1) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with NBins < 1");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with NBins < 1");
   }
   // Bounds a table cell could hold keep the midpoints' powers within range.
   if (!(a < b) || !Real48::Fits(a) || !Real48::Fits(b)) {  // NaN too
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with Min >= Max or a bound beyond 1.7E38");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with Min >= Max or a bound beyond 1.7E38");
   }
   double width = (b - a) / nBins;
   // Each midpoint must be a double of its own that falls in its own bin:
   // bins a few rounding steps of the bounds wide would merge.
   if (!(width > 0 && width >= std::max(std::fabs(a), std::fabs(b)) * kNarrowestBin)) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with bins too narrow to tell apart");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Bins distrib. with bins too narrow to tell apart");
   }
   ReleaseTables();
   NValues = nBins;
@@ -48,14 +44,10 @@ bool BinsRV::Init(double a, double b, int16_t nBins) {
   if (!RealArAlloc(BinProb, nBins) || !RealArAlloc(BinCum, nBins)) {
     ReleaseTables();
     Initialized = false;  // the earlier tables are gone
-    Warn(WarningLevel::kRefusedParameters, "Not enough memory for requested Bins RV.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Not enough memory for requested Bins RV.");
   }
   TablesAllocated = true;  // RealArAlloc hands out cells that hold 0
-  FamilyCode = kBinsFamily;
-  BuildName("Bins", {NumberString(a), NumberString(b), IntegerString(nBins)});
-  Initialized = true;
-  return true;
+  return Accept(kBinsFamily, {NumberString(a), NumberString(b), IntegerString(nBins)});
 }
 
 void BinsRV::ReleaseTables() {

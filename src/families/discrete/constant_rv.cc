@@ -19,21 +19,17 @@ ConstantRV::ConstantRV() {
 }
 
 bool ConstantRV::Init(double value) {
-  ClearCaches();
+  BeginInit();
   if (!Real48::Fits(value)) {  // NaN and infinities too
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Constant distrib. with a value beyond the 6-byte real's range (1.7E38)");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Constant distrib. with a value beyond the 6-byte real's range (1.7E38)");
   }
-  FamilyCode = kConstantFamily;
   Value = Real48(value);
   Min = Value;
   Max = Value;
   // One value, so that the generic walks, the discrete sums and the derived
   // families find it as IthValue(1).
   NValues = 1;
-  BuildName("Constant", {NumberString(Value)});
-  Initialized = true;
-  return true;
+  return Accept(kConstantFamily, {NumberString(Value)});
 }
 
 bool ConstantRV::LegalValue(double x) { return x == Value; }
@@ -63,14 +59,10 @@ double ConstantRV::ConditionalRawMoment(double lower, double upper, int power) {
   return RawMoment(power);
 }
 
-void ConstantRV::ReportParameters(ParameterList& list) {
-  if (NextIsFree(list)) AddParameter(list, Value);
+std::optional<std::vector<ParameterSpec>> ConstantRV::OwnParameters() const {
+  return std::vector<ParameterSpec>{{Value, ParameterRange::kAny}};
 }
 
-void ConstantRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
-  double value = NextIsFree(list) ? TakeParameter(list) : static_cast<double>(Value);
-  Init(value);
-}
+void ConstantRV::Reinit(std::span<const double> parameters) { Init(parameters[0]); }
 
 }  // namespace quorv

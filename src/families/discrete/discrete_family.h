@@ -35,10 +35,12 @@ class ConstantRV : public GenericRV {
   double InverseCDF(double p) override;
   double RawMoment(int power) override;
   double ConditionalRawMoment(double lower, double upper, int power) override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   Real48 Value;
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 };
 
 /// Poisson(U): the counts 0, 1, 2, ... with mean U, kept on 0 .. Max, where
@@ -104,8 +106,6 @@ class BinomialRV : public GenericRV {
   double Variance() override;
   double RelSkewness() override;
   double Kurtosis() override;
-  void ReportParameters(ParameterList& list) override;
-  void SetParameters(ParameterList& list) override;
 
   int32_t N = 0;
   double P = 0;
@@ -119,6 +119,10 @@ class BinomialRV : public GenericRV {
   int32_t TableLo = 0;                // the count at entry 0 of the exact tables
   std::vector<long double> ExactCum;  // PDF(TableLo) + ... + PDF(TableLo + i) at entry i
   std::vector<long double> ExactPDF;  // PDF(TableLo + i) at entry i
+
+ protected:
+  std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
+  void Reinit(std::span<const double> parameters) override;
 
  private:
   /// The exact probabilities from the mode out to 1e-20 of its own, in

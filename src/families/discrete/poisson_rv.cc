@@ -18,26 +18,21 @@ namespace {
 
 PoissonRV::PoissonRV() {
   Continuous = kDiscrete;
-  FamilyCode = kPoissonFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::RawMoment, FunctionCode::Mean,
              FunctionCode::Variance});
 }
 
 bool PoissonRV::Init(double u) {
-  ClearCaches();
+  BeginInit();
   if (!(u >= 0)) {  // NaN is refused with the same message
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U < 0");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U < 0");
   }
   if (u > kMaxU) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U > 1000000");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize Poisson distrib. with U > 1000000");
   }
-  FamilyCode = kPoissonFamily;
   U = u;
   LnU = std::log(static_cast<long double>(u));
   Min = 0;
-  BuildName("Poisson", {NumberString(u)});
 
   // The range loop: Max is one past the first count whose cumulative sum
   // passes UpperTailProb. The same sums, continued until the terms no longer
@@ -59,8 +54,7 @@ bool PoissonRV::Init(double u) {
   Max = static_cast<double>(max);
   NValues = static_cast<int32_t>(max + 1);
   Cum.Adopt(std::move(sums), NValues);
-  Initialized = true;
-  return true;
+  return Accept(kPoissonFamily, {NumberString(u)});
 }
 
 long double PoissonRV::Term(long double k) const {

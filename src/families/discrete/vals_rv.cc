@@ -32,34 +32,28 @@ void SortByValue(RealArray& value, RealArray& prob, int32_t n) {
 
 ValsRV::ValsRV() {
   Continuous = kDiscrete;
-  FamilyCode = kValsFamily;
   SetNative({FunctionCode::PDF, FunctionCode::CDF});
 }
 
 bool ValsRV::Init(int16_t n) {
-  ClearCaches();
+  BeginInit();
   if (n < 1) {
-    Warn(WarningLevel::kRefusedParameters, "Tried to initialize List distrib. with N < 1");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Tried to initialize List distrib. with N < 1");
   }
   ReleaseTables();
   Walk.Clear();
   if (!RealArAlloc(ValValue, n) || !RealArAlloc(ValProb, n) || !RealArAlloc(ValCum, n)) {
     ReleaseTables();
     Initialized = false;  // the earlier tables are gone
-    Warn(WarningLevel::kRefusedParameters, "Not enough memory for requested List RV.");
-    return false;
+    return Refuse(WarningLevel::kRefusedParameters, "Not enough memory for requested List RV.");
   }
   TablesAllocated = true;
-  FamilyCode = kValsFamily;
   Min = 0;
   Max = 0;
   // Until Complete counts the distinct values, every entry is one, so that
   // IthValue stays within the tables.
   NValues = n;
-  Name = "Vals";
-  Initialized = true;
-  return true;
+  return Accept(kValsFamily, std::string("Vals"));
 }
 
 void ValsRV::ReleaseTables() {
