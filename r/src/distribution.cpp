@@ -40,23 +40,24 @@ SEXP EachElement(const Rcpp::NumericVector& x, Value value) {
 
 }  // namespace
 
+/// The object of a specification; a refused one is an error with the texts
+/// of the library's warnings that said why.
 // [[Rcpp::export(.dist_build)]]
 SEXP DistBuild(std::string text) {
-  std::unique_ptr<GenericRV> built;
-  CallOutcome outcome = CallLibrary([&] { built = quorv::DistributionFromText(text); });
-  if (built == nullptr || !built->Initialized) {
+  quorv::BuildResult built;
+  CallOutcome outcome = CallLibrary([&] { built = quorv::BuildDistribution(text); });
+  if (built.Object == nullptr) {
     if (outcome.Error.empty()) {
-      for (const std::string& warning : outcome.Warnings) {
-        outcome.Error += (outcome.Error.empty() ? "" : "\n") + warning;
-      }
-      if (outcome.Error.empty()) outcome.Error = "The specification was refused: " + text;
+      outcome.Error = built.Refusal;
+      while (!outcome.Error.empty() && outcome.Error.back() == '\n') outcome.Error.pop_back();
     }
+    if (outcome.Error.empty()) outcome.Error = "The specification was refused: " + text;
     outcome.Warnings.clear();
     return WithOutcome(Rcpp::LogicalVector::create(NA_LOGICAL), outcome);
   }
-  const std::string name = built->Name;
-  const bool discrete = built->Continuous == quorv::kDiscrete;
-  DistributionPointer pointer(built.release(), true);
+  const std::string name = built.Object->Name;
+  const bool discrete = built.Object->Continuous == quorv::kDiscrete;
+  DistributionPointer pointer(built.Object.release(), true);
   pointer.attr("name") = name;
   pointer.attr("discrete") = discrete;
   return WithOutcome(pointer, outcome);

@@ -1,11 +1,13 @@
 #include "library_call.h"
 
-#include <iostream>
+#include <sstream>
 
-#include "platform/console.h"
+#include "framework/messages.h"
 
 namespace quorv_r {
 namespace {
+
+using quorv::MessageKind;
 
 constexpr const char* kWarningHeader = "Warning from UQuorv1:";
 
@@ -14,50 +16,52 @@ std::string WithoutIndent(const std::string& line) {
   return start == std::string::npos ? std::string() : line.substr(start);
 }
 
+void Append(std::string& text, const std::string& line) {
+  text += (text.empty() ? "" : "\n") + line;
+}
+
 }  // namespace
 
-ConsoleCapture::ConsoleCapture() : out_(std::cout.rdbuf(nullptr)), err_(std::cerr.rdbuf(errors_.rdbuf())) {}
-
-ConsoleCapture::~ConsoleCapture() { Release(); }
-
-std::string ConsoleCapture::Release() {
-  if (released_) return {};
-  released_ = true;
-  std::cout.clear();
-  std::cout.rdbuf(out_);
-  std::cerr.rdbuf(err_);
-  // A long computation polls the keyboard on a terminal; R's terminal is
-  // left as it was.
-  quorv::console::RestoreTerminal();
-  return errors_.str();
+void OutcomeCollector::Add(MessageKind kind, const std::string& line) {
+  std::istringstream parts(line);
+  std::string part;
+  while (std::getline(parts, part)) {
+    const std::string words = WithoutIndent(part);
+    if (words.empty() || kind == MessageKind::kNotice) continue;
+    if (kind == MessageKind::kWarning && words == kWarningHeader) {
+      outcome_.Warnings.emplace_back();
+      inWarning_ = true;
+    } else if (kind == MessageKind::kWarning && inWarning_) {
+      Append(outcome_.Warnings.back(), words);
+    } else if (kind == MessageKind::kHalt) {
+      Append(outcome_.Error, words);
+      inWarning_ = false;
+    } else {
+      outcome_.Warnings.push_back(words);
+      inWarning_ = false;
+    }
+  }
 }
 
 CallOutcome SortConsoleText(const std::string& text, bool ended) {
-  CallOutcome outcome;
+  OutcomeCollector collector;
   std::istringstream lines(text);
   std::string line;
   bool inWarning = false;
-  bool messageStarted = false;
   while (std::getline(lines, line)) {
-    const std::string words = WithoutIndent(line);
-    if (words.empty()) continue;
-    if (words == kWarningHeader) {
-      outcome.Warnings.emplace_back();
-      inWarning = true;
-      messageStarted = false;
-    } else if (inWarning && line.front() == ' ') {
-      outcome.Warnings.back() += (messageStarted ? "\n" : "") + words;
-      messageStarted = true;
-    } else if (ended) {
-      outcome.Error += (outcome.Error.empty() ? "" : "\n") + words;
-      inWarning = false;
-    } else {
-      outcome.Warnings.push_back(words);
-      inWarning = false;
-    }
+    const bool header = WithoutIndent(line) == kWarningHeader;
+    inWarning = header || (inWarning && !line.empty() && line.front() == ' ');
+    const MessageKind kind = inWarning ? MessageKind::kWarning : ended ? MessageKind::kHalt : MessageKind::kDiagnostic;
+    collector.Add(kind, line);
   }
-  return outcome;
+  return collector.Outcome();
 }
+
+SinkToCollector::SinkToCollector(OutcomeCollector& collector) {
+  quorv::SetMessageSink([&collector](MessageKind kind, const std::string& line) { collector.Add(kind, line); });
+}
+
+SinkToCollector::~SinkToCollector() { quorv::SetMessageSink({}); }
 
 SEXP WithOutcome(SEXP value, const CallOutcome& outcome) {
   Rcpp::RObject result(value);

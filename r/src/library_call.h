@@ -1,17 +1,16 @@
 // The one way the package calls into the library: for the length of a call
-// the console is captured, so that the library's warnings reach R as R
-// warnings and a problem that would end a run of the program reaches R as an
-// error with the program's text.
+// the library's lines go to a sink of the package's own, so that its
+// warnings reach R as R warnings and a problem that would end a run of the
+// program reaches R as an error with the program's text.
 #pragma once
 
 #include <Rcpp.h>
 
 #include <exception>
-#include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
+#include "framework/message_sink.h"
 #include "platform/run_end.h"
 
 namespace quorv_r {
@@ -23,49 +22,55 @@ struct CallOutcome {
   std::string Error;
 };
 
-/// Standard output goes nowhere and standard error into a string while this
-/// lives: compiled code in R writes nothing to the console itself.
-class ConsoleCapture {
+/// Gathers the library's lines into an outcome. A warning is its "Warning
+/// from UQuorv1:" header and the lines of its message after it; a
+/// diagnostic line is a warning of its own; halt lines are the error;
+/// notices are dropped. Indents are dropped, and a line holding line ends
+/// counts as several.
+class OutcomeCollector {
  public:
-  ConsoleCapture();
-  ~ConsoleCapture();
-  ConsoleCapture(const ConsoleCapture&) = delete;
-  ConsoleCapture& operator=(const ConsoleCapture&) = delete;
-
-  /// Gives the console back and returns what went to standard error.
-  std::string Release();
+  void Add(quorv::MessageKind kind, const std::string& line);
+  CallOutcome Outcome() const { return outcome_; }
 
  private:
-  std::ostringstream errors_;
-  std::streambuf* out_;
-  std::streambuf* err_;
-  bool released_ = false;
+  CallOutcome outcome_;
+  bool inWarning_ = false;
 };
 
-/// Sorts what the library wrote to standard error. A "Warning from UQuorv1:"
-/// header and the indented lines after it are one warning (its message
-/// continues on lines indented deeper). Any other line belongs to the error
-/// when the call ended the run, and is a warning of its own otherwise (a
-/// family's own diagnostic). Indents are dropped.
+/// The outcome of text the program would have written to standard error
+/// (what the engine returns), its kinds told by the layout: the header and
+/// the indented lines after it are a warning; any other line belongs to the
+/// error when the run ended, and is a diagnostic otherwise.
 CallOutcome SortConsoleText(const std::string& text, bool ended);
 
-/// Runs `step` with the console captured and sorts what it wrote; a C++
-/// failure is the error.
+/// Sends the library's lines to a collector while it lives; the default
+/// sink (the console) comes back after it.
+class SinkToCollector {
+ public:
+  explicit SinkToCollector(OutcomeCollector& collector);
+  ~SinkToCollector();
+  SinkToCollector(const SinkToCollector&) = delete;
+  SinkToCollector& operator=(const SinkToCollector&) = delete;
+};
+
+/// Runs `step` with the library's lines collected; a run-ending problem
+/// leaves its halt lines as the error, a C++ failure its own text.
 template <typename Step>
 CallOutcome CallLibrary(Step step) {
-  CallOutcome outcome;
-  ConsoleCapture capture;
-  bool ended = false;
-  try {
-    step();
-  } catch (const quorv::RunEnded&) {
-    ended = true;
-  } catch (const std::exception& failure) {
-    outcome.Error = std::string("Internal failure: ") + failure.what();
+  OutcomeCollector collector;
+  std::string failure;
+  {
+    SinkToCollector sink(collector);
+    try {
+      step();
+    } catch (const quorv::RunEnded&) {
+      // The halt lines are in the collector.
+    } catch (const std::exception& error) {
+      failure = std::string("Internal failure: ") + error.what();
+    }
   }
-  const std::string text = capture.Release();
-  if (!outcome.Error.empty()) return outcome;
-  outcome = SortConsoleText(text, ended);
+  CallOutcome outcome = collector.Outcome();
+  if (!failure.empty()) outcome.Error = failure;
   return outcome;
 }
 
