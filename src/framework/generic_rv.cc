@@ -139,9 +139,10 @@ bool GenericRV::Accept(FamilyIndex code, std::initializer_list<std::string> para
   return true;
 }
 
-bool GenericRV::Accept(FamilyIndex code, const std::string& name) {
+bool GenericRV::AcceptNamed(FamilyIndex code, std::string name) {
   FamilyCode = code;
-  Name = name.size() > kMaxNameLength ? name.substr(0, kMaxNameLength) : name;
+  if (name.size() > kMaxNameLength) name.resize(kMaxNameLength);
+  Name = std::move(name);
   Initialized = true;
   return true;
 }

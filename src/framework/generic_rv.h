@@ -182,9 +182,9 @@ class GenericRV {
   /// registry's name and the formatted parameters, Initialized. Gives true.
   /// A `remark` follows the name, as in "APrime(20,0.8,20,0.2) -> 0.875".
   bool Accept(FamilyIndex code, std::initializer_list<std::string> parameters, const std::string& remark = {});
-  /// The same for a family whose Name is not Family(p1,p2,...): `name` as
-  /// given, cut to 255 characters.
-  bool Accept(FamilyIndex code, const std::string& name);
+  /// Accept for a family whose name is not Family(p1,p2,...): Name = `name`,
+  /// cut to 255 characters.
+  bool AcceptNamed(FamilyIndex code, std::string name);
 
   /// Sets Name to Family(p1,p2,...) with each parameter already formatted,
   /// cut to 255 characters.

@@ -1,6 +1,9 @@
 // Every family instance in the table passes the same property checks. A family
 // joins by adding one row: a label, a factory and its tolerances.
+#include <cctype>
 #include <limits>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "families/continuous/beta_family.h"
@@ -14,11 +17,13 @@
 #include "families/derived/convolution_family.h"
 #include "families/derived/order_family.h"
 #include "framework/exponential_rv.h"
+#include "framework/family_registry.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
 #include "language/builder.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
+#include "support/parameter_sweep.h"
 #include "support/probability_files.h"
 #include "support/test_families.h"
 
@@ -90,6 +95,67 @@ constexpr PropertyTolerances kFWideSupport{.inverse = 1e-5, .density = 1e-6, .mo
 // leaves F(1e-8) = 7.8e-5 below it. The cut at Max drops 2e-4 of the variance.
 constexpr PropertyTolerances kFSingularAtZero{
     .inverse = 4e-3, .density = 1e-6, .moments = 5e-4, .supportEnds = 1e-4};
+
+using enum FunctionCode;
+
+// The operations each family computes itself, as its constructor marks them
+// (the two integral operations every object has are implied). A family that
+// copies the marks of the object it holds has that object's set: ChiSquare
+// its RNGamma part, ExGaussRat the ExGaussian's; PGM those of its mixture.
+const std::vector<FunctionCode> kUniformNative = {PDF, Random, CDF, InverseCDF, RawMoment, ConditionalRawMoment};
+const std::vector<FunctionCode> kTriangularNative = {PDF, Random, CDF, InverseCDF, Mean, Variance, RelSkewness, Kurtosis};
+const std::vector<FunctionCode> kTriangularGNative = {PDF, CDF, CenMoment, Mean, Variance};
+const std::vector<FunctionCode> kExponentialNative = kTriangularNative;
+const std::vector<FunctionCode> kExpSumNative = {PDF, Random, CDF, Mean, Variance};
+const std::vector<FunctionCode> kExpSumTNative = {PDF, CDF, Mean, Variance};
+const std::vector<FunctionCode> kNormalNative = {PDF, Random, CDF, InverseCDF, Mean, Variance};
+const std::vector<FunctionCode> kExGaussianNative = kExpSumNative;
+const std::vector<FunctionCode> kGammaNative = {PDF, Random, CDF, RawMoment, ConditionalRawMoment, Mean, Variance};
+const std::vector<FunctionCode> kRNGammaNative = kExpSumNative;
+const std::vector<FunctionCode> kLogNormalNative = {PDF, Random, CDF, InverseCDF, ConditionalRawMoment, Mean, Variance};
+const std::vector<FunctionCode> kBetaNative = {PDF, Random, CDF, Mean, Variance, RelSkewness, Kurtosis};
+const std::vector<FunctionCode> kFNative = {PDF, CDF};
+const std::vector<FunctionCode> ktNative = {PDF, Random, CDF};
+const std::vector<FunctionCode> kWeibullNative = kTriangularNative;
+const std::vector<FunctionCode> kExpoNoNative = {PDF, Random, CDF, RawMoment, CenMoment, Variance};
+const std::vector<FunctionCode> kSymmetricClosedFormNative = {PDF, CDF, InverseCDF, Mean, Variance, RelSkewness, Kurtosis};
+const std::vector<FunctionCode> kExtremeValNative = {PDF, CDF, InverseCDF, Variance, Kurtosis};
+const std::vector<FunctionCode> kCosineNative = {PDF, CDF, InverseCDF};
+const std::vector<FunctionCode> kLinearTransNative = {PDF, Random, CDF, InverseCDF, RawMoment, CenMoment, Mean, Variance};
+const std::vector<FunctionCode> kTransformNative = {PDF, Random, CDF, InverseCDF, RawMoment, CenMoment};
+const std::vector<FunctionCode> kTruncatedNative = {PDF, Random, CDF, InverseCDF, RawMoment};
+const std::vector<FunctionCode> kMixtureNative = {PDF, Random, CDF, RawMoment};
+const std::vector<FunctionCode> kGearyNative = {CDF, InverseCDF};
+const std::vector<FunctionCode> kStudRngNative = {CDF, RawMoment, CenMoment};
+const std::vector<FunctionCode> krPearsonNative = {PDF, CDF, InverseCDF, RawMoment, CenMoment, Mean, Variance};
+const std::vector<FunctionCode> kCdfOnlyNative = {CDF};
+const std::vector<FunctionCode> kPdfOnlyNative = {PDF};
+const std::vector<FunctionCode> kPoissonNative = {PDF, CDF, RawMoment, Mean, Variance};
+const std::vector<FunctionCode> kBinomialNative = {PDF, CDF, RawMoment, CenMoment, Mean, Variance, RelSkewness, Kurtosis};
+const std::vector<FunctionCode> kTableNative = {PDF, CDF};
+const std::vector<FunctionCode> kYNdPrimeNative = {PDF, CDF, RawMoment, Mean, Variance};
+const std::vector<FunctionCode> kConvolutionNative = {PDF, Random, CDF, Mean, Variance};
+// Over discrete bases the convolution's values are a table it can invert.
+const std::vector<FunctionCode> kDiscreteConvolutionNative = {PDF, Random, CDF, InverseCDF, Mean, Variance};
+const std::vector<FunctionCode> kOrderNative = {Random, CDF};
+const std::vector<FunctionCode> kOrdExpNative = {Random, CDF, Mean, Variance};
+const std::vector<FunctionCode> kOrdBinaryNative = {CDF};
+
+// The objects whose parameters cannot be refused, and why.
+constexpr const char* kNoParameters = "no parameters, and its list operations do nothing";
+constexpr const char* kNoExchange = "its parameters do not travel through a parameter list";
+constexpr const char* kTestDouble = "a test object without a parameter exchange";
+constexpr const char* kBasisWithoutExchange = "a basis (Poisson) exchanges no parameters, so the set warns";
+// Faults the protocol checks found, left to the conversion of their families.
+// A composite sets its bases first; a basis that refuses keeps its earlier
+// state, the composite's own Init then accepts that basis and clears
+// LastWarning, so the refusal is never seen.
+constexpr const char* kBasisRefusalHidden = "a basis's refusal ends with LastWarning 0";
+// A mixture takes its weights before its Init refuses them.
+constexpr const char* kWeightStoredFirst = "a refused weight is stored before Init refuses it";
+// The SetParameters of PGM, APrimeSym and YNdPrimeSym leave LastWarning as
+// it was before the set.
+constexpr bool kKeepsLastWarning = false;
 
 /// A factory for a composite family, built from its specification text.
 FamilyFactory FromText(const char* spec) {
@@ -166,148 +232,253 @@ FamilyFactory FromFile(std::string family, std::string content) {
 
 std::vector<FamilyCase> AllFamilies() {
   return {
-      {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm},
-      {"Uniform(-1.5,2)", Family<UniformRV>(-1.5, 2.0), kClosedForm},
-      {"Triangular(0,2)", Family<TriangularRV>(0.0, 2.0), kClosedForm},
-      {"Triangular(-1.5,2)", Family<TriangularRV>(-1.5, 2.0), kClosedForm},
-      {"TriangularG(0,0.3,1)", Family<TriangularGRV>(0.0, 0.3, 1.0), kNumericalInverse},
-      {"TriangularG(0,0,1)", Family<TriangularGRV>(0.0, 0.0, 1.0), kNumericalInverse},
-      {"Exponential(1)", Family<ExponentialRV>(1.0), kClosedForm},
-      {"Exponential(2.5)", Family<ExponentialRV>(2.5), kClosedForm},
-      {"ExpSum(1,2)", Family<ExpSumRV>(1.0, 2.0), kNumericalInverse},
-      {"ExpSum(0.5,0.5)", Family<ExpSumRV>(0.5, 0.5), kNumericalInverse},
-      {"ExpSumT(1,2,0.5)", Family<ExpSumTRV>(1.0, 2.0, 0.5), kNumericalInverse},
-      {"ExpSumT(2,1,3)", Family<ExpSumTRV>(2.0, 1.0, 3.0), kNumericalInverse},
-      {"Normal(0,1)", Family<NormalRV>(0.0, 1.0), kNormal},
-      {"Normal(100,15)", Family<NormalRV>(100.0, 15.0), kNormal},
-      {"ExGaussian(0,1,1)", Family<ExGaussianRV>(0.0, 1.0, 1.0), kNumericalInverse},
-      {"ExGaussian(0,1,10)", Family<ExGaussianRV>(0.0, 1.0, 10.0), kNumericalInverse},
-      {"ExGaussian(1,0,2)", Family<ExGaussianRV>(1.0, 0.0, 2.0), kNumericalInverse},
-      {"ExGaussRat(0,1,0.5)", Family<ExGaussRatRV>(0.0, 1.0, 0.5), kNumericalInverse},
-      {"ExGaussRat(3,2,0)", Family<ExGaussRatRV>(3.0, 2.0, 0.0), kNumericalInverse},
-      {"Gamma(2,1)", Family<GammaRV>(int16_t{2}, 1.0), kNumericalInverse},
-      {"RNGamma(2.5,1)", Family<RNGammaRV>(2.5, 1.0), kNumericalInverse},
-      {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero},
-      {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse},
-      {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal},
-      {"Beta(1,1)", Family<BetaRV>(1.0, 1.0), kNumericalInverse},
-      {"Beta(2,3)", Family<BetaRV>(2.0, 3.0), kNumericalInverse},
-      {"Beta(0.5,0.5)", Family<BetaRV>(0.5, 0.5), kBetaSingularAtBothEnds},
-      {"F(5,10)", Family<FRV>(5.0, 10.0), kFWideSupport},
-      {"F(1,12)", Family<FRV>(1.0, 12.0), kFSingularAtZero},
-      {"F(30,40)", Family<FRV>(30.0, 40.0), kNumericalInverse},
-      {"t(10)", Family<tRV>(int16_t{10}), kNumericalInverse},
-      {"t(30)", Family<tRV>(int16_t{30}), kNumericalInverse},
-      {"Weibull(2,1.5,-1)", Family<WeibullRV>(2.0, 1.5, -1.0), kClosedForm},
-      {"Weibull(1,0.8,0)", Family<WeibullRV>(1.0, 0.8, 0.0), kClosedForm},
-      {"Weibull(1,300,0)", Family<WeibullRV>(1.0, 300.0, 0.0), kSharpSpike},
-      {"ExpoNo(0.5,0.8)", Family<ExpoNoRV>(0.5, 0.8), kExpoNo},
-      {"Laplace(1,2)", Family<LaplaceRV>(1.0, 2.0), kClosedForm},
-      {"Logistic(0,-1)", Family<LogisticRV>(0.0, -1.0), kClosedForm},
-      {"Cauchy(5,2)", Family<CauchyRV>(5.0, 2.0), kNoMoments},
-      {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm},
-      {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm},
-      {"Cosine", Family<CosineRV>(), kNumericalInverse},
-      {"LinearTrans(Normal(0,1),2,3)", FromText("LinearTrans(Normal(0,1),2,3)"), kNormal},
-      {"LinearTrans(Gamma(2,1),-1.5,4)", FromText("LinearTrans(Gamma(2,1),-1.5,4)"), kNumericalInverse},
-      {"InverseTrans(Uniform(1,3))", FromText("InverseTrans(Uniform(1,3))"), kClosedForm},
+      {"Uniform(0,1)", Family<UniformRV>(0.0, 1.0), kClosedForm, kUniformNative, RefuseAt(1, -5)},
+      {"Uniform(-1.5,2)", Family<UniformRV>(-1.5, 2.0), kClosedForm, kUniformNative, RefuseAt(1, -5)},
+      {"Triangular(0,2)", Family<TriangularRV>(0.0, 2.0), kClosedForm, kTriangularNative, RefuseAt(1, -5)},
+      {"Triangular(-1.5,2)", Family<TriangularRV>(-1.5, 2.0), kClosedForm, kTriangularNative, RefuseAt(1, -5)},
+      {"TriangularG(0,0.3,1)", Family<TriangularGRV>(0.0, 0.3, 1.0), kNumericalInverse,
+       kTriangularGNative, RefuseAt(1, -5)},
+      {"TriangularG(0,0,1)", Family<TriangularGRV>(0.0, 0.0, 1.0), kNumericalInverse,
+       kTriangularGNative, RefuseAt(2, -5)},
+      {"Exponential(1)", Family<ExponentialRV>(1.0), kClosedForm, kExponentialNative, RefuseAt(0, -1)},
+      {"Exponential(2.5)", Family<ExponentialRV>(2.5), kClosedForm, kExponentialNative, RefuseAt(0, 0)},
+      {"ExpSum(1,2)", Family<ExpSumRV>(1.0, 2.0), kNumericalInverse, kExpSumNative, RefuseAt(0, -1)},
+      {"ExpSum(0.5,0.5)", Family<ExpSumRV>(0.5, 0.5), kNumericalInverse, kExpSumNative, RefuseAt(1, 0)},
+      {"ExpSumT(1,2,0.5)", Family<ExpSumTRV>(1.0, 2.0, 0.5), kNumericalInverse, kExpSumTNative, RefuseAt(2, -1)},
+      {"ExpSumT(2,1,3)", Family<ExpSumTRV>(2.0, 1.0, 3.0), kNumericalInverse, kExpSumTNative, RefuseAt(0, -1)},
+      {"Normal(0,1)", Family<NormalRV>(0.0, 1.0), kNormal, kNormalNative, RefuseAt(1, -1)},
+      {"Normal(100,15)", Family<NormalRV>(100.0, 15.0), kNormal, kNormalNative, RefuseAt(1, 0)},
+      {"ExGaussian(0,1,1)", Family<ExGaussianRV>(0.0, 1.0, 1.0), kNumericalInverse, kExGaussianNative, RefuseAt(1, -1)},
+      {"ExGaussian(0,1,10)", Family<ExGaussianRV>(0.0, 1.0, 10.0), kNumericalInverse,
+       kExGaussianNative, RefuseAt(2, 0)},
+      {"ExGaussian(1,0,2)", Family<ExGaussianRV>(1.0, 0.0, 2.0), kNumericalInverse, kExGaussianNative, RefuseAt(2, -1)},
+      {"ExGaussRat(0,1,0.5)", Family<ExGaussRatRV>(0.0, 1.0, 0.5), kNumericalInverse,
+       kExGaussianNative, RefuseAt(1, 0)},
+      {"ExGaussRat(3,2,0)", Family<ExGaussRatRV>(3.0, 2.0, 0.0), kNumericalInverse, kExGaussianNative, RefuseAt(2, -1)},
+      {"Gamma(2,1)", Family<GammaRV>(int16_t{2}, 1.0), kNumericalInverse, kGammaNative, RefuseAt(1, -1)},
+      {"RNGamma(2.5,1)", Family<RNGammaRV>(2.5, 1.0), kNumericalInverse, kRNGammaNative, RefuseAt(0, -1)},
+      {"RNGamma(0.5,2)", Family<RNGammaRV>(0.5, 2.0), kSingularAtZero, kRNGammaNative, RefuseAt(1, 0)},
+      {"ChiSquare(4)", Family<ChiSquareRV>(int16_t{4}), kNumericalInverse, kRNGammaNative, RefuseAt(0, 40000)},
+      {"LogNormal(0,0.5)", Family<LogNormalRV>(0.0, 0.5), kLogNormal, kLogNormalNative, RefuseAt(1, -1)},
+      {"Beta(1,1)", Family<BetaRV>(1.0, 1.0), kNumericalInverse, kBetaNative, RefuseAt(0, -1)},
+      {"Beta(2,3)", Family<BetaRV>(2.0, 3.0), kNumericalInverse, kBetaNative, RefuseAt(1, 0)},
+      {"Beta(0.5,0.5)", Family<BetaRV>(0.5, 0.5), kBetaSingularAtBothEnds, kBetaNative, RefuseAt(0, 2e6)},
+      {"F(5,10)", Family<FRV>(5.0, 10.0), kFWideSupport, kFNative, RefuseAt(1, 0)},
+      {"F(1,12)", Family<FRV>(1.0, 12.0), kFSingularAtZero, kFNative, RefuseAt(0, -3)},
+      {"F(30,40)", Family<FRV>(30.0, 40.0), kNumericalInverse, kFNative, RefuseAt(1, 3e6)},
+      {"t(10)", Family<tRV>(int16_t{10}), kNumericalInverse, ktNative, RefuseAt(0, 0)},
+      {"t(30)", Family<tRV>(int16_t{30}), kNumericalInverse, ktNative, RefuseAt(0, 40000)},
+      {"Weibull(2,1.5,-1)", Family<WeibullRV>(2.0, 1.5, -1.0), kClosedForm, kWeibullNative, RefuseAt(0, -1)},
+      {"Weibull(1,0.8,0)", Family<WeibullRV>(1.0, 0.8, 0.0), kClosedForm, kWeibullNative, RefuseAt(1, 0)},
+      {"Weibull(1,300,0)", Family<WeibullRV>(1.0, 300.0, 0.0), kSharpSpike, kWeibullNative, RefuseAt(1, -2)},
+      {"ExpoNo(0.5,0.8)", Family<ExpoNoRV>(0.5, 0.8), kExpoNo, kExpoNoNative, RefuseAt(1, -1)},
+      {"Laplace(1,2)", Family<LaplaceRV>(1.0, 2.0), kClosedForm, kSymmetricClosedFormNative, RefuseAt(1, -1)},
+      {"Logistic(0,-1)", Family<LogisticRV>(0.0, -1.0), kClosedForm, kSymmetricClosedFormNative, RefuseAt(1, 0)},
+      {"Cauchy(5,2)", Family<CauchyRV>(5.0, 2.0), kNoMoments, kSymmetricClosedFormNative, RefuseAt(1, -1)},
+      {"Rayleigh(2)", Family<RayleighRV>(2.0), kClosedForm, kSymmetricClosedFormNative, RefuseAt(0, -1)},
+      {"ExtremeVal(1,2)", Family<ExtremeValRV>(1.0, 2.0), kClosedForm, kExtremeValNative, RefuseAt(1, 0)},
+      {"Cosine", Family<CosineRV>(), kNumericalInverse, kCosineNative, NoExchange(kNoParameters)},
+      {"LinearTrans(Normal(0,1),2,3)", FromText("LinearTrans(Normal(0,1),2,3)"), kNormal,
+       kLinearTransNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
+      {"LinearTrans(Gamma(2,1),-1.5,4)", FromText("LinearTrans(Gamma(2,1),-1.5,4)"), kNumericalInverse,
+       kLinearTransNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
+      {"InverseTrans(Uniform(1,3))", FromText("InverseTrans(Uniform(1,3))"), kClosedForm,
+       kTransformNative, {.index = 1, .value = -5, .refusalFault = kBasisRefusalHidden}},
       {"InverseTrans(LinearTrans(Gamma(4,1),1,0.5))", FromText("InverseTrans(LinearTrans(Gamma(4,1),1,0.5))"),
-       kNumericalInverse},
-      {"ExpTrans(Normal(0,0.5))", FromText("ExpTrans(Normal(0,0.5))"), kLogNormal},
-      {"ExpTrans(Uniform(0,1))", FromText("ExpTrans(Uniform(0,1))"), kClosedForm},
-      {"LnTrans(Gamma(4,1))", FromText("LnTrans(Gamma(4,1))"), kNumericalInverse},
-      {"PowerTrans(Uniform(0,1),2)", FromText("PowerTrans(Uniform(0,1),2)"), kClosedForm},
-      {"PowerTrans(Gamma(2,1),0.5)", FromText("PowerTrans(Gamma(2,1),0.5)"), kNumericalInverse},
-      {"Truncated(Normal(0,1),-1,1)", FromText("Truncated(Normal(0,1),-1,1)"), kTruncatedNormal},
-      {"Truncated(Exponential(1),1,3)", FromText("Truncated(Exponential(1),1,3)"), kClosedForm},
-      {"Truncated(Gamma(2,1),1,3)", FromText("Truncated(Gamma(2,1),1,3)"), kNumericalInverse},
-      {"TruncatedP(Beta(2,3),0.1,0.95)", FromText("TruncatedP(Beta(2,3),0.1,0.95)"), kNumericalInverse},
-      {"Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", FromText("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))"), kMixtureInverse},
+       kNumericalInverse, kTransformNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+      {"ExpTrans(Normal(0,0.5))", FromText("ExpTrans(Normal(0,0.5))"), kLogNormal,
+       kTransformNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+      {"ExpTrans(Uniform(0,1))", FromText("ExpTrans(Uniform(0,1))"), kClosedForm,
+       kTransformNative, {.index = 1, .value = -5, .refusalFault = kBasisRefusalHidden}},
+      {"LnTrans(Gamma(4,1))", FromText("LnTrans(Gamma(4,1))"), kNumericalInverse,
+       kTransformNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+      {"PowerTrans(Uniform(0,1),2)", FromText("PowerTrans(Uniform(0,1),2)"), kClosedForm,
+       kTransformNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
+      {"PowerTrans(Gamma(2,1),0.5)", FromText("PowerTrans(Gamma(2,1),0.5)"), kNumericalInverse,
+       kTransformNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
+      {"Truncated(Normal(0,1),-1,1)", FromText("Truncated(Normal(0,1),-1,1)"), kTruncatedNormal,
+       kTruncatedNative, RefuseAt(3, -5)},
+      {"Truncated(Exponential(1),1,3)", FromText("Truncated(Exponential(1),1,3)"), kClosedForm,
+       kTruncatedNative, RefuseAt(2, 0)},
+      {"Truncated(Gamma(2,1),1,3)", FromText("Truncated(Gamma(2,1),1,3)"), kNumericalInverse,
+       kTruncatedNative, RefuseAt(3, 0)},
+      {"TruncatedP(Beta(2,3),0.1,0.95)", FromText("TruncatedP(Beta(2,3),0.1,0.95)"), kNumericalInverse,
+       kTruncatedNative, RefuseAt(3, -5)},
+      {"Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", FromText("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))"), kMixtureInverse,
+       kMixtureNative, {.index = 0, .value = 1.5, .refusalFault = kWeightStoredFirst}},
       {"Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", FromText("Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))"),
-       kDensityWithJumps},
+       kDensityWithJumps, kMixtureNative, {.index = 0, .value = 1.5, .refusalFault = kWeightStoredFirst}},
       {"Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)",
-       FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse},
-      {"LinearTrans(ExpTrans(Uniform(0,1)),2,1)", FromText("LinearTrans(ExpTrans(Uniform(0,1)),2,1)"), kClosedForm},
+       FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse,
+       kTruncatedNative, RefuseAt(6, -5)},
+      {"LinearTrans(ExpTrans(Uniform(0,1)),2,1)", FromText("LinearTrans(ExpTrans(Uniform(0,1)),2,1)"), kClosedForm,
+       kLinearTransNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
       // Over discrete bases.
-      {"LinearTrans(Binomial(10,0.3),-2,1)", FromText("LinearTrans(Binomial(10,0.3),-2,1)"), kClosedForm},
-      {"LinearTrans(Poisson(4.5),0.1,0.5)", FromText("LinearTrans(Poisson(4.5),0.1,0.5)"), kClosedForm},
+      {"LinearTrans(Binomial(10,0.3),-2,1)", FromText("LinearTrans(Binomial(10,0.3),-2,1)"), kClosedForm,
+       kLinearTransNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
+      {"LinearTrans(Poisson(4.5),0.1,0.5)", FromText("LinearTrans(Poisson(4.5),0.1,0.5)"), kClosedForm,
+       kLinearTransNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
       {"InverseTrans(LinearTrans(Poisson(4.5),1,1))", FromText("InverseTrans(LinearTrans(Poisson(4.5),1,1))"),
-       kClosedForm},
-      {"ExpTrans(Binomial(10,0.3))", FromText("ExpTrans(Binomial(10,0.3))"), kClosedForm},
-      {"LnTrans(LinearTrans(Poisson(4.5),1,1))", FromText("LnTrans(LinearTrans(Poisson(4.5),1,1))"), kClosedForm},
-      {"PowerTrans(Poisson(4.5),2)", FromText("PowerTrans(Poisson(4.5),2)"), kClosedForm},
-      {"PowerTrans(Constant(2),3)", FromText("PowerTrans(Constant(2),3)"), kClosedForm},
-      {"Truncated(Poisson(4.5),2,8)", FromText("Truncated(Poisson(4.5),2,8)"), kClosedForm},
-      {"TruncatedP(Binomial(10,0.3),0.1,0.9)", FromText("TruncatedP(Binomial(10,0.3),0.1,0.9)"), kClosedForm},
+       kClosedForm, kTransformNative, {.index = 0, .value = 0, .refusalFault = kBasisRefusalHidden}},
+      {"ExpTrans(Binomial(10,0.3))", FromText("ExpTrans(Binomial(10,0.3))"), kClosedForm,
+       kTransformNative, {.index = 1, .value = 2, .refusalFault = kBasisRefusalHidden}},
+      {"LnTrans(LinearTrans(Poisson(4.5),1,1))", FromText("LnTrans(LinearTrans(Poisson(4.5),1,1))"), kClosedForm,
+       kTransformNative, {.index = 0, .value = 0, .refusalFault = kBasisRefusalHidden}},
+      {"PowerTrans(Poisson(4.5),2)", FromText("PowerTrans(Poisson(4.5),2)"), kClosedForm,
+       kTransformNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
+      {"PowerTrans(Constant(2),3)", FromText("PowerTrans(Constant(2),3)"), kClosedForm,
+       kTransformNative, RefuseAt(1, 0, WarningLevel::kUndefinedOperation)},
+      {"Truncated(Poisson(4.5),2,8)", FromText("Truncated(Poisson(4.5),2,8)"), kClosedForm,
+       kTruncatedNative, RefuseAt(1, -5)},
+      {"TruncatedP(Binomial(10,0.3),0.1,0.9)", FromText("TruncatedP(Binomial(10,0.3),0.1,0.9)"), kClosedForm,
+       kTruncatedNative, RefuseAt(3, -5)},
       {"Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))", FromText("Mixture(0.4,Poisson(2),0.6,Binomial(10,0.5))"),
-       kClosedForm},
-      {"Mixture(0.5,Constant(2.5),0.5,Poisson(1))", FromText("Mixture(0.5,Constant(2.5),0.5,Poisson(1))"), kClosedForm},
+       kClosedForm, kMixtureNative, RefuseAt(2, 2)},
+      {"Mixture(0.5,Constant(2.5),0.5,Poisson(1))", FromText("Mixture(0.5,Constant(2.5),0.5,Poisson(1))"), kClosedForm,
+       kMixtureNative, NoExchange(kBasisWithoutExchange)},
       {"Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)",
-       FromText("Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)"), kClosedForm},
+       FromText("Truncated(Mixture(0.5,Poisson(2),0.5,Constant(2.5)),1,3)"), kClosedForm,
+       kTruncatedNative, RefuseAt(3, -5)},
       {"LinearTrans(Bins(0,10,5),-1,10)",
-       FromTextWithFile("LinearTrans(@,-1,10)", "Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
+       FromTextWithFile("LinearTrans(@,-1,10)", "Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm,
+       kLinearTransNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
       {"Truncated(Vals(1,3,8.5),2,9)",
-       FromTextWithFile("Truncated(@,2,9)", "Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.3}})), kClosedForm},
-      {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary},
-      {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne},
-      // Lilliefors has no row: its CDF operation is a p-value, which falls as x grows.
-      {"StudRng(10,4)", Family<StudRngRV>(int16_t{10}, int16_t{4}), kStudRng},
-      {"rPearson(10)", Family<rPearsonRV>(int16_t{10}), kNumericalInverse},
-      {"rPearson(100)", Family<rPearsonRV>(int16_t{100}), kNumericalInverse},
-      {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm},
-      {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse},
-      {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm},
-      {"Constant(2)", Family<ConstantRV>(2.0), kClosedForm},
-      {"Constant(-0.1)", Family<ConstantRV>(-0.1), kClosedForm},
-      {"Poisson(1)", Family<PoissonRV>(1.0), kClosedForm},
-      {"Poisson(4.5)", Family<PoissonRV>(4.5), kClosedForm},
-      {"Poisson(100)", Family<PoissonRV>(100.0), kClosedForm},
-      {"Binomial(10,0.3)", Family<BinomialRV>(10, 0.3), kClosedForm},
-      {"Binomial(100,0.5)", Family<BinomialRV>(100, 0.5), kBinomialNormalApprox},
-      {"Binomial(1000,0.001)", Family<BinomialRV>(1000, 0.001), kBinomialPoissonApprox},
-      {"Binomial(1000,0.999)", Family<BinomialRV>(1000, 0.999), kBinomialPoissonApprox},
-      {"Bins(0,10,5)", FromFile("Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm},
-      {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm},
+       FromTextWithFile("Truncated(@,2,9)", "Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.3}})), kClosedForm,
+       kTruncatedNative, RefuseAt(1, -5)},
+      {"Geary(25)", Family<GearyRV>(int16_t{25}), kGeary, kGearyNative, RefuseAt(0, 40000)},
+      {"Geary(1)", Family<GearyRV>(int16_t{1}), kGearyOfOne, kGearyNative, RefuseAt(0, 0)},
+      // Lilliefors has no row (see kRowExemptions).
+      {"StudRng(10,4)", Family<StudRngRV>(int16_t{10}, int16_t{4}), kStudRng, kStudRngNative, RefuseAt(1, 1)},
+      {"rPearson(10)", Family<rPearsonRV>(int16_t{10}), kNumericalInverse, krPearsonNative, RefuseAt(0, 2)},
+      {"rPearson(100)", Family<rPearsonRV>(int16_t{100}), kNumericalInverse, krPearsonNative, RefuseAt(0, 40000)},
+      {"CdfOnly(0,1)", MakeCdfOnlyRV, kClosedForm, kCdfOnlyNative, NoExchange(kTestDouble)},
+      {"PdfOnly(0,1)", MakePdfOnlyRV, kNumericalInverse, kPdfOnlyNative, NoExchange(kTestDouble)},
+      {"DiscreteTable(1,2,4,7)", MakeDiscreteTableRV, kClosedForm, kPdfOnlyNative, NoExchange(kTestDouble)},
+      {"Constant(2)", Family<ConstantRV>(2.0), kClosedForm, kUniformNative, RefuseAt(0, 1e39)},
+      {"Constant(-0.1)", Family<ConstantRV>(-0.1), kClosedForm, kUniformNative, RefuseAt(0, -1e39)},
+      {"Poisson(1)", Family<PoissonRV>(1.0), kClosedForm, kPoissonNative, NoExchange(kNoExchange)},
+      {"Poisson(4.5)", Family<PoissonRV>(4.5), kClosedForm, kPoissonNative, NoExchange(kNoExchange)},
+      {"Poisson(100)", Family<PoissonRV>(100.0), kClosedForm, kPoissonNative, NoExchange(kNoExchange)},
+      {"Binomial(10,0.3)", Family<BinomialRV>(10, 0.3), kClosedForm, kBinomialNative, RefuseAt(1, 2)},
+      {"Binomial(100,0.5)", Family<BinomialRV>(100, 0.5), kBinomialNormalApprox, kBinomialNative, RefuseAt(1, -1)},
+      {"Binomial(1000,0.001)", Family<BinomialRV>(1000, 0.001), kBinomialPoissonApprox,
+       kBinomialNative, RefuseAt(0, 0)},
+      {"Binomial(1000,0.999)", Family<BinomialRV>(1000, 0.999), kBinomialPoissonApprox,
+       kBinomialNative, RefuseAt(1, -1)},
+      {"Bins(0,10,5)", FromFile("Bins", BinsFileText(0, 10, {0.1, 0.2, 0.4, 0.2, 0.1})), kClosedForm,
+       kTableNative, NoExchange(kNoExchange)},
+      {"Bins(-1,2,30)", FromFile("Bins", BinsFileText(-1, 2, std::vector<double>(30, 1.0 / 30))), kClosedForm,
+       kTableNative, NoExchange(kNoExchange)},
       {"Vals(1,3,8.5)", FromFile("Vals", ValsFileText({{3, 0.5}, {8.5, 0.2}, {1, 0.25}, {3.0000000001, 0.05}})),
-       kClosedForm},
-      {"ZfromP(10,0.5,0.5)", Family<ZfromPRV>(int16_t{10}, 0.5, 0.5), kClosedForm},
-      {"ZfromP(25,0.3,0)", Family<ZfromPRV>(int16_t{25}, 0.3, 0.0), kClosedForm},
-      {"ZfromP(2000,0.4,0.5)", Family<ZfromPRV>(int16_t{2000}, 0.4, 0.5), kClosedForm},
-      {"YNdPrime(5,0.8,5,0.2,0.5)", Family<YNdPrimeRV>(int16_t{5}, 0.8, int16_t{5}, 0.2, 0.5), kClosedForm},
-      {"YNdPrime(50,0.8,40,0.3,0.5)", Family<YNdPrimeRV>(int16_t{50}, 0.8, int16_t{40}, 0.3, 0.5), kClosedForm},
+       kClosedForm, kTableNative, NoExchange(kNoExchange)},
+      {"ZfromP(10,0.5,0.5)", Family<ZfromPRV>(int16_t{10}, 0.5, 0.5), kClosedForm, kTableNative, RefuseAt(1, 2)},
+      {"ZfromP(25,0.3,0)", Family<ZfromPRV>(int16_t{25}, 0.3, 0.0), kClosedForm, kTableNative, RefuseAt(0, 0)},
+      {"ZfromP(2000,0.4,0.5)", Family<ZfromPRV>(int16_t{2000}, 0.4, 0.5), kClosedForm, kTableNative, RefuseAt(2, -1)},
+      {"YNdPrime(5,0.8,5,0.2,0.5)", Family<YNdPrimeRV>(int16_t{5}, 0.8, int16_t{5}, 0.2, 0.5), kClosedForm,
+       kYNdPrimeNative, RefuseAt(1, 2)},
+      {"YNdPrime(50,0.8,40,0.3,0.5)", Family<YNdPrimeRV>(int16_t{50}, 0.8, int16_t{40}, 0.3, 0.5), kClosedForm,
+       kYNdPrimeNative, RefuseAt(2, 0)},
       {"YNdPrime(1000,0.5,1000,0.5,0.5)", Family<YNdPrimeRV>(int16_t{1000}, 0.5, int16_t{1000}, 0.5, 0.5),
-       kDetectionHistogram},
-      {"YNdPrimeSym(20,1,0.5)", Family<YNdPrimeSymRV>(int16_t{20}, 1.0, 0.5), kClosedForm},
-      {"YNdPrimeSym(30,-0.5,0)", Family<YNdPrimeSymRV>(int16_t{30}, -0.5, 0.0), kClosedForm},
-      {"APrime(20,0.8,20,0.2)", Family<APrimeRV>(int16_t{20}, 0.8, int16_t{20}, 0.2), kClosedForm},
-      {"APrime(150,0.8,150,0.2)", Family<APrimeRV>(int16_t{150}, 0.8, int16_t{150}, 0.2), kClosedForm},
-      {"APrime(1000,0.8,1000,0.2)", Family<APrimeRV>(int16_t{1000}, 0.8, int16_t{1000}, 0.2), kClosedForm},
-      {"APrimeSym(14,0.8)", Family<APrimeSymRV>(int16_t{14}, 0.8), kClosedForm},
-      {"APrimeSym(27,0.5)", Family<APrimeSymRV>(int16_t{27}, 0.5), kClosedForm},
-      {"PGM(1,1,1,2,1.5)", FromText("PGM(1,1,1,2,1.5)"), kPGMMoments},
-      {"PGM(2,10,1,1,2)", FromText("PGM(2,10,1,1,2)"), kPGMMoments},
-      {"Convolution(Normal(0,1),Normal(0,1))", FromText("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical},
+       kDetectionHistogram, kYNdPrimeNative, RefuseAt(3, -1)},
+      {"YNdPrimeSym(20,1,0.5)", Family<YNdPrimeSymRV>(int16_t{20}, 1.0, 0.5), kClosedForm,
+       kYNdPrimeNative, {.index = 0, .value = 0, .resetsLastWarning = kKeepsLastWarning}},
+      {"YNdPrimeSym(30,-0.5,0)", Family<YNdPrimeSymRV>(int16_t{30}, -0.5, 0.0), kClosedForm,
+       kYNdPrimeNative, {.index = 2, .value = 2, .resetsLastWarning = kKeepsLastWarning}},
+      {"APrime(20,0.8,20,0.2)", Family<APrimeRV>(int16_t{20}, 0.8, int16_t{20}, 0.2), kClosedForm,
+       kTableNative, RefuseAt(1, 2)},
+      {"APrime(150,0.8,150,0.2)", Family<APrimeRV>(int16_t{150}, 0.8, int16_t{150}, 0.2), kClosedForm,
+       kTableNative, RefuseAt(2, 0)},
+      {"APrime(1000,0.8,1000,0.2)", Family<APrimeRV>(int16_t{1000}, 0.8, int16_t{1000}, 0.2), kClosedForm,
+       kTableNative, RefuseAt(3, -1)},
+      {"APrimeSym(14,0.8)", Family<APrimeSymRV>(int16_t{14}, 0.8), kClosedForm,
+       kTableNative, {.index = 1, .value = 2, .resetsLastWarning = kKeepsLastWarning}},
+      {"APrimeSym(27,0.5)", Family<APrimeSymRV>(int16_t{27}, 0.5), kClosedForm,
+       kTableNative, {.index = 0, .value = 0, .resetsLastWarning = kKeepsLastWarning}},
+      {"PGM(1,1,1,2,1.5)", FromText("PGM(1,1,1,2,1.5)"), kPGMMoments,
+       kMixtureNative, {.index = 2, .value = -1, .resetsLastWarning = kKeepsLastWarning}},
+      {"PGM(2,10,1,1,2)", FromText("PGM(2,10,1,1,2)"), kPGMMoments,
+       kMixtureNative, {.index = 0, .value = 0, .resetsLastWarning = kKeepsLastWarning}},
+      {"Convolution(Normal(0,1),Normal(0,1))", FromText("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical,
+       kConvolutionNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
       {"Convolution(Exponential(1),Exponential(2))", FromText("Convolution(Exponential(1),Exponential(2))"),
-       kDerivedNumerical},
+       kDerivedNumerical, kConvolutionNative, {.index = 0, .value = -1, .refusalFault = kBasisRefusalHidden}},
       {"Convolution(Normal(0,1),Exponential(1))", FromText("Convolution(Normal(0,1),Exponential(1))"),
-       kDerivedNumerical},
-      {"ConvolutionIID(3,Uniform(0,1))", FromText("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical},
-      {"Convolution(DiscreteTable,DiscreteTable)", MakeDiscreteConvolution, kClosedForm},
+       kDerivedNumerical, kConvolutionNative, RefuseAt(2, 0)},
+      {"ConvolutionIID(3,Uniform(0,1))", FromText("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical,
+       kConvolutionNative, {.index = 1, .value = -5, .refusalFault = kBasisRefusalHidden}},
+      {"Convolution(DiscreteTable,DiscreteTable)", MakeDiscreteConvolution, kClosedForm,
+       kDiscreteConvolutionNative, NoExchange(kTestDouble)},
       {"Order(2,Exponential(1),Exponential(2),Exponential(3))",
-       FromText("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical},
-      {"OrderIID(5,9,Gamma(2,1))", FromText("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical},
-      {"OrderIID(2,3,DiscreteTable)", MakeDiscreteOrderIID, kClosedForm},
-      {"OrdExp(2,5,1)", FromText("OrdExp(2,5,1)"), kDerivedNumerical},
+       FromText("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical,
+       kOrderNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+      {"OrderIID(5,9,Gamma(2,1))", FromText("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical,
+       kOrderNative, RefuseAt(3, -1)},
+      {"OrderIID(2,3,DiscreteTable)", MakeDiscreteOrderIID, kClosedForm, kOrderNative, NoExchange(kTestDouble)},
+      {"OrdExp(2,5,1)", FromText("OrdExp(2,5,1)"), kDerivedNumerical, kOrdExpNative, RefuseAt(2, -1)},
       {"OrdBinary(3,4,Normal(0,1),3,Normal(1,2))", FromText("OrdBinary(3,4,Normal(0,1),3,Normal(1,2))"),
-       kDerivedNumerical},
+       kDerivedNumerical, kOrdBinaryNative, RefuseAt(0, 9)},
       {"Convolution(Binomial(5,0.3),Poisson(2))", FromText("Convolution(Binomial(5,0.3),Poisson(2))"),
-       kClosedForm},
-      {"OrderIID(1,5,Binomial(50,0.8))", FromText("OrderIID(1,5,Binomial(50,0.8))"), kClosedForm},
+       kClosedForm, kDiscreteConvolutionNative, NoExchange(kBasisWithoutExchange)},
+      {"OrderIID(1,5,Binomial(50,0.8))", FromText("OrderIID(1,5,Binomial(50,0.8))"), kClosedForm,
+       kOrderNative, RefuseAt(3, 2)},
       {"Order(2,Poisson(3),Binomial(10,0.5),Constant(4))",
-       FromText("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm},
+       FromText("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm,
+       kOrderNative, {.index = 2, .value = 2, .refusalFault = kBasisRefusalHidden}},
       {"OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))", FromText("OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))"),
-       kClosedForm},
+       kClosedForm, kOrdBinaryNative, NoExchange(kBasisWithoutExchange)},
   };
+}
+
+/// A family of the registry without a row in one of the two tables, and why.
+struct RowExemption {
+  FamilyIndex family;
+  bool noPropertyRow;
+  bool noSweepRow;
+  const char* reason;
+};
+
+const RowExemption kRowExemptions[] = {
+    {kLillieforsFamily, true, false, "its CDF operation is a p-value, which falls as x grows"},
+};
+
+/// The family a row's label names: the longest family name that begins it
+/// and is followed by the end, "(" or a capitalised qualifier; none for the
+/// test objects.
+FamilyIndex FamilyOfLabel(const std::string& label) {
+  FamilyIndex best = kUnspecifiedFamily;
+  size_t bestLength = 0;
+  for (const auto& row : FamilyTable) {
+    const std::string_view name = row.Name;
+    if (row.Code == kUnspecifiedFamily || row.Code == kLastFamily || name.size() <= bestLength) continue;
+    if (label.compare(0, name.size(), name) != 0) continue;
+    const char next = label.size() > name.size() ? label[name.size()] : '(';
+    if (next == '(' || std::isupper(static_cast<unsigned char>(next))) {
+      best = row.Code;
+      bestLength = name.size();
+    }
+  }
+  return best;
+}
+
+TEST(FamilyRegistryTest, EveryFamilyHasAPropertyRowAndASweepRowOrAReason) {
+  std::set<FamilyIndex> withPropertyRow;
+  for (const FamilyCase& row : AllFamilies()) withPropertyRow.insert(FamilyOfLabel(row.label));
+  std::set<FamilyIndex> withSweepRow;
+  for (const SweepCase& row : AllSweeps()) withSweepRow.insert(FamilyOfLabel(row.label));
+  for (const auto& row : FamilyTable) {
+    if (row.Code == kUnspecifiedFamily || row.Code == kLastFamily) continue;
+    const RowExemption* exemption = nullptr;
+    for (const RowExemption& e : kRowExemptions) {
+      if (e.family == row.Code) exemption = &e;
+    }
+    const bool propertyExempt = exemption != nullptr && exemption->noPropertyRow;
+    const bool sweepExempt = exemption != nullptr && exemption->noSweepRow;
+    EXPECT_NE(withPropertyRow.count(row.Code) > 0, propertyExempt)
+        << row.Name << (propertyExempt ? ": an exemption from the property table, but a row too"
+                                       : ": no property row and no exemption");
+    EXPECT_NE(withSweepRow.count(row.Code) > 0, sweepExempt)
+        << row.Name << (sweepExempt ? ": an exemption from the sweep, but a row too" : ": no sweep row and no exemption");
+  }
 }
 
 class FamilyPropertyTest : public LibraryTest, public ::testing::WithParamInterface<FamilyCase> {
@@ -339,6 +510,20 @@ TEST_P(FamilyPropertyTest, MeanAndVarianceMatchNumericalMoments) {
 
 // Fixed default seeds make the draw, and so the verdict, the same on every run.
 TEST_P(FamilyPropertyTest, SampleFitsCdf) { EXPECT_TRUE(SampleFitsCdf(*rv_, kSampleSize)); }
+
+TEST_P(FamilyPropertyTest, InverseCdfIsTheBisectionsDouble) { EXPECT_TRUE(InverseCdfIsTheBisectionsDouble(*rv_)); }
+
+TEST_P(FamilyPropertyTest, NativeMarksTheOperationsTheFamilyComputes) {
+  EXPECT_TRUE(NativeSetIs(*rv_, GetParam().native));
+}
+
+TEST_P(FamilyPropertyTest, RefusedSetParametersKeepsTheObject) {
+  EXPECT_TRUE(RefusedSetKeepsState(*rv_, GetParam().refusal));
+}
+
+TEST_P(FamilyPropertyTest, SetParametersClearsLastWarningFirst) {
+  EXPECT_TRUE(AcceptedSetClearsLastWarning(*rv_, GetParam().refusal));
+}
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertyTest, ::testing::ValuesIn(AllFamilies()),
                          [](const auto& info) { return CaseName(info.param.label); });

@@ -9,6 +9,7 @@
 #include "framework/number_string.h"
 #include "framework/uniform_rv.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 #include "support/test_families.h"
 #include "platform/exit_codes.h"
 
@@ -136,6 +137,17 @@ TEST_F(GenericRVTest, ParameterExchangeAndUserErrorWarnWithoutAFamily) {
     EXPECT_EQ(CapturedStderr(c.call), WarningText(c.message));
     EXPECT_EQ(Quorv().LastWarning, WarningLevel::kMissingCapability) << c.message;
   }
+}
+
+
+// A refused set keeps the object as it was; a set begins by clearing LastWarning.
+TEST_F(GenericRVTest, TheBasicFamiliesKeepTheParameterProtocol) {
+  const testing::ParameterProtocolCase kCases[] = {
+      {"Uniform(0,1)", {1, 0}},
+      {"Normal(0,1)", {0, -1}},
+      {"Exponential(2)", {-1}},
+  };
+  for (const auto& c : kCases) testing::ExpectParameterProtocol(c);
 }
 
 }  // namespace

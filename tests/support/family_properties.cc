@@ -1,11 +1,22 @@
 #include "support/family_properties.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
+#include <iomanip>
 #include <limits>
+#include <optional>
 #include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
+
+#include "framework/parameter_list.h"
+#include "framework/quorv_state.h"
+#include "framework/warning_level.h"
 
 namespace quorv::testing {
 namespace {
@@ -64,6 +75,81 @@ std::vector<size_t> MergeSmallBins(const std::vector<double>& expected) {
   return target;
 }
 
+/// Why the discrete quantile at p is not the smallest value whose CDF
+/// reaches p, or nothing where it is.
+std::optional<std::string> DiscreteQuantileFault(GenericRV& rv, double p, double x) {
+  std::ostringstream why;
+  int32_t i = ValueIndex(rv, x);
+  if (i == 0) {
+    why << "InverseCDF(" << p << ") = " << x << " is not a value";
+  } else if (rv.CDF(x) < p - 1e-12) {
+    why << "CDF(InverseCDF(" << p << ")) = " << rv.CDF(x);
+  } else if (i > 1 && rv.CDF(rv.IthValue(i - 1)) >= p) {
+    why << "InverseCDF(" << p << ") = " << x << " but an earlier value reaches p";
+  } else {
+    return std::nullopt;
+  }
+  return why.str();
+}
+
+/// What the protocol checks compare before and after a SetParameters.
+struct ObservedState {
+  std::string name;
+  bool initialized = false;
+  std::array<double, 5> values{};  // Min, Max and the CDF at three points between them
+};
+
+ObservedState Observe(GenericRV& rv) {
+  ObservedState state{rv.Name, rv.Initialized, {rv.Min, rv.Max}};
+  for (size_t i = 0; i < 3; ++i) {
+    state.values[i + 2] = rv.CDF(rv.Min + (rv.Max - rv.Min) * static_cast<double>(i + 1) / 4);
+  }
+  return state;
+}
+
+bool SameBits(double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); }
+
+/// Where `after` differs from `before`, or nothing.
+std::optional<std::string> StateChange(const ObservedState& before, const ObservedState& after) {
+  std::ostringstream why;
+  why.precision(17);
+  if (after.name != before.name) {
+    why << "Name became \"" << after.name << "\" (was \"" << before.name << "\")";
+  } else if (after.initialized != before.initialized) {
+    why << "Initialized became " << after.initialized;
+  } else {
+    const char* labels[] = {"Min", "Max", "CDF at 1/4", "CDF at 1/2", "CDF at 3/4"};
+    for (size_t i = 0; i < before.values.size(); ++i) {
+      if (!SameBits(before.values[i], after.values[i])) {
+        why << labels[i] << " became " << after.values[i] << " (was " << before.values[i] << ")";
+        return why.str();
+      }
+    }
+    return std::nullopt;
+  }
+  return why.str();
+}
+
+/// The list the object reports, its cursors back at the start, and the
+/// number of values in it.
+std::pair<ParameterList, int> ReportedList(GenericRV& rv) {
+  ParameterList list;
+  rv.ReportParameters(list);
+  int count = list.ValueCursor;
+  list.ValueCursor = 0;
+  list.FlagCursor = 0;
+  return {list, count};
+}
+
+/// Probabilities across [0, 1], into both far tails and at the ends.
+std::vector<double> ProbeProbabilities() {
+  std::vector<double> p = {0, 1e-10, 1e-8, 1e-6, 1e-4, 1e-3, 0.01};
+  for (int i = 1; i < 20; ++i) p.push_back(i / 20.0);
+  for (double tail : {0.01, 1e-3, 1e-4, 1e-6, 1e-8, 1e-10}) p.push_back(1 - tail);
+  p.push_back(1);
+  return p;
+}
+
 }  // namespace
 
 void PrintTo(const FamilyCase& row, std::ostream* out) { *out << row.label; }
@@ -110,12 +196,7 @@ AssertionResult InverseCdfInvertsCdf(GenericRV& rv, double tolerance) {
     if (!(x >= previous)) return AssertionFailure() << "InverseCDF(" << p << ") = " << x << " below " << previous;
     previous = x;
     if (IsDiscrete(rv)) {
-      int32_t i = ValueIndex(rv, x);
-      if (i == 0) return AssertionFailure() << "InverseCDF(" << p << ") = " << x << " is not a value";
-      if (rv.CDF(x) < p - 1e-12) return AssertionFailure() << "CDF(InverseCDF(" << p << ")) = " << rv.CDF(x);
-      if (i > 1 && rv.CDF(rv.IthValue(i - 1)) >= p) {
-        return AssertionFailure() << "InverseCDF(" << p << ") = " << x << " but an earlier value reaches p";
-      }
+      if (auto fault = DiscreteQuantileFault(rv, p, x)) return AssertionFailure() << *fault;
     } else {
       double f = rv.CDF(x);
       if (!(std::fabs(f - p) <= tolerance)) {
@@ -198,6 +279,84 @@ AssertionResult MomentsMatchNumerical(GenericRV& rv, double tolerance) {
   }
   if (!(std::fabs(reportedVariance - variance) <= tolerance * variance)) {
     return AssertionFailure() << "Variance = " << reportedVariance << ", numerically " << variance;
+  }
+  return AssertionSuccess();
+}
+
+AssertionResult InverseCdfIsTheBisectionsDouble(GenericRV& rv) {
+  if (rv.Continuous == kContinuous && rv.IsNative(FunctionCode::InverseCDF)) {
+    return AssertionSuccess() << "a closed-form quantile";
+  }
+  if (rv.Continuous != kContinuous && !IsDiscrete(rv)) return AssertionSuccess() << "a mixed object";
+  for (double p : ProbeProbabilities()) {
+    double x = rv.InverseCDF(p);
+    if (IsDiscrete(rv)) {
+      // The values kept leave out up to 1e-8 of the probability: the far
+      // tails lie beyond them.
+      if (p < 1e-6 || p > 1 - 1e-6) continue;
+      if (auto fault = DiscreteQuantileFault(rv, p, x)) return AssertionFailure() << *fault;
+      continue;
+    }
+    double plain = rv.BisectionInverse(FunctionCode::CDF, p, rv.Min, rv.Max);
+    if (!SameBits(x, plain)) {
+      return AssertionFailure() << std::setprecision(17) << "InverseCDF(" << p << ") = " << x
+                                << ", the bisection gives " << plain;
+    }
+  }
+  return AssertionSuccess();
+}
+
+AssertionResult NativeSetIs(const GenericRV& rv, std::span<const FunctionCode> expected) {
+  std::array<bool, kFunctionCodeCount> want{};
+  // Every object starts with these two: the defaults always provide them.
+  want[static_cast<size_t>(FunctionCode::IntegralXtoNxPDF)] = true;
+  want[static_cast<size_t>(FunctionCode::IntegralX_mutoNxPDF)] = true;
+  for (FunctionCode code : expected) want[static_cast<size_t>(code)] = true;
+  std::string extra;
+  std::string missing;
+  for (int c = 0; c < kFunctionCodeCount; ++c) {
+    auto code = static_cast<FunctionCode>(c);
+    if (rv.IsNative(code) && !want[static_cast<size_t>(c)]) extra += " " + std::string(FunctionName(code));
+    if (!rv.IsNative(code) && want[static_cast<size_t>(c)]) missing += " " + std::string(FunctionName(code));
+  }
+  if (extra.empty() && missing.empty()) return AssertionSuccess();
+  return AssertionFailure() << "Native also has" << (extra.empty() ? " nothing" : extra) << "; lacks"
+                            << (missing.empty() ? " nothing" : missing);
+}
+
+AssertionResult RefusedSetKeepsState(GenericRV& rv, const Refusal& refusal) {
+  if (refusal.noExchange != nullptr) return AssertionSuccess() << "exempt: " << refusal.noExchange;
+  if (refusal.unrefusable != nullptr) return AssertionSuccess() << "exempt: " << refusal.unrefusable;
+  if (refusal.refusalFault != nullptr) return AssertionSuccess() << "skipped for a known fault: " << refusal.refusalFault;
+  ObservedState before = Observe(rv);
+  auto [list, count] = ReportedList(rv);
+  if (refusal.index < 0 || refusal.index >= count) {
+    return AssertionFailure() << "the object reports " << count << " values, none at " << refusal.index;
+  }
+  list.Values[static_cast<size_t>(refusal.index)] = refusal.value;
+  Quorv().LastWarning = WarningLevel::kUndefinedMeasure;
+  rv.SetParameters(list);
+  if (Quorv().LastWarning != refusal.level) {
+    return AssertionFailure() << "LastWarning = " << static_cast<int>(Quorv().LastWarning)
+                              << " after a refused SetParameters, expected " << static_cast<int>(refusal.level);
+  }
+  if (auto change = StateChange(before, Observe(rv))) return AssertionFailure() << "a refused set: " << *change;
+  return AssertionSuccess();
+}
+
+AssertionResult AcceptedSetClearsLastWarning(GenericRV& rv, const Refusal& refusal) {
+  if (refusal.noExchange != nullptr) return AssertionSuccess() << "exempt: " << refusal.noExchange;
+  ObservedState before = Observe(rv);
+  ParameterList list = ReportedList(rv).first;
+  Quorv().LastWarning = WarningLevel::kRefusedParameters;
+  rv.SetParameters(list);
+  WarningLevel expected = refusal.resetsLastWarning ? WarningLevel::kNoWarning : WarningLevel::kRefusedParameters;
+  if (Quorv().LastWarning != expected) {
+    return AssertionFailure() << "LastWarning = " << static_cast<int>(Quorv().LastWarning)
+                              << " after setting the reported values, expected " << static_cast<int>(expected);
+  }
+  if (auto change = StateChange(before, Observe(rv))) {
+    return AssertionFailure() << "setting the reported values: " << *change;
   }
   return AssertionSuccess();
 }

@@ -9,8 +9,11 @@
 #include <ostream>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "framework/function_code.h"
 #include "framework/generic_rv.h"
+#include "framework/warning_level.h"
 
 namespace quorv::testing {
 
@@ -25,11 +28,39 @@ struct PropertyTolerances {
   double supportEnds = 1e-6;  // continuous: CDF(Min) and 1 - CDF(Max), the probability cut off
 };
 
-/// One row of the property table: a display label, a factory and its tolerances.
+/// How a row's parameters are refused through SetParameters: the list the
+/// object reports, with the value at `index` replaced by one its family (or a
+/// basis) refuses, after which LastWarning is `level`. An object that
+/// exchanges no parameters names the reason in `noExchange`, one that has
+/// nothing to refuse in `unrefusable` (its set is still checked for clearing
+/// LastWarning). A fault found in a family and left to its own change is
+/// named in `refusalFault`, which skips the refusal check.
+struct Refusal {
+  int index = -1;
+  double value = 0;
+  WarningLevel level = WarningLevel::kRefusedParameters;
+  const char* noExchange = nullptr;
+  const char* unrefusable = nullptr;
+  const char* refusalFault = nullptr;
+  /// False for a family whose SetParameters leaves LastWarning as it found it.
+  bool resetsLastWarning = true;
+};
+
+constexpr Refusal RefuseAt(int index, double value, WarningLevel level = WarningLevel::kRefusedParameters) {
+  return {.index = index, .value = value, .level = level};
+}
+constexpr Refusal NoExchange(const char* reason) { return {.noExchange = reason}; }
+constexpr Refusal CannotRefuse(const char* reason) { return {.unrefusable = reason}; }
+
+/// One row of the property table: a display label (the family's name first),
+/// a factory, its tolerances, the operations the family computes itself
+/// (besides the two integrals every object has) and how its parameters are refused.
 struct FamilyCase {
   std::string label;
   FamilyFactory make;
   PropertyTolerances tolerances;
+  std::vector<FunctionCode> native;
+  Refusal refusal;
 };
 
 /// Lets gtest show the label of a row instead of its bytes.
@@ -62,6 +93,28 @@ FamilyFactory Family(Args... args) {
 
 /// Mean and Variance agree with moments summed from the PDF over [Min, Max].
 ::testing::AssertionResult MomentsMatchNumerical(GenericRV& rv, double tolerance);
+
+/// Continuous without a native InverseCDF: InverseCDF(p) is, bit for bit,
+/// the plain bisection of the CDF over [Min, Max], for a few dozen p across
+/// [0, 1] and into both tails. Discrete: InverseCDF(p) is the smallest value
+/// whose CDF reaches p for the same p. A native continuous quantile is a
+/// closed form with its own rounding: InverseCdfInvertsCdf checks it.
+::testing::AssertionResult InverseCdfIsTheBisectionsDouble(GenericRV& rv);
+
+/// The Native flags are exactly `expected` and the two integral operations
+/// every object starts with.
+::testing::AssertionResult NativeSetIs(const GenericRV& rv, std::span<const FunctionCode> expected);
+
+/// A SetParameters that `refusal` makes its object refuse leaves LastWarning
+/// at the refusal's level and the object as it was: Name, Initialized, Min,
+/// Max and the CDF at three points.
+::testing::AssertionResult RefusedSetKeepsState(GenericRV& rv, const Refusal& refusal);
+
+/// A SetParameters of the values the object reports begins by clearing
+/// LastWarning (left at kRefusedParameters before it), so that a caller can
+/// tell a refusal by it afterwards; the object is as it was. Where the row's
+/// family keeps LastWarning, the earlier level must survive instead.
+::testing::AssertionResult AcceptedSetClearsLastWarning(GenericRV& rv, const Refusal& refusal);
 
 /// A sample drawn with Random passes a chi-square fit against the CDF on
 /// (about) equal-probability bins at significance 0.001.

@@ -39,7 +39,7 @@ SweepFactory TextFactory(std::string family);
 
 /// One row of the sweep table.
 struct SweepCase {
-  std::string label;
+  std::string label;  // the family's name, then a capitalised qualifier if any ("GammaTiny")
   std::vector<SweepAxis> axes;  // one per parameter
   SweepFactory make;
   double inverseTolerance = 1e-6;  // |CDF(InverseCDF(p)) - p| for a continuous family
@@ -48,6 +48,9 @@ struct SweepCase {
 
 /// Lets gtest show the label of a row instead of its bytes.
 void PrintTo(const SweepCase& row, std::ostream* out);
+
+/// Every row of the sweep.
+std::vector<SweepCase> AllSweeps();
 
 /// Builds every point of the row's grid and checks each object that was not
 /// refused; names every point that fails (the first few in full).

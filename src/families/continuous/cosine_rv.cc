@@ -22,7 +22,7 @@ bool CosineRV::Init() {
   BeginInit();
   Min = 0;
   Max = kHalfPi;
-  return Accept(kCosineFamily, "Cosine");
+  return AcceptNamed(kCosineFamily, "Cosine");
 }
 
 long double CosineRV::PDF(double x) {

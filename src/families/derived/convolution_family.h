@@ -53,7 +53,6 @@ struct DiscreteSums {
 class ConvolutionRV : public GenericRV {
  public:
   ConvolutionRV();
-  ~ConvolutionRV() override;
 
   /// Hands both bases to the object before Init.
   void AttachBases(std::unique_ptr<GenericRV> first, std::unique_ptr<GenericRV> second);

@@ -110,13 +110,6 @@ std::string Flattened(const std::string& name, const std::string& familyText) {
 
 }  // namespace
 
-ConvolutionRV::~ConvolutionRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    (void)First.release();
-    (void)Second.release();
-  }
-}
-
 ConvolutionRV::ConvolutionRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::CDF, FunctionCode::Random, FunctionCode::Mean, FunctionCode::Variance});
@@ -179,8 +172,8 @@ bool ConvolutionRV::Init() {
                                  0};
   Min = First->Min + Second->Min;
   Max = First->Max + Second->Max;
-  return Accept(kConvolutionFamily,
-                FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
+  return AcceptNamed(kConvolutionFamily,
+                     FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
 }
 
 size_t ConvolutionRV::NearestIndex(double x) const {

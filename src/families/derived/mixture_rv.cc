@@ -44,11 +44,7 @@ void MixtureRV::AddComponent(double weight, std::unique_ptr<GenericRV> component
 }
 
 void MixtureRV::ReleaseComponents() {
-  while (!Components.empty()) {
-    // Shared components belong to someone else: let go of them without deleting.
-    if (!OwnsBases) (void)Components.back().release();
-    Components.pop_back();
-  }
+  while (!Components.empty()) Components.pop_back();
   Weights.clear();
   NComponents = 0;
 }
@@ -81,7 +77,7 @@ bool MixtureRV::Init() {
   Values.clear();
   if (Continuous == kDiscrete) CollectValues();
   NValues = static_cast<int32_t>(Values.size());
-  return Accept(kMixtureFamily, MixtureName());
+  return AcceptNamed(kMixtureFamily, MixtureName());
 }
 
 std::string MixtureRV::MixtureName() const {

@@ -23,8 +23,7 @@ class MixtureRV : public GenericRV {
 
   /// Appends a component with its weight (before Init).
   void AddComponent(double weight, std::unique_ptr<GenericRV> component);
-  /// Releases (or lets go of, when OwnsBases is false) every component, last
-  /// to first. A family built on the mixture whose components lean on its own
+  /// Releases every component, last to first. A family built on the mixture whose components lean on its own
   /// members calls it first in its own destructor, before those members go,
   /// and before it builds new components.
   void ReleaseComponents();

@@ -42,13 +42,6 @@ void FillPowers(std::vector<long double>& powers, long double base, int16_t n) {
 
 }  // namespace
 
-OrdBinaryRV::~OrdBinaryRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    (void)Basis2.release();
-    (void)Basis1.release();
-  }
-}
-
 OrdBinaryRV::OrdBinaryRV() { SetNative(FunctionCode::CDF); }
 
 void OrdBinaryRV::AttachBases(std::unique_ptr<GenericRV> basis1, std::unique_ptr<GenericRV> basis2) {

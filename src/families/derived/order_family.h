@@ -53,7 +53,6 @@ class OrderValues {
 class OrderRV : public GenericRV {
  public:
   OrderRV();
-  ~OrderRV() override;
 
   /// Hands the bases to the object before Init; they are owned.
   void AttachBases(std::vector<std::unique_ptr<GenericRV>> bases);
@@ -93,7 +92,6 @@ class OrderRV : public GenericRV {
 class OrderIIDRV : public GenericRV {
  public:
   OrderIIDRV();
-  ~OrderIIDRV() override;
 
   void AttachBasis(std::unique_ptr<GenericRV> basis);
   /// Uses a basis that another object owns; this one will not release it.
@@ -157,7 +155,6 @@ class OrdExpRV : public OrderIIDRV {
 class OrdBinaryRV : public GenericRV {
  public:
   OrdBinaryRV();
-  ~OrdBinaryRV() override;
 
   void AttachBases(std::unique_ptr<GenericRV> basis1, std::unique_ptr<GenericRV> basis2);
 

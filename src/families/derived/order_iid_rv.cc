@@ -24,10 +24,6 @@ constexpr int kMaxBoundPasses = 5;
 
 OrderIIDRV::OrderIIDRV() { SetNative({FunctionCode::CDF, FunctionCode::Random}); }
 
-OrderIIDRV::~OrderIIDRV() {
-  if (!OwnsBases) (void)ownedBasis_.release();  // a sharer leaves the basis to its owner
-}
-
 void OrderIIDRV::AttachBasis(std::unique_ptr<GenericRV> basis) {
   ownedBasis_ = std::move(basis);
   Basis = ownedBasis_.get();

@@ -31,12 +31,6 @@ uint8_t KindOf(const std::vector<std::unique_ptr<GenericRV>>& bases) {
 
 }  // namespace
 
-OrderRV::~OrderRV() {
-  if (!OwnsBases) {  // the bases belong to another object
-    for (auto& basis : Bases) (void)basis.release();
-  }
-}
-
 OrderRV::OrderRV() { SetNative({FunctionCode::CDF, FunctionCode::Random}); }
 
 void OrderRV::AttachBases(std::vector<std::unique_ptr<GenericRV>> bases) { Bases = std::move(bases); }
@@ -84,7 +78,7 @@ bool OrderRV::Init(int16_t i, int16_t n) {
   }
   std::string name = "Order(" + IntegerString(i);
   for (const auto& basis : Bases) name += "," + basis->Name;
-  return Accept(kOrderFamily, name + ")");
+  return AcceptNamed(kOrderFamily, name + ")");
 }
 
 bool OrderRV::LegalValue(double x) {

@@ -50,7 +50,7 @@ class TransformedRV : public GenericRV {
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;
 
-  /// The basis, owned unless OwnsBases is false (then released, not deleted).
+  /// The basis, owned.
   std::unique_ptr<GenericRV> PreTransRV;
 
  protected:

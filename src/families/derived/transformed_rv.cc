@@ -123,9 +123,7 @@ TransformedRV::TransformedRV() {
 }
 
 TransformedRV::~TransformedRV() {
-  // The basis goes before this object's own members. A shared one belongs to
-  // someone else: let go of it without deleting.
-  if (!OwnsBases) (void)PreTransRV.release();
+  // The basis goes before this object's own members.
   PreTransRV.reset();
 }
 
@@ -153,7 +151,7 @@ bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double mi
   Min = min;
   Max = max;
   Quorv().LastWarning = WarningLevel::kNoWarning;
-  return GenericRV::Accept(familyCode, name);
+  return AcceptNamed(familyCode, name);
 }
 
 int32_t TransformedRV::BasisIndex(int32_t i) const {

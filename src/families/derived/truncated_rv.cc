@@ -21,9 +21,7 @@ TruncatedRV::TruncatedRV() {
 }
 
 TruncatedRV::~TruncatedRV() {
-  // The basis goes before this object's own members. A shared one belongs to
-  // someone else: let go of it without deleting.
-  if (!OwnsBases) (void)Basis.release();
+  // The basis goes before this object's own members.
   Basis.reset();
 }
 

@@ -41,7 +41,7 @@ class TruncatedRV : public GenericRV {
   double TMax = 0;
   double CDFAtMin = 0;  // basis probability below TMin
   double CDFAtMax = 0;  // basis probability at or below TMax
-  /// The owned basis; released, not deleted, when OwnsBases is false.
+  /// The basis, owned.
   std::unique_ptr<GenericRV> Basis;
 
  protected:

@@ -53,7 +53,7 @@ bool ValsRV::Init(int16_t n) {
   // Until Complete counts the distinct values, every entry is one, so that
   // IthValue stays within the tables.
   NValues = n;
-  return Accept(kValsFamily, std::string("Vals"));
+  return AcceptNamed(kValsFamily, "Vals");
 }
 
 void ValsRV::ReleaseTables() {

@@ -477,7 +477,6 @@ TEST_F(GammaFamilyTest, ChiSquareIsTheGammaWithHalfShapeAndRateOneHalf) {
   EXPECT_EQ(chi.Name, "ChiSquare(4)");
   EXPECT_EQ(chi.FamilyCode, 18);
   EXPECT_EQ(chi.GammaPart.Name, "RNGamma(2,0.5)");
-  EXPECT_EQ(chi.Native, gamma.Native);
   EXPECT_EQ(chi.Min, gamma.Min);
   EXPECT_EQ(chi.Max, gamma.Max);
   for (double x : {0.3, 2.0, 4.0, 9.5, 20.0}) {

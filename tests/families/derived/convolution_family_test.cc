@@ -14,6 +14,7 @@
 #include "framework/uniform_rv.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 #include "support/test_families.h"
 #include "platform/exit_codes.h"
 
@@ -377,6 +378,17 @@ TEST_F(ConvolutionFamilyTest, ContinuousWithDiscreteStopsAtItsDensity) {
     EXPECT_EQ(ExitCodeOf([&] { call(*rv); }, &text), kExitNumerical);
     EXPECT_NE(text.find("Quorv cannot yet compute PDFs for mixed convolutions."), std::string::npos);
   }
+}
+
+
+// A basis that refuses its set keeps its parameters, and the sum its own. The
+// refusal shows in LastWarning only from the second basis: each basis's set
+// starts by clearing it.
+TEST_F(ConvolutionFamilyTest, ABasisThatRefusesItsSetLeavesTheSumAsItWas) {
+  const testing::ParameterProtocolCase kCases[] = {
+      {"Convolution(Normal(0,1),Uniform(0,1))", {0, 1, 1, 0}},
+  };
+  for (const auto& c : kCases) testing::ExpectParameterProtocol(c);
 }
 
 }  // namespace

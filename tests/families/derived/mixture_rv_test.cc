@@ -7,11 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "families/derived/order_family.h"
 #include "framework/normal_rv.h"
 #include "framework/uniform_rv.h"
 #include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv::testing {
 namespace {
@@ -163,18 +165,23 @@ TEST_F(MixtureTest, KindsThatDifferMakeAMixedDistribution) {
   EXPECT_EQ(rv.Max, 2);
 }
 
-// Components shared with their owner (as a family built on the mixture shares
-// one basis among all of them) are let go of, not deleted; owned ones go last
-// to first. The sanitizer run reports a double free or a leak otherwise.
-TEST_F(MixtureTest, SharedComponentsAreReleasedNotDeleted) {
+// The mixture owns its components; components that share one basis (as
+// PGM's order statistics share their grain time) only observe it, and its
+// owner outlives them. The sanitizer run reports a double free or a leak
+// otherwise.
+TEST_F(MixtureTest, ComponentsThatShareABasisLeaveItToItsOwner) {
   auto shared = Uniform(0, 1);
   {
     MixtureRV rv;
-    rv.OwnsBases = false;
-    rv.AddComponent(0.5, std::unique_ptr<GenericRV>(shared.get()));
-    rv.AddComponent(0.5, std::unique_ptr<GenericRV>(shared.get()));
+    for (int16_t n : {int16_t{1}, int16_t{2}}) {
+      auto component = std::make_unique<OrderIIDRV>();
+      component->ShareBasis(*shared);
+      ASSERT_TRUE(component->Init(1, n));
+      rv.AddComponent(0.5, std::move(component));
+    }
     ASSERT_TRUE(rv.Init());
-    EXPECT_NEAR(rv.CDF(0.25), 0.25, 1e-15);
+    // 0.5 x + 0.5 (1 - (1 - x)^2) at x = 0.25: the least of one and of two uniforms.
+    EXPECT_NEAR(rv.CDF(0.25), 0.5 * 0.25 + 0.5 * (1 - 0.75 * 0.75), 1e-12);
   }
   EXPECT_EQ(shared->CDF(0.5), 0.5);
 }
@@ -196,6 +203,30 @@ TEST_F(MixtureTest, DeepNestingBuildsAndAnswers) {
     ASSERT_GE(x, 2);
     ASSERT_LE(x, 7);
   }
+}
+
+
+// A component that refuses its set keeps its parameters, and the mixture its
+// own. The refusal shows in LastWarning only from the last component: each
+// component's set starts by clearing it.
+TEST_F(MixtureTest, ARefusedComponentSetLeavesTheMixtureAsItWas) {
+  const ParameterProtocolCase kCases[] = {
+      {"Mixture(0.5,Normal(0,1),0.5,Uniform(0,1))", {0.5, 0, 1, 1, 0}},
+  };
+  for (const auto& c : kCases) ExpectParameterProtocol(c);
+}
+
+// A component whose count is beyond range still takes the rest of its
+// parameters, so that the next component reads its own.
+TEST_F(MixtureTest, AComponentRefusingACountLeavesTheNextItsParameters) {
+  auto rv = BuiltQuietly("Mixture(0.5,Gamma(2,1),0.5,Normal(0,1))");
+  ASSERT_TRUE(rv && rv->Initialized);
+  ParameterList list{};
+  const double values[] = {0.5, 40000, 2, 5, 3};  // weight, Gamma's N and Rate, Normal's Mu and Sigma
+  for (size_t i = 0; i < std::size(values); ++i) list.Values[i] = values[i];
+  std::string text = CapturedStderr([&] { rv->SetParameters(list); });
+  EXPECT_NE(text.find("Tried to initialize Gamma distrib. with N > 32767"), std::string::npos) << text;
+  EXPECT_EQ(rv->Name, "Mixture(0.5,Gamma(2,1),0.5,Normal(5,3))");
 }
 
 }  // namespace

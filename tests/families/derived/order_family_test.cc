@@ -15,6 +15,7 @@
 #include "language/builder.h"
 #include "numeric/power_of.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 #include "support/test_families.h"
 
 namespace quorv {
@@ -452,6 +453,18 @@ TEST_F(OrderFamilyTest, OrdBinaryKinds) {
     CapturedStderr([&] { rv->Init(1, 2, 2); });
     EXPECT_EQ(rv->Continuous, c.kind) << rv->Name;
   }
+}
+
+
+// A refused set keeps the order statistic as it was; its set clears LastWarning first.
+TEST_F(OrderFamilyTest, RefusedSetsKeepTheOrderStatistics) {
+  const testing::ParameterProtocolCase kCases[] = {
+      {"OrderIID(2,3,Normal(0,1))", {2, 1, 0, 1}},
+      {"OrdExp(2,5,1)", {2, 1, 1}},
+      {"Order(2,Normal(0,1),Uniform(0,1))", {0, 0, 1, 0, 1}},
+      {"OrdBinary(2,3,Normal(0,1),3,Uniform(0,1))", {0, 3, 0, 1, 3, 0, 1}},
+  };
+  for (const auto& c : kCases) testing::ExpectParameterProtocol(c);
 }
 
 }  // namespace

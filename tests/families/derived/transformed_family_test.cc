@@ -10,10 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "families/derived/order_family.h"
 #include "framework/normal_rv.h"
 #include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv::testing {
 namespace {
@@ -226,18 +228,23 @@ TEST_F(TransformedFamilyTest, NumericPositionsRefuseText) {
   EXPECT_NE(text.find("Error initializing pretransformed distribution."), std::string::npos);
 }
 
-// A basis shared with someone else is let go of, not deleted: the sanitizer
-// run would report a double free otherwise.
-TEST_F(TransformedFamilyTest, ASharedBasisIsReleasedNotDeleted) {
-  auto basis = std::make_unique<NormalRV>();
-  basis->Init(0, 1);
+// The transformed object owns its basis; a basis that observes another
+// object's (an order statistic sharing its variate) leaves that to its owner,
+// which outlives the transform. The sanitizer run would report a double free
+// otherwise.
+TEST_F(TransformedFamilyTest, ABasisThatSharesLeavesTheSharedObjectToItsOwner) {
+  auto shared = std::make_unique<NormalRV>();
+  shared->Init(0, 1);
   {
+    auto sharer = std::make_unique<OrderIIDRV>();
+    sharer->ShareBasis(*shared);
+    ASSERT_TRUE(sharer->Init(1, 1));
     LinearTransRV rv;
-    rv.PreTransRV.reset(basis.get());
-    rv.OwnsBases = false;
+    rv.PreTransRV = std::move(sharer);
     ASSERT_TRUE(rv.Init(2, 3));
+    EXPECT_NEAR(rv.Mean(), 3, 1e-6);
   }
-  EXPECT_DOUBLE_EQ(basis->Mean(), 0);
+  EXPECT_DOUBLE_EQ(shared->Mean(), 0);
 }
 
 TEST_F(TransformedFamilyTest, NestedTransformsComposeTheirMaps) {
@@ -323,6 +330,16 @@ TEST_F(TransformedFamilyTest, MomentsOverAMixtureOfKinds) {
   // Half the cut lognormal's mean (scipy, see above) and half of e.
   EXPECT_NEAR(mean, 0.5 * 1.6487179830299319 + 0.5 * std::exp(1.0), 1e-6);
   EXPECT_EQ(text, "");
+}
+
+
+// A set that the transform refuses keeps it as it was; the basis's set clears LastWarning first.
+TEST_F(TransformedFamilyTest, ARefusedSetKeepsTheObject) {
+  const ParameterProtocolCase kCases[] = {
+      {"LinearTrans(Normal(0,1),2,1)", {0, 1, 0, 1}, true, WarningLevel::kUndefinedOperation},
+      {"PowerTrans(Uniform(1,2),2)", {1, 2, -1}, true, WarningLevel::kUndefinedOperation},
+  };
+  for (const auto& c : kCases) ExpectParameterProtocol(c);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "families/derived/built_quietly.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv::testing {
 namespace {
@@ -110,6 +111,15 @@ TEST_F(TruncatedTest, ATinyProbabilityIsDrawnByInversion) {
   }
   EXPECT_EQ(rv->InverseCDF(0), 5);
   EXPECT_EQ(rv->InverseCDF(1), 5.5);
+}
+
+
+// A refused set keeps the truncation as it was; the basis's set clears LastWarning first.
+TEST_F(TruncatedTest, ARefusedSetKeepsTheObject) {
+  const ParameterProtocolCase kCases[] = {
+      {"Truncated(Normal(0,1),-1,1)", {0, 1, 1, -1}},
+  };
+  for (const auto& c : kCases) ExpectParameterProtocol(c);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "language/builder.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv {
 namespace {
@@ -458,6 +459,23 @@ TEST_P(DetectionWalkTest, RandomIsThePlainWalks) {
 
 INSTANTIATE_TEST_SUITE_P(DetectionFamilies, DetectionWalkTest, ::testing::ValuesIn(WalkCases()),
                          [](const auto& info) { return info.param.label; });
+
+
+// A refused set keeps the object as it was; the plain families' sets clear LastWarning first, the
+// symmetric ones' do not.
+TEST_F(DetectionFamilyTest, RefusedSetsKeepTheObjectAndOnlySomeClearLastWarning) {
+  const testing::ParameterProtocolCase kCases[] = {
+      {"ZfromP(20,0.5,0.5)", {20, 2, 0.5}},
+      {"ZfromP(20,0.5,0.5)", {40000, 0.5, 0.5}},  // a count beyond 16 bits
+      {"YNdPrime(20,0.8,20,0.2,0.5)", {20, 0.8, 40000, 0.2, 0.5}},
+      {"APrime(20,0.8,20,0.2)", {20, 2, 20, 0.2}},
+      // The symmetric families' sets leave an earlier warning standing.
+      {"YNdPrimeSym(20,1,0.5)", {20, 1, 5}, false},
+      {"APrimeSym(20,0.8)", {20, 2}, false},
+      {"APrimeSym(20,0.8)", {40000, 0.8}, false},
+  };
+  for (const auto& c : kCases) testing::ExpectParameterProtocol(c);
+}
 
 }  // namespace
 }  // namespace quorv

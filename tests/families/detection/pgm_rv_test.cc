@@ -10,6 +10,7 @@
 #include "framework/quorv_state.h"
 #include "language/builder.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv {
 namespace {
@@ -155,6 +156,16 @@ TEST_F(PGMTest, ParametersTravelThroughTheList) {
   list.Values[4] = 1.5;
   pgm.SetParameters(list);
   EXPECT_EQ(pgm.Name.rfind("PGM(2,10,1,1,1.5) -> Pr(Resp)=", 0), 0u) << pgm.Name;
+}
+
+
+// A refused set keeps the object as it was; PGM's set does not clear LastWarning first.
+TEST_F(PGMTest, ARefusedSetKeepsTheObjectAndLeavesLastWarning) {
+  const testing::ParameterProtocolCase kCases[] = {
+      {"PGM(2,5,1,1,1)", {2, 5, -1, 1, 1}, false},
+      {"PGM(2,5,1,1,1)", {2, 40000, 1, 1, 1}, false},
+  };
+  for (const auto& c : kCases) testing::ExpectParameterProtocol(c);
 }
 
 }  // namespace

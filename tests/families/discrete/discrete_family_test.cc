@@ -12,6 +12,7 @@
 #include "framework/real48.h"
 #include "support/family_properties.h"
 #include "support/library_test.h"
+#include "support/parameter_protocol.h"
 
 namespace quorv {
 namespace {
@@ -564,6 +565,17 @@ TEST_F(DiscreteFamilyTest, BinomialExchangesItsParameters) {
   std::string text = CapturedStderr([&] { rv.SetParameters(list); });
   EXPECT_EQ(text, WarningText("Tried to initialize Binomial distrib. with N < 1 or N beyond 32 bits"));
   EXPECT_EQ(rv.Name, "Binomial(20,0.25)");
+}
+
+
+// A refused set keeps the object as it was; a set begins by clearing LastWarning.
+TEST_F(DiscreteFamilyTest, ConstantAndBinomialKeepTheParameterProtocol) {
+  const testing::ParameterProtocolCase kCases[] = {
+      {"Constant(3)", {1e39}},
+      {"Binomial(10,0.5)", {10, 2}},
+      {"Binomial(10,0.5)", {4e9, 0.5}},  // N beyond 32 bits
+  };
+  for (const auto& c : kCases) testing::ExpectParameterProtocol(c);
 }
 
 }  // namespace
