@@ -6,7 +6,8 @@
 // (tests/testthat/fixtures/library_draws.csv). Built in the repository
 // against the libraries of a CMake build, for example:
 //   g++ -std=c++20 -O2 -Isrc r/tools/library_values.cc build/test/libquorv_language.a \
-//     build/test/libquorv_families.a build/test/libquorv_core.a -o library_values
+//     build/test/libquorv_families.a build/test/libquorv_framework.a build/test/libquorv_numeric.a \
+//     build/test/libquorv_platform.a -o library_values
 #include <cstdio>
 #include <memory>
 #include <string>
