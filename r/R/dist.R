@@ -3,21 +3,26 @@ quorv_dist <- function(spec) {
     stop("spec must be one specification text, such as \"Gamma(2,1)\"", call. = FALSE)
   }
   pointer <- checked(.dist_build(spec))
+  # The library's object is held in an environment, which every copy of the
+  # distribution shares.
+  handle <- new.env(parent = emptyenv())
+  handle$pointer <- pointer
   structure(list(spec = spec, name = attr(pointer, "name"),
-                 discrete = attr(pointer, "discrete"), pointer = pointer),
+                 discrete = attr(pointer, "discrete"), handle = handle),
             class = "quorv_dist")
 }
 
-# The object of a distribution; one read back from a file (whose pointer did
-# not survive) is built again from its specification.
+# The library's object of a distribution; one read back from a file (whose
+# pointer did not survive) is built again from its specification, once.
 object_of <- function(dist) {
   if (!inherits(dist, "quorv_dist")) {
     stop("dist must be a distribution made by quorv_dist()", call. = FALSE)
   }
-  if (!.dist_live(dist$pointer)) dist$pointer <- checked(.dist_build(dist$spec))
-  dist$pointer
+  if (!.dist_live(dist$handle$pointer)) {
+    dist$handle$pointer <- checked(.dist_build(dist$spec), sys.call(-1L))
+  }
+  dist$handle$pointer
 }
-
 
 # Doubles with the names, dimensions and other attributes of `x`, which the
 # d/p/q functions keep, as R's own do.

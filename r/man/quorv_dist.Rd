@@ -30,7 +30,7 @@ read back is built again on its first use.
 \value{
 \code{quorv_dist} gives an object of class \code{"quorv_dist"}: a list of
 \code{spec} (the text given), \code{name} (the library's name for it, its
-parameters formatted), \code{discrete} and the library's object.
+parameters formatted), \code{discrete} and a handle on the library's object.
 \code{format} gives the name; \code{print} writes it and gives \code{x}
 invisibly.
 }
