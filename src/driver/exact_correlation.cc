@@ -183,9 +183,11 @@ quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho)
     const quorv::QuadratureResult series = HermiteCross(tables, tables.HermiteX, tables.HermiteY, rho);
     if (series.error <= enough) return series;
     // Each marginal's own: another pair may have built one of them already.
-    if (tables.LongHermiteX.empty()) tables.LongHermiteX = HermiteCoefficients(tables.X, kLongHermiteTerms);
-    if (tables.LongHermiteY.empty()) tables.LongHermiteY = HermiteCoefficients(tables.Y, kLongHermiteTerms);
-    const quorv::QuadratureResult longSeries = HermiteCross(tables, tables.LongHermiteX, tables.LongHermiteY, rho);
+    const std::vector<double>& longX =
+        tables.LongHermiteX.Get([&] { return HermiteCoefficients(tables.X, kLongHermiteTerms); });
+    const std::vector<double>& longY =
+        tables.LongHermiteY.Get([&] { return HermiteCoefficients(tables.Y, kLongHermiteTerms); });
+    const quorv::QuadratureResult longSeries = HermiteCross(tables, longX, longY, rho);
     if (longSeries.error <= enough) return longSeries;
   }
   const double s = std::sqrt((1 - rho) * (1 + rho));

@@ -9,6 +9,7 @@
 
 #include "driver/hermite_coefficients.h"
 #include "driver/normal_score_table.h"
+#include "framework/built_once.h"
 #include "framework/generic_rv.h"
 #include "numeric/gauss_kronrod.h"
 
@@ -25,8 +26,9 @@ struct MarginalScores {
   NormalScoreTable Table;
   std::vector<double> Hermite;
   /// The long expansion, built at the first |rho| the short one does not
-  /// reach (the driver is single-threaded; a cache that equals its recomputation).
-  mutable std::vector<double> LongHermite;
+  /// reach, by one thread when several evaluate pairs at once; it equals its
+  /// recomputation, so it is a cache of the otherwise constant scores.
+  mutable quorv::BuiltOnce<std::vector<double>> LongHermite;
 };
 
 /// The tables of a pair of marginals, built once for all evaluations, and
@@ -44,7 +46,7 @@ struct ExactTables {
   std::shared_ptr<const MarginalScores> ScoresX, ScoresY;
   const NormalScoreTable &X, &Y;
   const std::vector<double>&HermiteX, &HermiteY;
-  std::vector<double>&LongHermiteX, &LongHermiteY;
+  quorv::BuiltOnce<std::vector<double>>&LongHermiteX, &LongHermiteY;
 };
 
 /// What one marginal's table adds to the error estimate of r: from its map's

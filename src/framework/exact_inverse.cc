@@ -135,45 +135,53 @@ double ResolveSpan(const SearchKnowledge& known, FunctionCode code, HalvedBracke
 }  // namespace
 
 void ExactInverse::Forget() {
+  std::lock_guard<std::mutex> lock(mutex_);
   guideLo_ = kNaN;  // no bracket compares equal to it
-  guideUsable_ = false;
+  guide_.reset();
   callsOnBracket_ = 0;
 }
 
 double ExactInverse::Evaluate(GenericRV& rv, FunctionCode code, double x) {
-  ++evaluations_;
-  (*args_)[1] = x;
-  return rv.ComputeFunction(code, *args_);
+  evaluations_.fetch_add(1, std::memory_order_relaxed);
+  // The operations with a stated noise, called as ComputeFunction calls them.
+  if (code == FunctionCode::CDF) return rv.CDF(x);
+  if (code == FunctionCode::InverseCDF) return rv.InverseCDF(x);
+  FunctionArgs args{};
+  args[0] = 1;
+  args[1] = x;
+  return rv.ComputeFunction(code, args);
 }
 
-const InverseGuide* ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi,
-                                           double tolerance) {
-  if (code != guideCode_ || lo != guideLo_ || hi != guideHi_) {
-    guideCode_ = code;
-    guideLo_ = lo;
-    guideHi_ = hi;
-    guideUsable_ = false;
-    callsOnBracket_ = 0;
-  }
-  if (callsOnBracket_ < kCallsBeforeGuide) {
+std::shared_ptr<const InverseGuide> ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, double lo,
+                                                           double hi, double tolerance) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (code != guideCode_ || lo != guideLo_ || hi != guideHi_) {
+      guideCode_ = code;
+      guideLo_ = lo;
+      guideHi_ = hi;
+      guide_.reset();
+      callsOnBracket_ = 0;
+    }
+    if (callsOnBracket_ >= kCallsBeforeGuide) return guide_;
     // One-off inverses (an Init placing Max, a temporary object) are cheaper
     // bisected than tabulated.
     if (++callsOnBracket_ < kCallsBeforeGuide) return nullptr;
-    if (!args_) {
-      args_ = std::make_unique<FunctionArgs>();
-      (*args_)[0] = 1;
-    }
-    guideUsable_ = guide_.Build([&](double x) { return Evaluate(rv, code, x); }, lo, hi,
-                                kFinestGuideCell * tolerance, code == FunctionCode::CDF);
   }
-  return guideUsable_ ? &guide_ : nullptr;
+  auto guide = std::make_shared<InverseGuide>();
+  bool usable = guide->Build([&](double x) { return Evaluate(rv, code, x); }, lo, hi, kFinestGuideCell * tolerance,
+                             code == FunctionCode::CDF);
+  if (!usable) return nullptr;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (code == guideCode_ && lo == guideLo_ && hi == guideHi_) guide_ = guide;
+  return guide;
 }
 
 double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi,
                           double tolerance, double span, MonotoneNoise noise) {
   // A bracket that is empty, reversed or unbounded is left to the plain halving.
   bool searchable = !noise.Unknown() && !std::isnan(target) && hi - lo > 0 && std::isfinite(hi - lo);
-  const InverseGuide* guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
+  std::shared_ptr<const InverseGuide> guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
   if (guide == nullptr) return rv.BisectionInverse(code, target, lo, hi);
   SearchKnowledge known(target, noise, code == FunctionCode::CDF, guide->Magnitude(), lo, hi);
   auto evaluate = [&](double x) { return Evaluate(rv, code, x); };

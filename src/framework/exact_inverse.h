@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cmath>
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "framework/function_code.h"
 #include "framework/generic_rv.h"
@@ -35,9 +37,14 @@ HalvedBracket HalveBracket(double lo, double hi, double tolerance, Reaches&& rea
 }
 
 /// The search state one object keeps for its inverses: a guide table of the
-/// bracket it is asked about again and again, and the argument array of its
-/// probes (zero but for the count and the point). Until a bracket has its
-/// guide, its inverses are the plain bisection.
+/// bracket it is asked about again and again. Until a bracket has its guide,
+/// its inverses are the plain bisection.
+///
+/// Many threads may search one object at once: a guide, once made, is never
+/// changed, and each search keeps what it learns to itself. The call that
+/// completes a bracket's count builds its guide without holding the lock
+/// (building evaluates the operation, which may search again); the others
+/// bisect meanwhile, which returns the same double.
 ///
 /// Method (certified replay of the bisection): guess the root from the guide;
 /// walk the bisection's path, answering each midpoint from what is known and
@@ -64,26 +71,27 @@ class ExactInverse {
   double Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi, double tolerance,
               double span, MonotoneNoise noise);
 
-  /// Forgets the guide (the object's parameters changed).
+  /// Forgets the guide (the object's parameters changed); called by Init,
+  /// when no other thread uses the object.
   void Forget();
 
   /// Evaluations of the operation in the certified calls so far (guides included).
-  int64_t Evaluations() const { return evaluations_; }
+  int64_t Evaluations() const { return evaluations_.load(std::memory_order_relaxed); }
 
  private:
-  /// The guide for this bracket, or nullptr while the bracket is new or the
-  /// operation could not be tabulated.
-  const InverseGuide* GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi, double tolerance);
+  /// The guide for this bracket, or nullptr while the bracket is new, its
+  /// guide is being built, or the operation could not be tabulated.
+  std::shared_ptr<const InverseGuide> GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi,
+                                               double tolerance);
   double Evaluate(GenericRV& rv, FunctionCode code, double x);
 
-  std::unique_ptr<FunctionArgs> args_;  // made with the first guide
-  InverseGuide guide_;
-  bool guideUsable_ = false;
+  std::mutex mutex_;  // guards the bracket, its count and its guide
+  std::shared_ptr<const InverseGuide> guide_;
   FunctionCode guideCode_ = FunctionCode::UNSPECIFIED;
   double guideLo_ = 0;
   double guideHi_ = 0;
   int callsOnBracket_ = 0;
-  int64_t evaluations_ = 0;
+  std::atomic<int64_t> evaluations_ = 0;
 };
 
 }  // namespace quorv

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "framework/active_random_source.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -45,7 +46,7 @@ bool ExponentialRV::Init(double rate) {
 }
 
 double ExponentialRV::Random() {
-  long double u = Quorv().Random.UniformReal63();
+  long double u = ActiveRandomSource().UniformReal63();
   if (u == 0) return 0;
   return static_cast<double>(-std::log(u) / Rate);
 }

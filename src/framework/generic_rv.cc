@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "framework/active_random_source.h"
 #include "framework/exact_inverse.h"
 #include "framework/messages.h"
 #include "framework/quorv_state.h"
@@ -58,6 +59,11 @@ double GenericRV::NearestLegal(double x) {
 double GenericRV::IthValue(int32_t) {
   Warn(WarningLevel::kUndefinedOperation, "Function GenericRV.IthValue not defined.");
   EndRun(kExitNumerical);
+}
+
+double GenericRV::Random(RandomSource& source) {
+  ActiveSourceScope scope(source);
+  return Random();
 }
 
 double GenericRV::Minimum() { return Min; }

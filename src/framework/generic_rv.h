@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,6 +23,7 @@
 namespace quorv {
 
 class ExactInverse;
+class RandomSource;
 
 /// Kinds of distribution, the value of GenericRV::Continuous.
 inline constexpr uint8_t kDiscrete = 0;
@@ -59,6 +61,13 @@ class GenericRV {
   virtual double NearestLegal(double x);
   virtual double IthValue(int32_t i);
   virtual double Random();
+  /// A draw whose uniforms come from `source` instead of the process default:
+  /// `source` is the calling thread's active source while it lasts, so the
+  /// draws of the bases come from it too. Threads drawing from one
+  /// initialised object, each from its own source, do not meet. Not virtual
+  /// (a family defines only Random()), so a family's own type hides it: call
+  /// it through a GenericRV reference.
+  double Random(RandomSource& source);
   virtual long double PDF(double x);
   virtual double CDF(double x);
   virtual double MGF(double theta);
@@ -194,7 +203,8 @@ class GenericRV {
   /// The noise of the operation AnyInverse inverts; unknown for a default.
   MonotoneNoise NoiseOf(FunctionCode code) const;
 
-  std::unique_ptr<ExactInverse> exactInverse_;  // made on the first certified search
+  std::once_flag exactInverseMade_;
+  std::unique_ptr<ExactInverse> exactInverse_;  // made on the first certified search, kept for good
 };
 
 }  // namespace quorv

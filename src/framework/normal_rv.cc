@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "framework/active_random_source.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -86,7 +87,7 @@ bool NormalRV::Init(double mu, double sigma) {
 
 double NormalRV::Random() {
   // Polar method (Marsaglia and Bray, 1964); only V2 is used, nothing is kept.
-  RandomSource& source = Quorv().Random;
+  RandomSource& source = ActiveRandomSource();
   long double v2 = 0;
   long double s = 0;
   do {

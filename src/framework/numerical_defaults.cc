@@ -191,7 +191,7 @@ double GenericRV::AnyInverse(FunctionCode code, double target, double lo, double
   }
   MonotoneNoise noise = NoiseOf(code);
   if (noise.Unknown()) return BisectionInverse(code, target, lo, hi);
-  if (!exactInverse_) exactInverse_ = std::make_unique<ExactInverse>();
+  std::call_once(exactInverseMade_, [this] { exactInverse_ = std::make_unique<ExactInverse>(); });
   return exactInverse_->Find(*this, code, target, lo, hi, HalvingTolerance(lo, hi), ProbabilitySpan(), noise);
 }
 

@@ -11,9 +11,21 @@
 #include "framework/uniform_rv.h"
 
 namespace quorv {
-namespace {
+namespace state_detail {
 
 QuorvState gQuorv;  // the library's process-wide state; besides it only whether it has started is global
+std::atomic<bool> gStarted{false};
+
+}  // namespace state_detail
+
+namespace {
+
+using state_detail::gQuorv;
+using state_detail::gStarted;
+
+// What each thread keeps of it, reached only through QuorvState's PerThread members.
+thread_local uint8_t tLastWarning = 0;
+thread_local int64_t tUnconvergedResults = 0;
 
 /// Everything of start-up after the seed-file step.
 void SetConstantsAndStandardObjects(QuorvState& q) {
@@ -33,21 +45,25 @@ void SetConstantsAndStandardObjects(QuorvState& q) {
   q.StdUniform->Init(0, 1);
 }
 
-// Whether a start-up has run. A start-up builds the standard objects, whose
-// Init uses the state, so the thread that runs one re-enters Quorv() while
-// gStarted is still false: the guard is recursive, and gStarting tells that
-// thread to go on. Other threads wait for the start-up to finish.
-std::atomic<bool> gStarted{false};
+// A start-up builds the standard objects, whose Init uses the state, so the
+// thread that runs one re-enters Quorv() while gStarted is still false: the
+// guard is recursive, and gStarting tells that thread to go on. Other threads
+// wait for the start-up to finish.
 std::recursive_mutex gStartGuard;
 bool gStarting = false;  // guarded by gStartGuard
 
-/// Runs one start-up under the guard and marks the library started.
+/// Runs one start-up under the guard and marks the library started. A
+/// start-up that ends the run (a seed file that cannot be read) leaves the
+/// mark as it was, so that a later use of a never-started library still
+/// starts it.
 template <class StartUp>
 void RunStartUp(StartUp startUp) {
   std::lock_guard<std::recursive_mutex> lock(gStartGuard);
-  gStarting = true;
+  struct StartingNow {
+    StartingNow() { gStarting = true; }
+    ~StartingNow() { gStarting = false; }
+  } startingNow;
   startUp();
-  gStarting = false;
   gStarted.store(true, std::memory_order_release);
 }
 
@@ -57,22 +73,19 @@ void StartWithDefaultSeeds() {
   SetConstantsAndStandardObjects(gQuorv);
 }
 
-/// The start-up of a first use without a start call.
-void StartOnFirstUse() {
+}  // namespace
+
+QuorvState& state_detail::StartOnFirstUse() {
   std::lock_guard<std::recursive_mutex> lock(gStartGuard);
-  if (gStarting || gStarted.load(std::memory_order_relaxed)) return;
-  RunStartUp(StartWithDefaultSeeds);
+  if (!gStarting && !gStarted.load(std::memory_order_relaxed)) RunStartUp(StartWithDefaultSeeds);
+  return gQuorv;
 }
 
-}  // namespace
+uint8_t& ThreadLastWarning() { return tLastWarning; }
+int64_t& ThreadUnconvergedResults() { return tUnconvergedResults; }
 
 QuorvState::QuorvState() = default;
 QuorvState::~QuorvState() = default;
-
-QuorvState& Quorv() {
-  if (!gStarted.load(std::memory_order_acquire)) [[unlikely]] StartOnFirstUse();
-  return gQuorv;
-}
 
 void StartQuorv() {
   RunStartUp([] {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,16 +43,42 @@ struct SeedFileSettings {
   FileLock Lock;  // held on the found seed file from its reading to the end of the run
 };
 
+/// A value that each thread holds on its own, read and written like a plain
+/// variable of the state: `Slot` returns the calling thread's copy, which
+/// starts at zero in every thread. Not copyable, so that no one keeps a copy
+/// that would follow the thread it is read on rather than its own value.
+template <typename T, T& (*Slot)()>
+class PerThread {
+ public:
+  PerThread() = default;
+  PerThread(const PerThread&) = delete;
+  PerThread& operator=(const PerThread&) = delete;
+
+  PerThread& operator=(T value) {
+    Slot() = value;
+    return *this;
+  }
+  operator T&() const { return Slot(); }
+  T& operator++() { return ++Slot(); }
+};
+
+/// The calling thread's last warning level and count of unconverged results.
+uint8_t& ThreadLastWarning();
+int64_t& ThreadUnconvergedResults();
+
 struct QuorvState {
   QuorvState();
   ~QuorvState();
 
   RandomSource Random;
-  uint8_t LastWarning = 0;
-  /// Warnings that an integration did not converge, since start-up. A caller
-  /// compares the count around a computation to know whether its value rests
-  /// on such an estimate (LastWarning keeps only the latest level).
-  int64_t UnconvergedResults = 0;
+  /// The level of the latest warning of the calling thread: a warning in one
+  /// thread never changes what another thread's computation sees.
+  PerThread<uint8_t, ThreadLastWarning> LastWarning;
+  /// Warnings that an integration did not converge, in the calling thread
+  /// since it started. A caller compares the count around a computation to
+  /// know whether its value rests on such an estimate (LastWarning keeps only
+  /// the latest level).
+  PerThread<int64_t, ThreadUnconvergedResults> UnconvergedResults;
   std::string MessageIndent = "   ";
   NumericalConstants Constants;
   std::array<double, 21> LnOfInteger{};  // entry i holds ln i, i = 1..20
@@ -65,10 +92,21 @@ struct QuorvState {
   std::vector<std::string>* WarningTranscript = nullptr;  // where warnings are also kept, while a caller asks
 };
 
+namespace state_detail {
+// The one instance and whether a start-up has run, for Quorv() alone: they
+// are declared here so that its check inlines into every caller.
+extern QuorvState gQuorv;
+extern std::atomic<bool> gStarted;
+QuorvState& StartOnFirstUse();
+}  // namespace state_detail
+
 /// The one instance. The first use of a library that no start-up function has
 /// started starts it as StartQuorvWithDefaultSeeds does, so that a program
 /// that only builds and evaluates objects needs no start call.
-QuorvState& Quorv();
+inline QuorvState& Quorv() {
+  if (state_detail::gStarted.load(std::memory_order_acquire)) [[likely]] return state_detail::gQuorv;
+  return state_detail::StartOnFirstUse();
+}
 
 /// Library start-up, in order: default seeds, the seed-file step (which may
 /// load a seed file or announce default seeds), constants, ln i, StdNormal,

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "framework/active_random_source.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
@@ -92,7 +93,7 @@ bool UniformRV::Init(double min, double max) {
 bool UniformRV::Wide() const { return std::isinf(Range); }
 
 double UniformRV::Random() {
-  const long double u = Quorv().Random.UniformReal63();
+  const long double u = ActiveRandomSource().UniformReal63();
   return static_cast<double>(Min + u * (Wide() ? WideRange : Range));
 }
 

@@ -31,7 +31,8 @@ struct NumericReport {
   void (*Halt)(std::span<const NumericLine> lines) = nullptr;
 };
 
-/// Installs `report`, which must outlive every later call of the toolkit;
+/// Installs `report`, with every hook set, which must outlive every later call
+/// of the toolkit;
 /// nullptr puts the toolkit's defaults back (standard error, no waiting, and
 /// std::abort after a halt's lines). Install before other threads compute.
 void SetNumericReport(const NumericReport* report);

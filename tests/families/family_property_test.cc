@@ -26,6 +26,7 @@
 #include "support/parameter_sweep.h"
 #include "support/probability_files.h"
 #include "support/test_families.h"
+#include "support/threaded_evaluation.h"
 
 namespace quorv::testing {
 namespace {
@@ -523,6 +524,14 @@ TEST_P(FamilyPropertyTest, RefusedSetParametersKeepsTheObject) {
 
 TEST_P(FamilyPropertyTest, SetParametersClearsLastWarningFirst) {
   EXPECT_TRUE(AcceptedSetClearsLastWarning(*rv_, GetParam().refusal));
+}
+
+// A second object of the row, evaluated by eight threads at once from its
+// first call, answers with the doubles this one gives on its own.
+TEST_P(FamilyPropertyTest, EightThreadsGetTheSingleThreadedDoubles) {
+  std::unique_ptr<GenericRV> shared = GetParam().make();
+  ASSERT_TRUE(shared && shared->Initialized);
+  EXPECT_TRUE(ThreadsMatchSingleThreaded(*rv_, *shared, 8));
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, FamilyPropertyTest, ::testing::ValuesIn(AllFamilies()),

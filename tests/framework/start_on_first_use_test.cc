@@ -1,8 +1,12 @@
 // A program that never calls a start function: its first use of the library
-// starts it. The file holds this one test alone, because the fixture of the
-// other tests is itself a start-up.
+// starts it. The file holds only tests of a library that nothing has started
+// yet, since the fixture of the other tests is itself a start-up; CTest runs
+// each test in a process of its own.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +14,7 @@
 #include "framework/generic_rv.h"
 #include "framework/quorv_state.h"
 #include "language/builder.h"
+#include "platform/run_end.h"
 
 namespace quorv {
 namespace {
@@ -57,6 +62,31 @@ TEST(StartOnFirstUseTest, BuildsEvaluatesAndDrawsWithoutAStartCallAndWritesNothi
     EXPECT_EQ(again[i].mean, first[i].mean) << texts[i];
     EXPECT_EQ(again[i].drawn, first[i].drawn) << texts[i];
   }
+}
+
+TEST(StartOnFirstUseTest, AStartThatEndsTheRunLeavesTheNextUseToStartTheLibrary) {
+  namespace fs = std::filesystem;
+  const fs::path home = fs::current_path();
+  const fs::path dir = fs::path(::testing::TempDir()) / ("first_use_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  fs::current_path(dir);
+  std::ofstream(dir / "Quorv.Rnd") << "not a generator state\n";
+  ::testing::internal::CaptureStderr();
+  bool ended = false;
+  try {
+    StartQuorv();
+  } catch (const RunEnded&) {
+    ended = true;
+  }
+  ::testing::internal::GetCapturedStderr();
+  fs::current_path(home);
+  fs::remove_all(dir);
+  EXPECT_TRUE(ended);
+
+  // A program that carries on after the halt can still build and draw.
+  const std::vector<Evaluated> evaluated = BuildEvaluateAndDraw({"Gamma(3,2)"});
+  ASSERT_EQ(evaluated.size(), 1u);
+  EXPECT_NEAR(evaluated[0].cdf, 0.7618966944464556, 1e-7);  // scipy.stats.gamma.cdf(2, 3, scale=1/2)
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "families/continuous/closed_forms.h"
 #include "families/continuous/exponential_sum_family.h"
+#include "framework/active_random_source.h"
 #include "framework/exponential_rv.h"
 #include "framework/messages.h"
 #include "framework/number_string.h"
@@ -56,7 +57,7 @@ double ExpSumRV::CDF(double x) {
 }
 
 double ExpSumRV::Random() {
-  RandomSource& source = Quorv().Random;
+  RandomSource& source = ActiveRandomSource();
   long double u1 = source.UniformReal63();
   long double u2 = source.UniformReal63();
   if (u1 == 0 || u2 == 0) return 0;

@@ -8,6 +8,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "numeric/lgamma_value.h"
 #include "framework/spread.h"
 #include "framework/family_registry.h"
 
@@ -128,7 +129,7 @@ double WeibullRV::Kurtosis() {
                        "Weibull kurtosis too large to represent.");
 }
 
-long double WeibullRV::LnGammaOfPower(int k) const { return std::lgamma(1 + k / static_cast<long double>(Power)); }
+long double WeibullRV::LnGammaOfPower(int k) const { return LgammaValue(1 + k / static_cast<long double>(Power)); }
 
 long double WeibullRV::RatioExcess(int k) const { return std::expm1(LnGammaOfPower(k) - k * LnGammaOfPower(1)); }
 

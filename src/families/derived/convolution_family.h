@@ -2,6 +2,7 @@
 // sum of any number of them.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -85,7 +86,7 @@ class ConvolutionRV : public GenericRV {
 
   /// A basis that is itself a convolution, tabulated at Init when both bases
   /// are continuous (empty otherwise).
-  int64_t IntegrandEvaluations = 0;  // density and distribution integrands computed so far
+  std::atomic<int64_t> IntegrandEvaluations = 0;  // density and distribution integrands computed so far, by any thread
   TabulatedBasis FirstTable;
   TabulatedBasis SecondTable;
   /// The values of a discrete convolution (empty otherwise).

@@ -55,10 +55,11 @@ enum class SecondPart { Density, Distribution };
 /// the t at which Second may still fall below X - t).
 class ConvolutionIntegrand : public FuncObj {
  public:
-  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x, int64_t& evaluations)
+  ConvolutionIntegrand(SecondPart part, BasisReader first, BasisReader second, double x,
+                       std::atomic<int64_t>& evaluations)
       : part_(part), first_(first), second_(second), x_(x), evaluations_(evaluations) {}
   double Eval(double t) override {
-    ++evaluations_;
+    evaluations_.fetch_add(1, std::memory_order_relaxed);
     long double s = part_ == SecondPart::Density ? second_.PDF(x_ - t) : second_.CDF(x_ - t);
     return static_cast<double>(first_.PDF(t) * s);
   }
@@ -68,7 +69,7 @@ class ConvolutionIntegrand : public FuncObj {
   BasisReader first_;
   BasisReader second_;
   double x_;
-  int64_t& evaluations_;
+  std::atomic<int64_t>& evaluations_;
 };
 
 /// The integral over [lo, hi] by Romberg on `panels` equal panels with the

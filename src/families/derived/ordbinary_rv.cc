@@ -174,16 +174,20 @@ double OrdBinaryRV::CDF(double x) {
   if (Continuous == kDiscrete ? x >= Max : x > Max) return 1;
   long double f1 = std::clamp(Basis1->CDF(x), 0.0, 1.0);
   long double f2 = std::clamp(Basis2->CDF(x), 0.0, 1.0);
-  FillPowers(powers1F_, f1, Size1);
-  FillPowers(powers1S_, 1 - f1, Size1);
-  FillPowers(powers2F_, f2, Size2);
-  FillPowers(powers2S_, 1 - f2, Size2);
+  auto powers1F = powers1F_.Borrow();
+  auto powers1S = powers1S_.Borrow();
+  auto powers2F = powers2F_.Borrow();
+  auto powers2S = powers2S_.Borrow();
+  FillPowers(*powers1F, f1, Size1);
+  FillPowers(*powers1S, 1 - f1, Size1);
+  FillPowers(*powers2F, f2, Size2);
+  FillPowers(*powers2S, 1 - f2, Size2);
   long double sum = 0;
   for (int32_t k = Half.CountLo; k <= Half.CountHi; ++k) {
     for (int32_t j = std::max(k - Size2, 0); j <= std::min<int32_t>(k, Size1); ++j) {
       int32_t m = k - j;
-      long double a = powers1F_[static_cast<size_t>(j)] * powers1S_[static_cast<size_t>(Size1 - j)];
-      long double b = powers2F_[static_cast<size_t>(m)] * powers2S_[static_cast<size_t>(Size2 - m)];
+      long double a = powers1F[static_cast<size_t>(j)] * powers1S[static_cast<size_t>(Size1 - j)];
+      long double b = powers2F[static_cast<size_t>(m)] * powers2S[static_cast<size_t>(Size2 - m)];
       double c1 = Coef1[j].Value();
       double c2 = Coef2[m].Value();
       long double term = c1 * a * c2 * b;

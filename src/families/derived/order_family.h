@@ -10,6 +10,7 @@
 
 #include "framework/generic_rv.h"
 #include "framework/real_array.h"
+#include "framework/scratch_buffer.h"
 
 namespace quorv {
 
@@ -83,8 +84,8 @@ class OrderRV : public GenericRV {
   OrderValues Values;
 
  private:
-  std::vector<long double> exactly_;  // P(exactly k members <= x), the CDF's working row
-  std::vector<double> sample_;        // Random's draws
+  ScratchBuffer<long double> exactly_;  // P(exactly k members <= x), the CDF's working row
+  ScratchBuffer<double> sample_;        // Random's draws
 };
 
 /// OrderIID(i,n,Basis): the i-th smallest of n variates from one basis. The
@@ -130,7 +131,7 @@ class OrderIIDRV : public GenericRV {
 
  private:
   std::unique_ptr<GenericRV> ownedBasis_;
-  std::vector<double> sample_;  // Random's draws
+  ScratchBuffer<double> sample_;  // Random's draws
 };
 
 /// OrdExp(i,n,Rate): OrderIID over an Exponential(Rate), with the closed-form
@@ -187,7 +188,7 @@ class OrdBinaryRV : public GenericRV {
   void FindBounds();
 
   // PowerOf(F, j) and PowerOf(S, n - j) of each basis, filled once per CDF call.
-  std::vector<long double> powers1F_, powers1S_, powers2F_, powers2S_;
+  ScratchBuffer<long double> powers1F_, powers1S_, powers2F_, powers2S_;
 };
 
 /// The largest sample size whose binomial coefficients fit a 6-byte cell:

@@ -149,10 +149,12 @@ double OrderIIDRV::CDF(double x) {
 }
 
 double OrderIIDRV::Random() {
-  for (double& draw : sample_) draw = Basis->Random();
+  auto lease = sample_.Borrow();
+  std::vector<double>& sample = *lease;
+  for (double& draw : sample) draw = Basis->Random();
   // Only the i-th smallest is needed: it lands where a full sort would put it.
-  auto ith = sample_.begin() + (OrderIndex - 1);
-  std::nth_element(sample_.begin(), ith, sample_.end());
+  auto ith = sample.begin() + (OrderIndex - 1);
+  std::nth_element(sample.begin(), ith, sample.end());
   return *ith;
 }
 

@@ -109,25 +109,28 @@ double OrderRV::CDF(double x) {
   // The Poisson-binomial recurrence: after basis j, exactly_[k] is the
   // probability that exactly k of the first j bases lie at or below x. The
   // same sums as enumerating every k-subset, in n^2 steps instead of 2^n.
-  std::fill(exactly_.begin(), exactly_.end(), 0.0L);
-  exactly_[0] = 1;
+  auto exactly = exactly_.Borrow();
+  std::fill((*exactly).begin(), (*exactly).end(), 0.0L);
+  exactly[0] = 1;
   for (size_t j = 0; j < Bases.size(); ++j) {
     long double f = std::clamp(Bases[j]->CDF(x), 0.0, 1.0);
     long double s = 1 - f;
-    for (size_t k = j + 1; k > 0; --k) exactly_[k] = exactly_[k] * s + exactly_[k - 1] * f;
-    exactly_[0] *= s;
+    for (size_t k = j + 1; k > 0; --k) exactly[k] = exactly[k] * s + exactly[k - 1] * f;
+    exactly[0] *= s;
   }
   long double sum = 0;
-  for (int32_t k = Half.CountLo; k <= Half.CountHi; ++k) sum += exactly_[static_cast<size_t>(k)];
+  for (int32_t k = Half.CountLo; k <= Half.CountHi; ++k) sum += exactly[static_cast<size_t>(k)];
   double result = static_cast<double>(Half.UpperHalf ? sum : 1 - sum);
   return std::clamp(result, 0.0, 1.0);
 }
 
 double OrderRV::Random() {
-  for (size_t j = 0; j < Bases.size(); ++j) sample_[j] = Bases[j]->Random();
+  auto lease = sample_.Borrow();
+  std::vector<double>& sample = *lease;
+  for (size_t j = 0; j < Bases.size(); ++j) sample[j] = Bases[j]->Random();
   // Only the i-th smallest is needed: it lands where a full sort would put it.
-  auto ith = sample_.begin() + (OrderIndex - 1);
-  std::nth_element(sample_.begin(), ith, sample_.end());
+  auto ith = sample.begin() + (OrderIndex - 1);
+  std::nth_element(sample.begin(), ith, sample.end());
   return *ith;
 }
 

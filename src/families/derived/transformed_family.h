@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/built_once.h"
 #include "framework/generic_rv.h"
 #include "framework/quantile_spread.h"
 
@@ -93,7 +94,7 @@ class TransformedRV : public GenericRV {
   /// The integral over a continuous basis, piece by piece.
   long double IntegratedMoment(GenericRV& basis, int power, double centre, const std::vector<double>& pieces) const;
 
-  std::vector<double> pieces_;
+  BuiltOnce<std::vector<double>> pieces_;
 };
 
 /// LinearTrans(B,Multiply,Add): Multiply*X + Add.

@@ -129,7 +129,7 @@ TransformedRV::~TransformedRV() {
 
 bool TransformedRV::BasisReady(const char* message) {
   BeginInit();
-  pieces_.clear();
+  pieces_.Reset();
   if (!PreTransRV || !PreTransRV->Initialized) return Refuse(WarningLevel::kUndefinedOperation, message);
   return true;
 }
@@ -217,15 +217,15 @@ double TransformedRV::InverseCDF(double p) {
 }
 
 const std::vector<double>& TransformedRV::MomentPieces() {
-  if (!pieces_.empty()) return pieces_;
-  // The part of the basis this object's support comes from: all of it, but
-  // for the inverse of a basis reaching 0, whose far-tail bound stops short.
-  GenericRV& basis = *PreTransRV;
-  double from = Backward(Min);
-  double to = Backward(Max);
-  if (from > to) std::swap(from, to);
-  pieces_ = SplitPoints(basis, std::max(from, basis.Min), std::min(to, basis.Max));
-  return pieces_;
+  return pieces_.Get([this] {
+    // The part of the basis this object's support comes from: all of it, but
+    // for the inverse of a basis reaching 0, whose far-tail bound stops short.
+    GenericRV& basis = *PreTransRV;
+    double from = Backward(Min);
+    double to = Backward(Max);
+    if (from > to) std::swap(from, to);
+    return SplitPoints(basis, std::max(from, basis.Min), std::min(to, basis.Max));
+  });
 }
 
 long double TransformedRV::BasisScaleMoment(int power, double centre) {

@@ -8,6 +8,7 @@
 #include "framework/messages.h"
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
+#include "numeric/lgamma_value.h"
 
 namespace quorv {
 
@@ -59,7 +60,7 @@ bool PoissonRV::Init(double u) {
 
 long double PoissonRV::Term(long double k) const {
   if (U == 0) return k == 0 ? 1 : 0;  // the point mass at 0
-  return std::exp(k * LnU - U - std::lgamma(k + 1));
+  return std::exp(k * LnU - U - LgammaValue(k + 1));
 }
 
 bool PoissonRV::LegalValue(double x) { return std::isfinite(x) && std::nearbyint(x) == x && x >= 0; }
