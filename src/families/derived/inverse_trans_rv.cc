@@ -34,9 +34,10 @@ bool InverseTransRV::Init() {
   if (nearZero == 0 || farFromZero == 0) {
     return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize InverseTrans distrib. with values beyond 1E154.");
   }
+  const double min = negative ? 1 / nearZero : 1 / farFromZero;
+  const double max = negative ? 1 / farFromZero : 1 / nearZero;
+  if (!BoundsAccepted("InverseTrans", min, max)) return false;  // before the map changes
   BasisNegative = negative;
-  double min = negative ? 1 / nearZero : 1 / farFromZero;
-  double max = negative ? 1 / farFromZero : 1 / nearZero;
   return Accept("InverseTrans", kInverseTransFamily, min, max, "InverseTrans(" + basis.Name + ")", first, skipped);
 }
 

@@ -17,14 +17,16 @@ bool LinearTransRV::Init(double multiply, double add) {
   if (!std::isfinite(multiply) || !std::isfinite(add)) {
     return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize LinearTrans distrib. with values beyond 1E154.");
   }
+  const double atBasisMin = add + multiply * PreTransRV->Min;
+  const double atBasisMax = add + multiply * PreTransRV->Max;
+  const double min = multiply > 0 ? atBasisMin : atBasisMax;
+  const double max = multiply > 0 ? atBasisMax : atBasisMin;
+  if (!BoundsAccepted("LinearTrans", min, max)) return false;  // before the map changes
   Multiply = multiply;
   Add = add;
   IsIncreasing = multiply > 0;
-  double atBasisMin = add + multiply * PreTransRV->Min;
-  double atBasisMax = add + multiply * PreTransRV->Max;
-  std::string name = "LinearTrans(" + PreTransRV->Name + "," + NumberString(multiply) + "," + NumberString(add) + ")";
-  return IsIncreasing ? Accept("LinearTrans", kLinearTransFamily, atBasisMin, atBasisMax, name)
-                      : Accept("LinearTrans", kLinearTransFamily, atBasisMax, atBasisMin, name);
+  return Accept("LinearTrans", kLinearTransFamily, min, max,
+                "LinearTrans(" + PreTransRV->Name + "," + NumberString(multiply) + "," + NumberString(add) + ")");
 }
 
 long double LinearTransRV::Stretch(double, double) const { return 1 / std::fabs(static_cast<long double>(Multiply)); }

@@ -29,11 +29,13 @@ bool PowerTransRV::Init(double power) {
   if (basis.Max > 0 && !(power * std::log(basis.Max) <= std::log(kLargestTransformedValue))) {
     return Refuse(WarningLevel::kUndefinedOperation, "Tried to initialize PowerTrans distrib. with values beyond 1E154.");
   }
+  const auto min = static_cast<double>(PositivePower(basis.Min, power));
+  const auto max = static_cast<double>(PositivePower(basis.Max, power));
+  if (!BoundsAccepted("PowerTrans", min, max)) return false;  // before the map changes
   Power = power;
   InvPower = 1 / power;
   PowerMinusOne = power - 1;
-  return Accept("PowerTrans", kPowerTransFamily, Forward(basis.Min), Forward(basis.Max),
-                "PowerTrans(" + basis.Name + "," + NumberString(power) + ")");
+  return Accept("PowerTrans", kPowerTransFamily, min, max, "PowerTrans(" + basis.Name + "," + NumberString(power) + ")");
 }
 
 double PowerTransRV::Forward(double x) const { return static_cast<double>(PositivePower(x, Power)); }

@@ -66,6 +66,11 @@ class TransformedRV : public GenericRV {
   /// A refusal of Init: warns with `level` and `message`; an object that was
   /// never initialised gets the name "UNKNOWN", one that was keeps its state.
   bool Refuse(WarningLevel level, const std::string& message) override;
+  /// The bounds' refusals of Accept, for a family to ask before it stores
+  /// the fields its map reads: bounds that are not finite, exceed
+  /// kLargestTransformedValue or, for a continuous basis, collapse to one
+  /// number.
+  bool BoundsAccepted(const char* family, double min, double max);
   /// The last steps of a successful Init: the kind and values from the basis,
   /// the bounds (refused when they are not finite, exceed
   /// kLargestTransformedValue or, for a continuous basis, collapse to one

@@ -136,8 +136,7 @@ bool TransformedRV::BasisReady(const char* message) {
 
 bool TransformedRV::Refuse(WarningLevel level, const std::string& message) { return RefuseUnnamed(level, message); }
 
-bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double min, double max, const std::string& name,
-                           int32_t firstBasisIndex, int32_t skipped) {
+bool TransformedRV::BoundsAccepted(const char* family, double min, double max) {
   std::string prefix = std::string("Tried to initialize ") + family + " distrib. ";
   if (!(std::fabs(min) <= kLargestTransformedValue && std::fabs(max) <= kLargestTransformedValue)) {
     return Refuse(WarningLevel::kUndefinedOperation, prefix + "with values beyond 1E154.");
@@ -145,6 +144,12 @@ bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double mi
   if (PreTransRV->Continuous != kDiscrete && !(min < max)) {
     return Refuse(WarningLevel::kUndefinedOperation, prefix + "whose values all round to one number.");
   }
+  return true;
+}
+
+bool TransformedRV::Accept(const char* family, FamilyIndex familyCode, double min, double max, const std::string& name,
+                           int32_t firstBasisIndex, int32_t skipped) {
+  if (!BoundsAccepted(family, min, max)) return false;
   Continuous = PreTransRV->Continuous;
   FirstBasisIndex = firstBasisIndex;
   if (Continuous == kDiscrete) NValues = PreTransRV->NValues - skipped;

@@ -35,10 +35,6 @@ std::vector<WeightedValue> EveryPair(std::span<const WeightedValue> hits, std::s
   return pairs;
 }
 
-/// Whether a trial count or sample size read back from a parameter list,
-/// rounded, is at least 1 and fits the 16 bits Init takes.
-inline bool FitsTrialCount(double n) { return n >= 1 && n <= INT16_MAX; }
-
 /// The largest index of rv's values IthValue(1) < IthValue(2) < ... whose
 /// value is at most x; 0 below the first. A bisection over IthValue.
 int32_t LastValueAtMost(GenericRV& rv, double x);
@@ -157,8 +153,9 @@ class YNdPrimeRV : public MeasureTableRV {
   std::optional<std::vector<ParameterSpec>> OwnParameters() const override;
   void Reinit(std::span<const double> parameters) override;
   /// The components, the table and the fields of checked parameters; refuses
-  /// (level 3) what the components refuse, with nothing left to use. The
-  /// caller's Accept ends its Init.
+  /// (level 3) what the components refuse, keeping what it had, and a table
+  /// that cannot be built, with nothing left to use. The caller's Accept ends
+  /// its Init.
   bool Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust);
 };
 

@@ -28,9 +28,12 @@ bool YNdPrimeRV::Init(int16_t nSigTrials, double prHit, int16_t nNoiTrials, doub
 }
 
 bool YNdPrimeRV::Build(int16_t nSigTrials, double prHit, int16_t nNoiTrials, double prFA, double adjust) {
-  if (!HitZ.Init(nSigTrials, prHit, adjust) || !FAZ.Init(nNoiTrials, prFA, adjust)) {
-    // A component whose counts carry no probability: nothing is left to use.
-    Initialized = false;
+  // A z-score whose counts carry no probability refuses and keeps what it
+  // had; the hit z-score, accepted before the false-alarm one refused, goes
+  // back to the parameters this object keeps.
+  if (!HitZ.Init(nSigTrials, prHit, adjust)) return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
+  if (!FAZ.Init(nNoiTrials, prFA, adjust)) {
+    if (Initialized) HitZ.Init(NSigTrials, PrHit, Adjust);
     return Refuse(WarningLevel::kRefusedParameters, kIllegalParameters);
   }
   // d' falls as the false-alarm count rises.

@@ -337,6 +337,9 @@ TEST_F(TransformedFamilyTest, MomentsOverAMixtureOfKinds) {
 TEST_F(TransformedFamilyTest, ARefusedSetKeepsTheObject) {
   const ParameterProtocolCase kCases[] = {
       {"LinearTrans(Normal(0,1),2,1)", {0, 1, 0, 1}, true, WarningLevel::kUndefinedOperation},
+      // Refused by the bounds the new map gives, after the map is known.
+      {"LinearTrans(Normal(0,1),2,1)", {0, 1, 1e160, 0}, true, WarningLevel::kUndefinedOperation},
+      {"PowerTrans(Uniform(1,2),2)", {1, 2, 1e-300}, true, WarningLevel::kUndefinedOperation},
       {"PowerTrans(Uniform(1,2),2)", {1, 2, -1}, true, WarningLevel::kUndefinedOperation},
   };
   for (const auto& c : kCases) ExpectParameterProtocol(c);

@@ -159,6 +159,25 @@ TEST_F(DetectionFamilyTest, RefusedInitKeepsTheEarlierObject) {
   EXPECT_TRUE(z.Initialized);
   EXPECT_EQ(z.Name, "ZfromP(10,0.5,0.5)");
   EXPECT_EQ(z.CDF(0), 0.623046875);
+
+  // A z-score whose counts carry no probability (a rate of 0 or 1 without an
+  // adjustment leaves only the extreme count, which is left out), on either
+  // side: the earlier d' stands, components and moments included.
+  struct Case {
+    double prHit, prFA;
+  };
+  for (const Case& c : {Case{0, 0.5}, Case{0.5, 1}}) {
+    YNdPrimeRV d;
+    ASSERT_TRUE(d.Init(10, 0.7, 10, 0.4, 0));
+    const double mean = d.Mean();
+    std::string text = CapturedStderr([&] { EXPECT_FALSE(d.Init(10, c.prHit, 10, c.prFA, 0)); });
+    EXPECT_NE(text.find("Tried to initialize YNdPrime with illegal parms."), std::string::npos) << text;
+    EXPECT_TRUE(d.Initialized) << c.prHit << " " << c.prFA;
+    EXPECT_EQ(d.Name, "YNdPrime(10,0.7,10,0.4,0)");
+    EXPECT_EQ(d.HitZ.Name, "ZfromP(10,0.7,0)");
+    EXPECT_EQ(d.FAZ.Name, "ZfromP(10,0.4,0)");
+    EXPECT_EQ(d.Mean(), mean);
+  }
 }
 
 TEST_F(DetectionFamilyTest, YNdPrimeMeanIsTheDifferenceOfTheZScoreMeans) {
