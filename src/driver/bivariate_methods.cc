@@ -1,12 +1,14 @@
 #include "driver/bivariate_methods.h"
 
 #include <cmath>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "driver/exact_evaluation.h"
 #include "driver/halt.h"
+#include "driver/ordered_blocks.h"
 #include "driver/progress.h"
 #include "driver/sum_frame.h"
 #include "driver/unconverged_results.h"
@@ -47,15 +49,27 @@ std::string LineTail(double r, int32_t steps) {
   return quorv::Fixed(r, 7, 4) + " " + quorv::IntegerString(steps);
 }
 
-/// StdNormal's quantiles of the grid points, the same for every outer step.
-std::vector<double> NormalQuantilesOfGrid(int32_t steps) {
-  std::vector<double> z(static_cast<size_t>(steps));
-  double h = 1.0 / steps;
+/// The grid's points (i - 1/2)/M, i = 1..M, as the loops have always made
+/// them: by adding 1/M to -1/(2M) once a step, whose roundings every value
+/// depends on.
+std::vector<double> GridPoints(int32_t steps) {
+  std::vector<double> points(static_cast<size_t>(steps));
+  const double h = 1.0 / steps;
   double q = -h / 2;
-  for (double& value : z) {
+  for (double& point : points) {
     q += h;
-    value = quorv::StdNormal().InverseCDF(q);
+    point = q;
   }
+  return points;
+}
+
+/// StdNormal's quantiles of the grid points, the same for every outer step.
+std::vector<double> NormalQuantilesOfGrid(WorkerPool& pool, const std::vector<double>& points) {
+  std::vector<double> z(points.size());
+  quorv::GenericRV& stdNormal = quorv::StdNormal();
+  ForEachRange(pool, points.size(), pool.Workers() * kRangesPerWorker, [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) z[i] = stdNormal.InverseCDF(points[i]);
+  });
   return z;
 }
 
@@ -64,33 +78,34 @@ std::vector<double> NormalQuantilesOfGrid(int32_t steps) {
 void ComputeBandSums(DriverState& state, double bw, bool mirrored, int32_t bands, ValueSpread& xs, ValueSpread& ys) {
   const int32_t steps = state.Settings.ApproxSteps;
   const double m = steps;
-  const double h = 1.0 / steps;
   quorv::GenericRV& x = *state.M.X;
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
   StartMomentSums(s, state.M);
+  const std::vector<double> points = GridPoints(steps);
   Progress progress("Bands-method grid", "rows", steps, state.Started);
-  double p = -h / 2;
-  for (int32_t i = 1; i <= steps; ++i) {
-    quorv::console::PollKeyboard();
-    progress.Advance();
-    p += h;
-    const double xv = x.InverseCDF(p);
-    xs.Add(xv);
-    const double framedX = s.AddX(xv, m);  // each x stands for M grid cells
+  // A row: its x, then the M values of y in its band.
+  const auto computeRow = [&](size_t i, std::span<double> row) {
+    const double p = points[i];
+    row[0] = x.InverseCDF(p);
     // The last band also takes a p/bw that rounds up to the band count.
     int32_t k = static_cast<int32_t>(p / bw);
     if (k > bands - 1) k = bands - 1;
     double lo = k * bw;
     if (mirrored) lo = 1 - lo - bw;
-    double q = -h / 2;
-    for (int32_t j = 1; j <= steps; ++j) {
-      q += h;
-      const double yv = y.InverseCDF(q * bw + lo);
+    for (size_t j = 0; j < points.size(); ++j) row[j + 1] = y.InverseCDF(points[j] * bw + lo);
+  };
+  const auto takeRow = [&](size_t, std::span<const double> row) {
+    quorv::console::PollKeyboard();
+    progress.Advance();
+    xs.Add(row[0]);
+    const double framedX = s.AddX(row[0], m);  // each x stands for M grid cells
+    for (const double yv : row.subspan(1)) {
       ys.Add(yv);
       s.AddY(framedX, yv);
     }
-  }
+  };
+  ComputeInOrder(*state.Pool, points.size(), points.size() + 1, computeRow, takeRow);
 }
 
 }  // namespace
@@ -181,25 +196,27 @@ namespace {
 double LimitCorrelation(DriverState& state, bool maximum) {
   if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, LimitCross(ExactTablesOf(state), maximum));
   const int32_t steps = state.Settings.ApproxSteps;
-  const double h = 1.0 / steps;
   quorv::GenericRV& x = *state.M.X;
   quorv::GenericRV& y = *state.M.Y;
   MomentSums& s = state.Sums;
   StartMomentSums(s, state.M);
   ValueSpread xs, ys;
+  const std::vector<double> points = GridPoints(steps);
   Progress progress(maximum ? "Maximum-correlation grid" : "Minimum-correlation grid", "points", steps,
                     state.Started);
-  double p = -h / 2;
-  for (int32_t k = 1; k <= steps; ++k) {
+  const auto computePoint = [&](size_t k, std::span<double> pair) {
+    const double p = points[k];
+    pair[0] = x.InverseCDF(p);
+    pair[1] = y.InverseCDF(maximum ? p : 1 - p);
+  };
+  const auto takePoint = [&](size_t, std::span<const double> pair) {
     quorv::console::PollKeyboard();
     progress.Advance();
-    p += h;
-    const double xv = x.InverseCDF(p);
-    const double yv = y.InverseCDF(maximum ? p : 1 - p);
-    xs.Add(xv);
-    ys.Add(yv);
-    s.AddPair(xv, yv);
-  }
+    xs.Add(pair[0]);
+    ys.Add(pair[1]);
+    s.AddPair(pair[0], pair[1]);
+  };
+  ComputeInOrder(*state.Pool, points.size(), 2, computePoint, takePoint);
   return GridCorrelation(state, steps, xs, ys);
 }
 
@@ -217,34 +234,36 @@ namespace {
 
 /// NOR's correlation at rho: exact at ApproxSteps 0, else on the grid.
 double NormalCorrelation(DriverState& state, double rho) {
-  if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, NormalMethodCross(ExactTablesOf(state), rho));
+  if (state.Settings.ApproxSteps == 0) return ExactOutcome(state, NormalMethodCross(ExactTablesOf(state), rho, state.Pool.get()));
   const int32_t steps = state.Settings.ApproxSteps;
   const double m = steps;
   const double s = std::sqrt(1 - rho * rho);
-  const double h = 1.0 / steps;
   quorv::GenericRV& x = *state.M.X;
   quorv::GenericRV& y = *state.M.Y;
   quorv::GenericRV& stdNormal = quorv::StdNormal();
-  const std::vector<double> zOfGrid = NormalQuantilesOfGrid(steps);
+  const std::vector<double> points = GridPoints(steps);
+  const std::vector<double> zOfGrid = NormalQuantilesOfGrid(*state.Pool, points);
   MomentSums& sums = state.Sums;
   StartMomentSums(sums, state.M);
   ValueSpread xs, ys;
   Progress progress("Normal-method grid", "rows", steps, state.Started);
-  double p = -h / 2;
-  for (int32_t i = 1; i <= steps; ++i) {
+  // A row: its x, then the M values of y given its normal score.
+  const auto computeRow = [&](size_t i, std::span<double> row) {
+    row[0] = x.InverseCDF(points[i]);
+    const double a = rho * zOfGrid[i];
+    for (size_t j = 0; j < zOfGrid.size(); ++j) row[j + 1] = y.InverseCDF(stdNormal.CDF(s * zOfGrid[j] + a));
+  };
+  const auto takeRow = [&](size_t, std::span<const double> row) {
     quorv::console::PollKeyboard();
     progress.Advance();
-    p += h;
-    const double xv = x.InverseCDF(p);
-    xs.Add(xv);
-    const double framedX = sums.AddX(xv, m);  // each x stands for M grid cells
-    const double a = rho * zOfGrid[static_cast<size_t>(i - 1)];
-    for (double zq : zOfGrid) {
-      const double yv = y.InverseCDF(stdNormal.CDF(s * zq + a));
+    xs.Add(row[0]);
+    const double framedX = sums.AddX(row[0], m);  // each x stands for M grid cells
+    for (const double yv : row.subspan(1)) {
       ys.Add(yv);
       sums.AddY(framedX, yv);
     }
-  }
+  };
+  ComputeInOrder(*state.Pool, points.size(), points.size() + 1, computeRow, takeRow);
   return GridCorrelation(state, int64_t{steps} * steps, xs, ys);
 }
 

@@ -4,6 +4,8 @@
 #include <limits>
 #include <set>
 
+#include "driver/thread_count.h"
+
 namespace duxel {
 namespace {
 
@@ -16,7 +18,7 @@ std::optional<uint64_t> UnsignedValue(const std::string& text, uint64_t lo, uint
   return value;
 }
 
-const char* const kValueOptions[] = {"--seed", "--stream", "--replications"};
+const char* const kValueOptions[] = {"--seed", "--stream", "--replications", "--threads"};
 const char* const kFlagOptions[] = {"--help", "-h", "--version", "--overwrite", "--append", "--csv", "--csv=-",
                                     "--json"};
 
@@ -114,6 +116,12 @@ class Parser {
       const auto stream = UnsignedValue(value, 0, kLastStream);
       if (!stream) error_ = "--stream needs a whole number from 0 to 2147483647, found \"" + value + "\".";
       if (stream) options_.stream = static_cast<uint32_t>(*stream);
+    } else if (name == "--threads") {
+      const auto count = UnsignedValue(value, 1, kMaxThreads);
+      if (!count) {
+        error_ = "--threads needs a whole number from 1 to " + std::to_string(kMaxThreads) + ", found \"" + value + "\".";
+      }
+      if (count) options_.threads = static_cast<uint32_t>(*count);
     } else {
       const auto count = UnsignedValue(value, 1, kMaxReplications);
       if (!count) error_ = "--replications needs a whole number from 1 to 1000000, found \"" + value + "\".";

@@ -21,6 +21,7 @@ struct CommandOptions {
   bool dataToStandardOutput = false;  // --csv=-
   bool json = false;                  // also write the record NAME.json
   std::optional<int32_t> replications;  // samples from one continuing stream
+  std::optional<uint32_t> threads;       // the workers of the parallel loops
   std::string root;  // the control file's root name, prefixes kept
 };
 

@@ -13,6 +13,7 @@
 
 #include "driver/atom_cells.h"
 #include "driver/variables_form.h"
+#include "driver/worker_pool.h"
 #include "framework/generic_rv.h"
 
 namespace duxel {
@@ -141,6 +142,9 @@ struct DriverState {
   /// The library's count of unconverged integrations when the mode began: a
   /// result line written after the count has grown is marked.
   int64_t UnconvergedAtModeStart = 0;
+  /// The workers of the grids and of the mapping of drawn pairs; one (the
+  /// caller's thread) unless the run chose more.
+  std::shared_ptr<WorkerPool> Pool = std::make_shared<WorkerPool>(1);
 };
 
 }  // namespace duxel

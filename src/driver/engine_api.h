@@ -19,7 +19,9 @@ namespace duxel {
 /// How a call ended. ExitCode is the CLI's exit code for the same problem (0
 /// when the call gave its answer); Halt holds the lines the CLI ends such a
 /// run with; Messages every other line it would have written to standard
-/// error (the library's warnings), in order.
+/// error (the library's warnings), in order. A program that has set a message
+/// sink of its own gets the library's lines there instead, and here only the
+/// driver's own (its halts).
 struct EngineStatus {
   int ExitCode = 0;
   std::string Halt;

@@ -175,7 +175,7 @@ quorv::QuadratureResult HermiteCross(const ExactTables& tables, const std::vecto
 
 }  // namespace
 
-quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho) {
+quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho, WorkerPool* pool) {
   if (rho >= 1 || rho <= -1) return LimitCross(tables, rho > 0);
   // Mehler's series where it has converged; near +-1 it converges too slowly.
   if (!tables.HermiteX.empty()) {
@@ -192,23 +192,39 @@ quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho)
   }
   const double s = std::sqrt((1 - rho) * (1 + rho));
   const double tolerance = kOuterTolerance * SpreadProduct(tables);
-  double innerError = 0;
-  auto h = [&](double z) { return InnerExpectation(tables.Y, rho * z, s, innerError); };
-  quorv::QuadratureResult cross;
-  for (const ScorePanel& p : tables.X.Panels()) {
-    const double lo = QuadratureLow(p), hi = QuadratureHigh(p);
-    if (!(hi > lo)) continue;
-    const double share = tolerance * (hi - lo) / kQuadratureWidth;
-    if (p.Constant) {
-      quorv::QuadratureResult part = quorv::AdaptiveGaussKronrod(
-          [&](double z) { return h(z) * quorv::NormalDensity(z); }, lo, hi, share / std::max(std::fabs(p.Values[0]), 1e-300));
-      part.value *= p.Values[0];
-      part.error *= std::fabs(p.Values[0]);
-      cross += part;
-    } else {
-      cross += quorv::AdaptiveGaussKronrod([&](double z) { return p.At(z) * h(z) * quorv::NormalDensity(z); }, lo,
-                                           hi, share);
+  // The panels of X are integrated on the workers, each with its own inner
+  // error; their parts are then added in the panels' order.
+  const std::vector<ScorePanel>& panels = tables.X.Panels();
+  std::vector<quorv::QuadratureResult> parts(panels.size());
+  std::vector<double> innerErrors(panels.size(), 0.0);
+  WorkerPool serial;
+  ForEachRange(pool ? *pool : serial, panels.size(), panels.size(), [&](size_t begin, size_t end) {
+    for (size_t i = begin; i < end; ++i) {
+      const ScorePanel& p = panels[i];
+      const double lo = QuadratureLow(p), hi = QuadratureHigh(p);
+      if (!(hi > lo)) continue;
+      double& innerError = innerErrors[i];
+      auto h = [&](double z) { return InnerExpectation(tables.Y, rho * z, s, innerError); };
+      const double share = tolerance * (hi - lo) / kQuadratureWidth;
+      if (p.Constant) {
+        quorv::QuadratureResult part = quorv::AdaptiveGaussKronrod(
+            [&](double z) { return h(z) * quorv::NormalDensity(z); }, lo, hi,
+            share / std::max(std::fabs(p.Values[0]), 1e-300));
+        part.value *= p.Values[0];
+        part.error *= std::fabs(p.Values[0]);
+        parts[i] = part;
+      } else {
+        parts[i] = quorv::AdaptiveGaussKronrod([&](double z) { return p.At(z) * h(z) * quorv::NormalDensity(z); },
+                                               lo, hi, share);
+      }
     }
+  });
+  quorv::QuadratureResult cross;
+  double innerError = 0;
+  for (size_t i = 0; i < panels.size(); ++i) {
+    if (!(QuadratureHigh(panels[i]) > QuadratureLow(panels[i]))) continue;
+    cross += parts[i];
+    innerError = std::max(innerError, innerErrors[i]);
   }
   // An error e in every inner expectation moves E[X Y] by at most e E|PX| <= e |PX|.
   cross.error += innerError * std::sqrt(static_cast<double>(tables.X.Second().value));

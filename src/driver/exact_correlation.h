@@ -9,6 +9,7 @@
 
 #include "driver/hermite_coefficients.h"
 #include "driver/normal_score_table.h"
+#include "driver/worker_pool.h"
 #include "framework/built_once.h"
 #include "framework/generic_rv.h"
 #include "numeric/gauss_kronrod.h"
@@ -66,8 +67,9 @@ struct ExactCorrelation {
 /// E[X Y] of the centred maps under the comonotone (maximum) or antithetic coupling.
 quorv::QuadratureResult LimitCross(const ExactTables& tables, bool maximum);
 
-/// E[X Y] of the centred maps under NOR at NormalRho rho.
-quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho);
+/// E[X Y] of the centred maps under NOR at NormalRho rho; the quadrature
+/// over X's panels runs on `pool` when given.
+quorv::QuadratureResult NormalMethodCross(const ExactTables& tables, double rho, WorkerPool* pool = nullptr);
 
 /// E[X Y] of the centred maps under MIX at MatchProb mp.
 quorv::QuadratureResult MixtureMethodCross(const ExactTables& tables, double mp);

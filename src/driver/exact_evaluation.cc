@@ -1,5 +1,6 @@
 #include "driver/exact_evaluation.h"
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -11,19 +12,32 @@
 
 namespace duxel {
 
+namespace {
+
+/// Ends the run when a marginal's map cannot be tabulated.
+void RequireTabulated(const MarginalScores& scores) {
+  if (!scores.Table.Trouble().empty()) {
+    HaltRun("The exact correlation cannot be evaluated: " + scores.Table.Trouble() + ".", quorv::kExitNumerical);
+  }
+}
+
+}  // namespace
+
 std::shared_ptr<const MarginalScores> ScoresOf(quorv::GenericRV& marginal, bool withHermite) {
   auto scores = std::make_shared<MarginalScores>(marginal, withHermite);
-  if (!scores->Table.Trouble().empty()) {
-    HaltRun("The exact correlation cannot be evaluated: " + scores->Table.Trouble() + ".", quorv::kExitNumerical);
-  }
+  RequireTabulated(*scores);
   return scores;
 }
 
 const ExactTables& ExactTablesOf(DriverState& state) {
   if (!state.Exact) {
     const bool withHermite = state.Settings.Structure == BivariateStructure::NOR;
-    auto x = ScoresOf(*state.M.X, withHermite);
-    state.Exact = std::make_shared<ExactTables>(std::move(x), ScoresOf(*state.M.Y, withHermite));
+    // The two tables are built side by side, then checked X first.
+    std::array<quorv::GenericRV*, 2> marginals = {state.M.X.get(), state.M.Y.get()};
+    std::array<std::shared_ptr<const MarginalScores>, 2> scores;
+    state.Pool->ForEach(2, [&](size_t i) { scores[i] = std::make_shared<MarginalScores>(*marginals[i], withHermite); });
+    for (const auto& built : scores) RequireTabulated(*built);
+    state.Exact = std::make_shared<ExactTables>(scores[0], scores[1]);
   }
   return *state.Exact;
 }

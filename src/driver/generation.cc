@@ -5,6 +5,7 @@
 #include <string>
 
 #include "driver/bivariate_methods.h"
+#include "driver/ordered_blocks.h"
 #include "driver/pair_generators.h"
 #include "driver/pair_text.h"
 #include "driver/unconverged_results.h"
@@ -105,26 +106,56 @@ PairEmitter::PairEmitter(DriverState& state, std::ostream& data)
       writes_(state.Settings.Csv || state.Settings.FreeFormat || state.Settings.XIntDigits > 0),
       progress_("Generating pairs", "pairs", state.Settings.SampleSize, state.Started) {}
 
-void PairEmitter::EmitPair(double x, double y) {
-  quorv::console::PollKeyboard();
-  progress_.Advance();
-  if (xAtoms_) {
-    state_.XCells.Add(x);
-  } else {
-    ++state_.XBins.Count[static_cast<size_t>(xBins_.Bin(x))];
+void PairEmitter::EmitBlock(size_t count, const PairMap& map) {
+  if (count == 0) return;
+  WorkerPool& pool = *state_.Pool;
+  xs_.resize(count);
+  ys_.resize(count);
+  xBin_.resize(count);
+  yBin_.resize(count);
+  const size_t pieces = std::min(count, pool.Workers() * kRangesPerWorker);
+  texts_.resize(pieces);
+  pool.ForEach(pieces, [&](size_t piece) {
+    const size_t begin = PieceStart(count, pieces, piece), end = PieceStart(count, pieces, piece + 1);
+    std::string& text = texts_[piece];
+    text.clear();
+    for (size_t i = begin; i < end; ++i) {
+      map(i, xs_[i], ys_[i]);
+      if (!xAtoms_) xBin_[i] = xBins_.Bin(xs_[i]);
+      if (!yAtoms_) yBin_[i] = yBins_.Bin(ys_[i]);
+      if (writes_) AppendLine(text, xs_[i], ys_[i]);
+    }
+  });
+  for (size_t i = 0; i < count; ++i) {
+    quorv::console::PollKeyboard();
+    progress_.Advance();
+    const double x = xs_[i], y = ys_[i];
+    if (xAtoms_) {
+      state_.XCells.Add(x);
+    } else {
+      ++state_.XBins.Count[static_cast<size_t>(xBin_[i])];
+    }
+    if (yAtoms_) {
+      state_.YCells.Add(y);
+    } else {
+      ++state_.YBins.Count[static_cast<size_t>(yBin_[i])];
+    }
+    xSpread_.Add(x);
+    ySpread_.Add(y);
+    state_.Sums.AddPair(x, y);
   }
-  if (yAtoms_) {
-    state_.YCells.Add(y);
-  } else {
-    ++state_.YBins.Count[static_cast<size_t>(yBins_.Bin(y))];
-  }
-  xSpread_.Add(x);
-  ySpread_.Add(y);
-  state_.Sums.AddPair(x, y);
-  if (writes_) WriteLine(x, y);
+  if (!writes_) return;
+  for (const std::string& text : texts_) data_.write(text.data(), static_cast<std::streamsize>(text.size()));
 }
 
-void PairEmitter::WriteLine(double x, double y) {
+void PairEmitter::EmitPair(double x, double y) {
+  EmitBlock(1, [x, y](size_t, double& xOut, double& yOut) {
+    xOut = x;
+    yOut = y;
+  });
+}
+
+void PairEmitter::AppendLine(std::string& out, double x, double y) const {
   const RunSettings& settings = state_.Settings;
   LineText line;
   bool fits;
@@ -140,7 +171,7 @@ void PairEmitter::WriteLine(double x, double y) {
     line.Append(',');
     line.AppendShortest(y);
     line.Append('\n');
-    data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+    out.append(line.data(), line.size());
     return;
   }
   if (settings.FreeFormat) {
@@ -153,16 +184,16 @@ void PairEmitter::WriteLine(double x, double y) {
     fits = fits && line.AppendFixed(y, settings.YWidth, settings.YDecimals);
   }
   if (!fits) {
-    if (settings.Replicate > 0) data_ << quorv::IntegerString(settings.Replicate) << ' ';
+    if (settings.Replicate > 0) out += quorv::IntegerString(settings.Replicate) + ' ';
     // Fields too wide for the line buffer (hundreds of decimals) take the string path.
-    data_ << (settings.FreeFormat ? quorv::NumberString(x) : quorv::Fixed(x, settings.XWidth, settings.XDecimals))
-          << ' '
-          << (settings.FreeFormat ? quorv::NumberString(y) : quorv::Fixed(y, settings.YWidth, settings.YDecimals))
-          << '\n';
+    out += settings.FreeFormat ? quorv::NumberString(x) : quorv::Fixed(x, settings.XWidth, settings.XDecimals);
+    out += ' ';
+    out += settings.FreeFormat ? quorv::NumberString(y) : quorv::Fixed(y, settings.YWidth, settings.YDecimals);
+    out += '\n';
     return;
   }
   line.Append('\n');
-  data_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out.append(line.data(), line.size());
 }
 
 void GenerateSample(DriverState& state, std::ostream& data) {

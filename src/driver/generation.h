@@ -2,9 +2,12 @@
 // their chi-square statistics, and the summary block.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "driver/bivariate_methods.h"
 #include "driver/driver_state.h"
@@ -43,19 +46,33 @@ double ChiSquareOf(const FitBins& bins, int32_t sampleSize);
 /// the equal-probability bins, unless said), within 0..1; 1 for none.
 double FitPValue(double chiSquare, int degreesOfFreedom = 100);
 
+/// Pairs a generator draws, and the emitter takes, at once: the draws of a
+/// block are made in order, then mapped in parallel. Small enough that the
+/// keys and the progress line are still looked at a few times a second.
+inline constexpr size_t kPairBlock = size_t{1} << 14;
+
 /// Takes every generated pair of one generation: bins it, adds it to the sums
-/// and writes its line to the data stream.
+/// and writes its line to the data stream. A block of pairs is mapped, binned
+/// and formatted on the state's workers; counts, sums and lines are then
+/// taken in the pairs' order.
 class PairEmitter {
  public:
+  /// Gives pair i of a block; called on the workers, for each i once.
+  using PairMap = std::function<void(size_t i, double& x, double& y)>;
+
   /// The fit bins of `state` must be set up already.
   PairEmitter(DriverState& state, std::ostream& data);
+  /// Takes the `count` pairs that `map` gives, in the order of i.
+  void EmitBlock(size_t count, const PairMap& map);
+  /// Takes one pair.
   void EmitPair(double x, double y);
   /// Whether the x (y) values emitted so far held more than one value.
   bool XVaries() const { return xSpread_.Varies(); }
   bool YVaries() const { return ySpread_.Varies(); }
 
  private:
-  void WriteLine(double x, double y);
+  /// Appends the data-file line of a pair to `out`.
+  void AppendLine(std::string& out, double x, double y) const;
 
   DriverState& state_;
   std::ostream& data_;
@@ -64,6 +81,11 @@ class PairEmitter {
   bool writes_;
   ValueSpread xSpread_, ySpread_;
   Progress progress_;
+  // A block's pairs, their bins and the text of each range of it, kept from
+  // block to block.
+  std::vector<double> xs_, ys_;
+  std::vector<int> xBin_, yBin_;
+  std::vector<std::string> texts_;
 };
 
 /// One complete generation of SampleSize pairs at RhoController, the pairs written to `data`.

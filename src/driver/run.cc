@@ -1,6 +1,7 @@
 #include "driver/run.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "driver/banner.h"
@@ -27,6 +29,7 @@
 #include "driver/replicates.h"
 #include "driver/run_record.h"
 #include "driver/search.h"
+#include "driver/thread_count.h"
 #include "driver/unconverged_results.h"
 #include "driver/undefined_correlation.h"
 #include "driver/variables_run.h"
@@ -258,7 +261,12 @@ int RunDuxel(int argc, const char* const* argv) {
   ShowBanner();
   if (!parsed.error.empty()) HaltOnCommandLine(parsed.error);
 
+  const ThreadCount threads =
+      ChooseThreadCount(options.threads, std::getenv(kThreadsVariable), std::thread::hardware_concurrency());
+  if (!threads.error.empty()) HaltOnCommandLine(threads.error);
+
   auto state = std::make_unique<DriverState>();
+  if (threads.workers > 1) state->Pool = std::make_shared<WorkerPool>(threads.workers);
   ReadControlFile(options.root, state->Settings);
   state->Settings.DataFileName = WithOutputPrefixes(options, state->Settings.DataFileName);
   state->Settings.ReportFileName = WithOutputPrefixes(options, state->Settings.ReportFileName);

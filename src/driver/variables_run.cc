@@ -149,7 +149,7 @@ std::string RunVariables(DriverState& state, std::ostream& report, std::ostream&
   if (v.Mode == VariablesMode::GEN) {
     const std::optional<SquareMatrix> factor = quorv::CholeskyFactor(model.Used);
     if (!factor) HaltRun("The controllers' matrix has no Cholesky factor even after its repair.", quorv::kExitNumerical);
-    const VariablesSample sample = GenerateRows(v, marginals.All(), *factor, data, state.Started);
+    const VariablesSample sample = GenerateRows(v, marginals.All(), *factor, data, state.Started, *state.Pool);
     WriteSampleSummary(text, v, model.Correlations, sample);
   }
   report << text.str();

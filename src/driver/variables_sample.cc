@@ -1,12 +1,16 @@
 #include "driver/variables_sample.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <span>
 #include <string>
 
 #include "driver/generation.h"
 #include "driver/halt.h"
 #include "driver/marginal_fit.h"
 #include "driver/marginals.h"
+#include "driver/ordered_blocks.h"
 #include "driver/pair_text.h"
 #include "driver/progress.h"
 #include "framework/normal_rv.h"
@@ -78,7 +82,7 @@ void WriteMatrix(std::ostream& out, const std::string& prefix, const std::string
 
 VariablesSample GenerateRows(const VariablesSettings& v, const std::vector<std::unique_ptr<quorv::GenericRV>>& marginals,
                              const SquareMatrix& factor, std::ostream& data,
-                             std::chrono::steady_clock::time_point started) {
+                             std::chrono::steady_clock::time_point started, WorkerPool& pool) {
   const size_t k = marginals.size();
   const int32_t n = v.SampleSize;
   const bool keepValues = v.Measure != CorrelationMeasure::Pearson;
@@ -102,29 +106,50 @@ VariablesSample GenerateRows(const VariablesSettings& v, const std::vector<std::
   std::vector<std::vector<double>> kept(keepValues ? k : 0);
   quorv::GenericRV& stdNormal = quorv::StdNormal();
   const bool writes = v.FreeFormat || v.IntDigits > 0;
-  std::vector<double> e(k), row(k);
-  std::string line;
+  // A block of rows at a time: its normals drawn in order, its rows mapped
+  // and written out on the workers, then taken in order.
+  const size_t blockRows = std::max<size_t>(1, kBlockValues / k);
+  const auto total = static_cast<size_t>(std::max(n, 0));
+  std::vector<double> e(std::min(total, blockRows) * k), rows(e.size());
+  const size_t pieces = pool.Workers() * kRangesPerWorker;
+  std::vector<std::string> texts(pieces);
   Progress progress("Generating rows", "rows", n, started);
-  for (int32_t t = 1; t <= n; ++t) {
-    quorv::console::PollKeyboard();
-    progress.Advance();
-    for (size_t c = 0; c < k; ++c) e[c] = stdNormal.Random();
-    line.clear();
-    for (size_t c = 0; c < k; ++c) {
-      double z = 0;
-      for (size_t m = 0; m <= c; ++m) z += factor(c, m) * e[m];
-      row[c] = normal[c] ? z * sample.Sigma[c] + sample.Mu[c] : marginals[c]->InverseCDF(stdNormal.CDF(z));
-      fits[c]->Add(row[c]);
-      if (keepValues) kept[c].push_back(row[c]);
-      if (writes) {
-        if (c > 0) line += ' ';
-        AppendValue(line, row[c], v);
+  for (size_t start = 0; start < total; start += blockRows) {
+    const size_t count = std::min(blockRows, total - start);
+    for (double& value : std::span<double>(e.data(), count * k)) value = stdNormal.Random();
+    const size_t used = std::min(pieces, count);
+    pool.ForEach(used, [&](size_t piece) {
+      std::string& line = texts[piece];
+      line.clear();
+      for (size_t r = PieceStart(count, used, piece); r < PieceStart(count, used, piece + 1); ++r) {
+        const double* er = &e[r * k];
+        double* row = &rows[r * k];
+        for (size_t c = 0; c < k; ++c) {
+          double z = 0;
+          for (size_t m = 0; m <= c; ++m) z += factor(c, m) * er[m];
+          row[c] = normal[c] ? z * sample.Sigma[c] + sample.Mu[c] : marginals[c]->InverseCDF(stdNormal.CDF(z));
+          if (writes) {
+            if (c > 0) line += ' ';
+            AppendValue(line, row[c], v);
+          }
+        }
+        if (writes) line += '\n';
       }
+    });
+    std::vector<double> row(k);
+    for (size_t r = 0; r < count; ++r) {
+      quorv::console::PollKeyboard();
+      progress.Advance();
+      row.assign(rows.begin() + static_cast<std::ptrdiff_t>(r * k), rows.begin() + static_cast<std::ptrdiff_t>((r + 1) * k));
+      for (size_t c = 0; c < k; ++c) {
+        fits[c]->Add(row[c]);
+        if (keepValues) kept[c].push_back(row[c]);
+      }
+      sums.Add(row);
     }
-    sums.Add(row);
-    if (writes) {
-      line += '\n';
-      data.write(line.data(), static_cast<std::streamsize>(line.size()));
+    if (!writes) continue;
+    for (size_t piece = 0; piece < used; ++piece) {
+      data.write(texts[piece].data(), static_cast<std::streamsize>(texts[piece].size()));
     }
   }
   const auto count = static_cast<double>(n);

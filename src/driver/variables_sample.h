@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "driver/variables_form.h"
+#include "driver/worker_pool.h"
 #include "framework/generic_rv.h"
 #include "numeric/symmetric_matrix.h"
 
@@ -31,10 +32,11 @@ inline constexpr double kMostValuesKept = 5e7;
 /// SampleSize rows. Row by row: e_1, ..., e_k drawn in that order by the
 /// standard normal's Random; z = L e; a normal marginal takes Mu + Sigma z
 /// and every other its quantile at Phi(z), as the two-variable normal method
-/// maps a pair.
+/// maps a pair. The rows of a block are mapped and formatted on `pool`'s
+/// workers and taken in order.
 VariablesSample GenerateRows(const VariablesSettings& v, const std::vector<std::unique_ptr<quorv::GenericRV>>& marginals,
                              const quorv::SquareMatrix& factor, std::ostream& data,
-                             std::chrono::steady_clock::time_point started);
+                             std::chrono::steady_clock::time_point started, WorkerPool& pool);
 
 /// A matrix as its rows of 8:4 fields under its title, each line begun by `prefix`.
 void WriteMatrix(std::ostream& out, const std::string& prefix, const std::string& title, const quorv::SquareMatrix& m);

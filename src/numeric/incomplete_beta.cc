@@ -14,6 +14,15 @@ namespace {
 constexpr int kMaxIterations = 1000;  // itmax
 constexpr long double kTolerance = 3e-7L;  // eps
 
+/// The bounds of IncompleteBetaNoise by the larger shape.
+struct ShapeNoise {
+  double LargestShape;
+  double Relative;
+};
+constexpr ShapeNoise kShapeNoise[] = {{10, 2e-7}, {1000, 8e-7}};
+constexpr double kLargeShapeNoise = 1e-6;
+constexpr double kRoundingNoise = 1e-15;
+
 }  // namespace
 
 double BETACF(double a, double b, double x) {
@@ -42,6 +51,14 @@ double BETACF(double a, double b, double x) {
   ReportNumericDiagnostic(
       {{"Problem in BETACF with a, b, x = ", {a, b, x}}, {"a or b too big, or itmax too small", {}}});
   return static_cast<double>(az);
+}
+
+MonotoneNoise IncompleteBetaNoise(double a, double b) {
+  double larger = std::max(a, b);
+  for (const ShapeNoise& row : kShapeNoise) {
+    if (larger <= row.LargestShape) return {kRoundingNoise, row.Relative};
+  }
+  return {kRoundingNoise, kLargeShapeNoise};
 }
 
 long double BetaShapeTerm(double a, double b) {

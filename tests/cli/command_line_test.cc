@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -138,6 +139,31 @@ TEST(CommandLineTest, HaltsWithItsExitCodeAndTouchesNoOutput) {
     EXPECT_TRUE(result.out.find("Duxel: Generation of bivariate random numbers.") != std::string::npos);
     EXPECT_EQ(testing::Occurrences(result.out, "Duxel: Generation of bivariate random numbers."), 1);
   }
+}
+
+TEST(CommandLineTest, AWorkerCountThatCannotBeUsedHaltsBeforeTheRun) {
+  struct Case {
+    std::vector<std::string> args;
+    std::map<std::string, std::string> env;
+    std::string halt;
+  };
+  const Case cases[] = {
+      {{"--threads", "0", "run"}, {}, "--threads needs a whole number from 1 to 1024, found \"0\"."},
+      {{"run"}, {{"DUXEL_THREADS", "eight"}}, "DUXEL_THREADS needs a whole number from 1 to 1024, found \"eight\"."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.halt);
+    CliSandbox box;
+    box.Write("run.In", kGenTen);
+    const testing::CliResult result = box.Run(c.args, "", c.env);
+    EXPECT_EQ(result.exitCode, kExitUsage);
+    EXPECT_TRUE(result.err.ends_with("Halting because: " + c.halt + "\n" + kCommandUsage)) << result.err;
+    EXPECT_FALSE(box.Exists("run.Dat") || box.Exists("run.Dux"));
+  }
+  // A count the variable gives is used like the option's.
+  CliSandbox box;
+  box.Write("run.In", kGenTen);
+  EXPECT_EQ(box.Run({"run"}, "", {{"DUXEL_THREADS", "3"}}).exitCode, 0);
 }
 
 TEST(CommandLineTest, AMarginalThatCannotBeBuiltIsReportedByTheLibraryFirst) {

@@ -31,7 +31,7 @@ TEST(InformationTest, HelpNamesTheArgumentTheControlFileTheModesTheExitCodesAndT
     const testing::CliResult result = box.Run({flag});
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.err, "");
-    for (const char* item : {"duxel [options] RootFileName", "--seed N", "--stream S", "--csv", "--json", "--replications R", "  3  the outputs are written", "  7  a numerical step", "--overwrite", "--append", "'!run'", "+run", "RootFileName.In", "NOR, MIX or BAN",
+    for (const char* item : {"duxel [options] RootFileName", "--seed N", "--stream S", "--csv", "--json", "--replications R", "--threads N", "DUXEL_THREADS", "  3  the outputs are written", "  7  a numerical step", "--overwrite", "--append", "'!run'", "+run", "RootFileName.In", "NOR, MIX or BAN",
                              "GEN  RhoController SampleSize", "COM  RhoController ApproxSteps", "LIM  ApproxSteps",
                              "SEA  DesiredCorrelation ApproxSteps Tolerance", "SGE  DesiredCorrelation", "Exit codes",
                              "docs/", "library.md"}) {

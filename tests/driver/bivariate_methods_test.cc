@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <memory>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "driver/method_fixture.h"
 #include "support/library_test.h"
@@ -53,6 +56,26 @@ double GridCorrelationOf(DriverState& state, double controller) {
   double r = 0;
   EXPECT_EQ(ExitCodeOf([&] { r = EvaluateStructure(state, report); }, &err), -1) << err;
   return r;
+}
+
+TEST_F(BivariateMethodsTest, EightWorkersGiveEveryDoubleOfOne) {
+  // A grid of 700 rows spans two blocks of the parallel loop; ApproxSteps 0
+  // builds the tables side by side and integrates X's panels in parallel.
+  for (const StructureCase& c : kEachStructure) {
+    for (const int32_t steps : {700, 0}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(c.structure)) + " " + std::to_string(steps));
+      DriverState one = MakeState(Exponential(2), Uniform(0, 3), c.structure, steps);
+      DriverState eight = MakeState(Exponential(2), Uniform(0, 3), c.structure, steps);
+      eight.Pool = std::make_shared<WorkerPool>(8);
+      EXPECT_EQ(GridCorrelationOf(eight, c.controller), GridCorrelationOf(one, c.controller));
+      for (auto [got, expected] : {std::pair{eight.Sums.Sx, one.Sums.Sx}, std::pair{eight.Sums.Sxx, one.Sums.Sxx},
+                                   std::pair{eight.Sums.Sy, one.Sums.Sy}, std::pair{eight.Sums.Syy, one.Sums.Syy},
+                                   std::pair{eight.Sums.Sxy, one.Sums.Sxy}, std::pair{eight.Stats.CovXY, one.Stats.CovXY},
+                                   std::pair{eight.Stats.VarX, one.Stats.VarX}, std::pair{eight.Stats.VarY, one.Stats.VarY}}) {
+        EXPECT_EQ(got, expected);
+      }
+    }
+  }
 }
 
 TEST_F(BivariateMethodsTest, PairStatisticsOfHandCheckedSums) {

@@ -40,6 +40,8 @@ const std::vector<AcceptedCase> kAccepted = {
     {"--help needs no name", {"--help"}, With("", [](CommandOptions& o) { o.help = true; })},
     {"-h before a name", {"-h", "run"}, With("run", [](CommandOptions& o) { o.help = true; })},
     {"--version", {"--version"}, With("", [](CommandOptions& o) { o.version = true; })},
+    {"--threads from 1", {"--threads", "1", "run"}, With("run", [](CommandOptions& o) { o.threads = 1u; })},
+    {"--threads=1024", {"--threads=1024", "run"}, With("run", [](CommandOptions& o) { o.threads = 1024u; })},
 };
 
 TEST(CommandOptionsTest, AcceptedCommandLines) {
@@ -57,6 +59,7 @@ TEST(CommandOptionsTest, AcceptedCommandLines) {
     EXPECT_EQ(got.stream, c.expected.stream);
     EXPECT_EQ(got.csv, c.expected.csv);
     EXPECT_EQ(got.dataToStandardOutput, c.expected.dataToStandardOutput);
+    EXPECT_EQ(got.threads, c.expected.threads);
   }
 }
 
@@ -88,6 +91,10 @@ const std::vector<RefusedCase> kRefused = {
      "--stream needs a whole number from 0 to 2147483647, found \"2147483648\"."},
     {"a stream without its seed", {"--stream=1", "run"}, "--stream needs --seed: a stream is one of a seed's."},
     {"a flag with a value", {"--overwrite=yes", "run"}, "Option --overwrite takes no value."},
+    {"no workers", {"--threads=0", "run"}, "--threads needs a whole number from 1 to 1024, found \"0\"."},
+    {"more workers than allowed", {"--threads", "1025", "run"},
+     "--threads needs a whole number from 1 to 1024, found \"1025\"."},
+    {"a repeated --threads", {"--threads=2", "--threads=2", "run"}, "Option --threads is given twice."},
 };
 
 TEST(CommandOptionsTest, RefusedCommandLinesSayWhy) {

@@ -89,7 +89,7 @@ const char* const kFamilies[] = {
     "ExpoNo(0.5,0.8)", "ExpoNo(-3,2)",     "Weibull(2,1.5,-1)", "Weibull(1,300,0)",   "Laplace(1,2)",
     "Logistic(0,-1)",  "Cauchy(5,2)",      "Rayleigh(2)",       "ExtremeVal(1,2)",    "Cosine()",
     "Geary(25)",       "rPearson(10)",     "rPearson(100)",     "Beta(0.3,4)",        "F(1,1)",
-    "RNGamma(0.05,1)",
+    "RNGamma(0.05,1)", "Beta(1000,1000)", "Beta(0.1,10000)", "F(2,2000)",       "t(2000)",
     // A p-value that falls as x grows: never certified, always bisected plainly.
     "Lilliefors(10)",
 };
@@ -416,8 +416,14 @@ struct SwitchCase {
 const SwitchCase kSwitches[] = {
     {"RNGamma(0.5,2)", 0.5},     {"RNGamma(0.9,1)", 1}, {"RNGamma(2.5,1)", 2.5}, {"RNGamma(30,3)", 10},
     {"ChiSquare(1)", 2},         {"Gamma(50,1)", 50},   {"Gamma(12000,1)", 11355.5},
-    // Families on the default bound of the library's special functions.
-    {"Beta(30,40)", 31.0 / 72},  {"Beta(2,3)", 3.0 / 7}, {"t(5)", 1},            {"StudRng(10,4)", 3},
+    // The incomplete beta function's bound grows with the larger shape: its
+    // largest jumps, at the switch, for shapes of 1000 and beyond.
+    {"Beta(30,40)", 31.0 / 72},  {"Beta(2,3)", 3.0 / 7}, {"t(5)", 1},            {"Beta(1000,1000)", 0.5},
+    {"Beta(0.1,10000)", 1.1 / 10002.1}, {"F(2000,2000)", 1},
+    // The normal integral's two forms meet at 1.28: 1 / (1 + e^-(0.5 + 0.8 * 1.28)).
+    {"ExpoNo(0.5,0.8)", 0.8211267458914968},
+    // A family on the default bound of the library's special functions.
+    {"StudRng(10,4)", 3},
 };
 
 TEST_F(ExactInverseTest, CdfsStayWithinTheirNoiseBounds) {

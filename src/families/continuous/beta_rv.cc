@@ -38,6 +38,7 @@ bool BetaRV::Init(double a, double b) {
   Max = 1 - LowerTailProb();
   LnBetaAB = LnGamma(a) + LnGamma(b) - LnGamma(a + b);
   ShapeTerm = BetaShapeTerm(a, b);
+  CDFNoise = IncompleteBetaNoise(a, b);
   SumAB = a + b;
   double smaller = std::min(a, b);
   Spread = smaller <= 1 ? smaller : std::sqrt((2 * a * b - SumAB) / (SumAB - 2));

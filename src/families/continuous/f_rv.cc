@@ -50,6 +50,7 @@ bool FRV::Init(double numer, double denom) {
                       LnGamma(static_cast<double>(m / 2)) - LnGamma(static_cast<double>(n / 2)) +
                       (m / 2) * std::log(m) + (n / 2) * std::log(n);
   CdfShapeTerm = BetaShapeTerm(denom / 2, numer / 2);
+  CDFNoise = IncompleteBetaNoise(denom / 2, numer / 2);
   // The near quantile is searched first and Max between it and the
   // provisional Max. Min itself is then the framework's lower bound of a
   // positive family, since that search from 0, with the provisional range's

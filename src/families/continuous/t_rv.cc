@@ -31,6 +31,8 @@ bool tRV::Init(int16_t degrees) {
   df = degrees;
   dfReal = degrees;
   FPart.Init(1, dfReal);
+  // 0.5 +- F(x^2)/2: half F's jumps, against a tail half as large.
+  CDFNoise = FPart.CDFNoise;
   LnDensityConstant = static_cast<long double>(LnGamma((1 + dfReal) / 2)) - LnGamma(dfReal / 2);
   DensityDivisor = std::sqrt(std::numbers::pi_v<long double> * dfReal);
   // t squared is F(1, df): the far quantile of |t| is the root of F's.

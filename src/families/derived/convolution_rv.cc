@@ -173,8 +173,40 @@ bool ConvolutionRV::Init() {
                                  0};
   Min = First->Min + Second->Min;
   Max = First->Max + Second->Max;
+  CdfTable.Clear();
+  CdfTableCertified.clear();
+  if (kind == kContinuous && BothContinuous()) TabulateCDF();
+  // The table strays from the integral by at most its certified error.
+  if (!CdfTable.Empty() && !CDFNoise.Unknown()) CDFNoise.Absolute += kCdfTableError;
   return AcceptNamed(kConvolutionFamily,
                      FamilyText + "(" + Flattened(First->Name, FamilyText) + "," + Flattened(Second->Name, FamilyText) + ")");
+}
+
+void ConvolutionRV::TabulateCDF() {
+  // Each integral costs microseconds and a search takes about ten of them;
+  // the table costs a few thousand at Init and then nanoseconds a look-up.
+  // A support too wide for an even grid (a heavy tail) or a rough density
+  // never certifies, and the CDF stays the integral.
+  if (!(Max - Min < HUGE_VAL)) return;
+  const int64_t start = IntegrandEvaluations;
+  auto left = [&] { return kCdfTableBudget - (IntegrandEvaluations - start); };
+  for (int intervals = kFirstCdfTableIntervals; intervals <= kLargestCdfTableIntervals; intervals *= 2) {
+    TabulatedBasis table;
+    if (!table.Build(*this, intervals, NodeIntegrals::Fine, left())) return;
+    std::vector<bool> certified = table.CertifiedCells(*this, kCdfTableError, left());
+    if (certified.empty()) return;
+    // The integral steps where an end of the first basis enters the overlap
+    // (by the tail probability the basis leaves out); a midpoint need not see it.
+    for (double step : {First->Min + Second->Max, First->Max + Second->Min}) {
+      if (step > Min && step < Max) certified[table.CellOf(step)] = false;
+    }
+    size_t uncertified = static_cast<size_t>(std::count(certified.begin(), certified.end(), false));
+    if (uncertified * kCellsPerUncertified <= certified.size()) {
+      CdfTable = std::move(table);
+      CdfTableCertified = std::move(certified);
+      return;
+    }
+  }
 }
 
 size_t ConvolutionRV::NearestIndex(double x) const {
@@ -204,7 +236,16 @@ double ConvolutionRV::IthValue(int32_t i) {
 
 long double ConvolutionRV::PDF(double x) { return DensityOver(x, kPanels); }
 
-double ConvolutionRV::CDF(double x) { return DistributionOver(x, kPanels); }
+double ConvolutionRV::CDF(double x) {
+  if (CdfTable.Empty() || Continuous != kContinuous) return DistributionOver(x, kPanels);
+  if (x <= Min) return 0;
+  if (x >= Max) return 1;
+  return CdfTableCertified[CdfTable.CellOf(x)] ? CdfTable.CDF(x) : TableCDF(x);
+}
+
+double ConvolutionRV::IntegralCDF(double x) { return DistributionOver(x, kPanels); }
+
+long double ConvolutionRV::IntegralPDF(double x) { return DensityOver(x, kPanels); }
 
 double ConvolutionRV::TableCDF(double x) { return DistributionOver(x, kTablePanels); }
 

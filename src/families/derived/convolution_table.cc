@@ -7,7 +7,19 @@
 
 namespace quorv {
 
-bool TabulatedBasis::Build(ConvolutionRV& inner, int intervals) {
+namespace {
+
+double NodeCDF(ConvolutionRV& inner, NodeIntegrals integrals, double x) {
+  return integrals == NodeIntegrals::Fine ? inner.TableCDF(x) : inner.IntegralCDF(x);
+}
+
+long double NodePDF(ConvolutionRV& inner, NodeIntegrals integrals, double x) {
+  return integrals == NodeIntegrals::Fine ? inner.TablePDF(x) : inner.IntegralPDF(x);
+}
+
+}  // namespace
+
+bool TabulatedBasis::Build(ConvolutionRV& inner, int intervals, NodeIntegrals integrals, int64_t budget) {
   const int64_t start = inner.IntegrandEvaluations;
   min_ = inner.Min;
   max_ = inner.Max;
@@ -16,11 +28,36 @@ bool TabulatedBasis::Build(ConvolutionRV& inner, int intervals) {
   pdf_.assign(static_cast<size_t>(intervals) + 1, 0);
   for (int k = 0; k <= intervals; ++k) {
     double x = k == intervals ? max_ : min_ + k * step_;
-    cdf_[static_cast<size_t>(k)] = inner.TableCDF(x);
-    pdf_[static_cast<size_t>(k)] = std::max(0.0, static_cast<double>(inner.TablePDF(x)));
-    if (inner.IntegrandEvaluations - start > kChainTableBudget) return false;
+    cdf_[static_cast<size_t>(k)] = NodeCDF(inner, integrals, x);
+    pdf_[static_cast<size_t>(k)] = std::max(0.0, static_cast<double>(NodePDF(inner, integrals, x)));
+    if (inner.IntegrandEvaluations - start > budget) return false;
   }
   return true;
+}
+
+std::vector<bool> TabulatedBasis::CertifiedCells(ConvolutionRV& inner, double tolerance, int64_t budget) const {
+  const int64_t start = inner.IntegrandEvaluations;
+  std::vector<bool> certified(cdf_.size() - 1);
+  for (size_t k = 0; k < certified.size(); ++k) {
+    double x = min_ + (static_cast<double>(k) + 0.5) * step_;
+    // The value alone can agree by chance in a cell far too wide for the
+    // cubic (a heavy tail's grid); the density must agree with its slope too,
+    // so closely that the slope's error across the cell stays within tolerance.
+    certified[k] = std::fabs(CDF(x) - inner.TableCDF(x)) <= tolerance &&
+                   std::fabs(static_cast<double>(PDF(x) - inner.TablePDF(x))) * step_ <= tolerance;
+    if (inner.IntegrandEvaluations - start > budget) return {};
+  }
+  return certified;
+}
+
+void TabulatedBasis::Clear() {
+  cdf_.clear();
+  pdf_.clear();
+}
+
+size_t TabulatedBasis::CellOf(double x) const {
+  double u = 0;
+  return Cell(x, u);
 }
 
 size_t TabulatedBasis::Cell(double x, double& u) const {

@@ -176,6 +176,31 @@ TEST_F(ConvolutionFamilyTest, ExGaussianCdfHoldsOnADenseScan) {
   for (const auto& d : densities) EXPECT_NEAR(static_cast<double>(rv->PDF(d[0])), d[1], 1e-7) << "PDF(" << d[0] << ")";
 }
 
+// The CDF is served from a table built at Init: within 1e-9 of the integral
+// on the finer panels, whose error against the closed form is the 1e-8 of
+// probability the normal basis leaves below its Min. The coarse integral the
+// CDF used to be strays by 3.5e-8 at 5 and 7e-8 at 13.7, where its Romberg
+// sums agree early, so the bound is 2e-8 (the missing tail and a margin).
+// References: scipy.stats.exponnorm(1.0).cdf(x).
+TEST_F(ConvolutionFamilyTest, TabulatedCdfHoldsTheClosedFormOnADenseScan) {
+  std::unique_ptr<GenericRV> rv = Built("Convolution(Normal(0,1),Exponential(1))");
+  auto& sum = dynamic_cast<ConvolutionRV&>(*rv);
+  EXPECT_FALSE(sum.CdfTable.Empty());
+  const double references[][2] = {{-2, 0.0063050073302800685}, {2, 0.7895204801215068},
+                                  {5, 0.9888910686459017},      {13.6768, 0.9999981059629469}};
+  for (const auto& r : references) EXPECT_NEAR(rv->CDF(r[0]), r[1], 2e-8) << "CDF(" << r[0] << ")";
+  auto phi = [](double z) { return 0.5 * std::erfc(-z / std::numbers::sqrt2); };
+  double worst = 0;
+  double worstAt = 0;
+  for (double x = -4; x <= 20; x += 0.001) {
+    double exact = phi(x) - std::exp(0.5 - x) * phi(x - 1);
+    double error = std::fabs(rv->CDF(x) - exact);
+    worstAt = error > worst ? x : worstAt;
+    worst = std::max(worst, error);
+  }
+  EXPECT_LT(worst, 2e-8) << "at " << worstAt;
+}
+
 // Without the clamp of Second's argument into its support the end of the
 // overlap reads Exponential.PDF(1e-8 - 5e-18) = 0 and Romberg settles late on
 // a wrong value: PDF(0.5) off by 2.3e-5, CDF(3) by 4.6e-5.
