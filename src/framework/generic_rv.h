@@ -57,8 +57,11 @@ class GenericRV {
   virtual ~GenericRV();
 
   // Slots 1 to 35.
+  /// The default ends the run (kExitNumerical) for a discrete object, which
+  /// must supply its own.
   virtual bool LegalValue(double x);
   virtual double NearestLegal(double x);
+  /// The default ends the run (kExitNumerical): only discrete families list values.
   virtual double IthValue(int32_t i);
   virtual double Random();
   /// A draw whose uniforms come from `source` instead of the process default:
@@ -72,6 +75,8 @@ class GenericRV {
   virtual double CDF(double x);
   virtual double MGF(double theta);
   virtual double InverseCDF(double p);
+  /// The discrete default ends the run (kExitNumerical) when its sum
+  /// collects too little probability.
   virtual long double IntegralXToNxPDF(double lower, double upper, int power);
   virtual long double IntegralX_muToNxPDF(double lower, double upper, double mu, int power);
   virtual double CDFIntegral(double lower, double upper, int power);
@@ -113,6 +118,7 @@ class GenericRV {
   /// (continuous objects only): the result of BisectionInverse, found with
   /// fewer evaluations where the operation's noise is known (CDFNoise,
   /// InverseCDFNoise).
+  /// Ends the run (kExitNumerical) for a discrete object.
   double AnyInverse(FunctionCode code, double target, double lo, double hi);
 
   /// The plain bisection that defines AnyInverse's result: every midpoint

@@ -30,8 +30,8 @@ void WriteMessageLine(const std::string& text);
 /// Writes one plain diagnostic line (no indent).
 void WriteDiagnosticLine(const std::string& text);
 
-/// While it lives, keeps the text of every warning and message line the
-/// library writes (without the "Warning from" line and the indents), besides
+/// While it lives, keeps the text of every warning and message line its
+/// thread writes (without the "Warning from" line and the indents), besides
 /// writing them as usual: how a caller learns why a call refused.
 class WarningTranscript {
  public:

@@ -20,6 +20,8 @@ struct ParameterList {
 };
 
 /// True unless the current flag is 'F'; advances the flag cursor.
+/// Every operation here ends the run (kExitInvalidInput) when its cursor
+/// leaves the list.
 bool NextIsFree(ParameterList& list);
 void AddParameter(ParameterList& list, double x);
 void AddParameterAbove(ParameterList& list, double x, double base);

@@ -26,6 +26,7 @@ using state_detail::gStarted;
 // What each thread keeps of it, reached only through QuorvState's PerThread members.
 thread_local uint8_t tLastWarning = 0;
 thread_local int64_t tUnconvergedResults = 0;
+thread_local std::vector<std::string>* tWarningTranscript = nullptr;
 
 /// Everything of start-up after the seed-file step.
 void SetConstantsAndStandardObjects(QuorvState& q) {
@@ -83,6 +84,7 @@ QuorvState& state_detail::StartOnFirstUse() {
 
 uint8_t& ThreadLastWarning() { return tLastWarning; }
 int64_t& ThreadUnconvergedResults() { return tUnconvergedResults; }
+std::vector<std::string>*& ThreadWarningTranscript() { return tWarningTranscript; }
 
 QuorvState::QuorvState() = default;
 QuorvState::~QuorvState() = default;

@@ -62,9 +62,11 @@ class PerThread {
   T& operator++() { return ++Slot(); }
 };
 
-/// The calling thread's last warning level and count of unconverged results.
+/// The calling thread's last warning level, count of unconverged results
+/// and warning transcript.
 uint8_t& ThreadLastWarning();
 int64_t& ThreadUnconvergedResults();
+std::vector<std::string>*& ThreadWarningTranscript();
 
 struct QuorvState {
   QuorvState();
@@ -89,7 +91,9 @@ struct QuorvState {
   std::unique_ptr<ExponentialRV> StdExponential;
   std::unique_ptr<UniformRV> StdUniform;
   MessageSink Sink;  // empty: the console; kept by every start-up, so that it can be set first
-  std::vector<std::string>* WarningTranscript = nullptr;  // where warnings are also kept, while a caller asks
+  /// Where the calling thread's warnings are also kept, while a caller on it
+  /// asks: a thread that builds keeps its own, never another thread's.
+  PerThread<std::vector<std::string>*, ThreadWarningTranscript> WarningTranscript;
 };
 
 namespace state_detail {

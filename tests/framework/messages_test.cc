@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "framework/quorv_state.h"
@@ -121,6 +122,18 @@ TEST_F(MessagesTest, ATranscriptKeepsTheWarningTextsWhileTheyAreStillWritten) {
   EXPECT_EQ(written,
             "   Warning from UQuorv1:\n     Before.\n   Warning from UQuorv1:\n     First.\n     Inner.\n"
             "   Second.\nNot a warning.\n");
+}
+
+TEST_F(MessagesTest, ATranscriptKeepsOnlyItsOwnThreadsWarnings) {
+  std::string kept;
+  CapturedStderr([&] {
+    WarningTranscript transcript;
+    std::thread other([] { Warn(WarningLevel::kOutsideDomain, "Elsewhere."); });
+    other.join();
+    Warn(WarningLevel::kOutsideDomain, "Here.");
+    kept = transcript.Text();
+  });
+  EXPECT_EQ(kept, "Here.");
 }
 
 }  // namespace

@@ -54,5 +54,17 @@ TEST_F(ThreadWarningsTest, NewThreadStartsClear) {
   EXPECT_EQ(seen.unconverged, 0);
 }
 
+// A caller that keeps the warnings of its own calls (the builder does, to
+// report a refusal) keeps none of another thread's.
+TEST_F(ThreadWarningsTest, TranscriptKeepsOnlyItsOwnThreadsWarnings) {
+  CapturedStderr([] {
+    WarningTranscript transcript;
+    Warn(WarningLevel::kRefusedParameters, "mine");
+    std::thread other([] { Warn(WarningLevel::kNotConverged, "theirs"); });
+    other.join();
+    EXPECT_EQ(transcript.Text(), "mine");
+  });
+}
+
 }  // namespace
 }  // namespace quorv::testing

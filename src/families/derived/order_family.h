@@ -168,6 +168,7 @@ class OrdBinaryRV : public GenericRV {
   double NearestLegal(double x) override;
   double IthValue(int32_t i) override;
   long double PDF(double x) override;
+  /// Ends the run (kExitNumerical) when a term of its sum leaves [0, 1].
   double CDF(double x) override;
   void ReportParameters(ParameterList& list) override;
   void SetParameters(ParameterList& list) override;

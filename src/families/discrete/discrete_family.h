@@ -91,6 +91,8 @@ class BinomialRV : public GenericRV {
 
   /// Accepts N >= 1 and 0 <= P <= 1; otherwise warns (level 3) and keeps
   /// what it had.
+  /// Ends the run (kExitNumerical) when its central range fails to catch
+  /// the probability it should.
   bool Init(int32_t n, double p);
 
   bool LegalValue(double x) override;
