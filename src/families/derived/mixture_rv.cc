@@ -259,6 +259,7 @@ void MixtureRV::ReportParameters(ParameterList& list) {
 }
 
 void MixtureRV::SetParameters(ParameterList& list) {
+  AllOrNoneSet set(*this, list);
   double total = 0;
   for (size_t i = 0; i < Components.size(); ++i) {
     if (i + 1 == Components.size()) {
@@ -267,9 +268,10 @@ void MixtureRV::SetParameters(ParameterList& list) {
       Weights[i] = TakeParameterBetween(list, 0, 1);
     }
     total += Weights[i];
-    Components[i]->SetParameters(list);
+    set.Basis(*Components[i]);
   }
   Init();
+  set.Finish();
 }
 
 }  // namespace quorv
