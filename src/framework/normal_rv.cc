@@ -58,6 +58,7 @@ double StandardNormalUpperTail(double v) {
 
 NormalRV::NormalRV() {
   Continuous = kContinuous;
+  CDFNoise = kNormalIntegralNoise;
   SetNative({FunctionCode::Random, FunctionCode::PDF, FunctionCode::CDF,
              FunctionCode::InverseCDF, FunctionCode::Mean, FunctionCode::Variance});
 }

@@ -38,6 +38,12 @@ class NormalRV : public GenericRV {
 /// Upper-tail probability Q(v) = P(Z > v) of the standard normal for v >= 0.
 double StandardNormalUpperTail(double v);
 
+/// How far a CDF made of StandardNormalUpperTail of an increasing map may
+/// fall: its two rational forms meet at 1.28 with a step of 1.4e-12 the way
+/// the CDF rises, and between neighbouring doubles over [0, 9] the tail never
+/// rises by more than one rounding (1.1e-16); the bound is ten of those.
+inline constexpr MonotoneNoise kNormalIntegralNoise{1e-15, 0};
+
 /// The largest |z| the polar method can give: S is at least 2^-126, so
 /// |V2| sqrt(-2 ln S / S) stays below sqrt(252 ln 2) = 13.2.
 constexpr double kLargestNormalDeviate = 13.3;

@@ -431,6 +431,9 @@ const SwitchCase kSwitches[] = {
     {"Beta(0.1,10000)", 1.1 / 10002.1}, {"F(2000,2000)", 1},
     // The normal integral's two forms meet at 1.28: 1 / (1 + e^-(0.5 + 0.8 * 1.28)).
     {"ExpoNo(0.5,0.8)", 0.8211267458914968},
+    // The normal itself, at z = 1.28 and (below its mean) z = -1.28.
+    {"Normal(0,1)", 1.28}, {"Normal(3,1)", 1.72},
+    {"Normal(3,0.01)", 3.0128},
     // The ex-Gaussian's correction takes the normal integral's step at
     // w = σλ - z = 1.28 (x = 0.22 and 8.73 here, its largest falls measured)
     // and turns to the Mills ratio at w = 5.

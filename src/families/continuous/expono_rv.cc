@@ -53,17 +53,11 @@ double LogitNormalMoment(double mu, double sigma, double center, int power) {
   return static_cast<double>(result);
 }
 
-/// The CDF is the normal integral (AS 66) of an increasing transform of x.
-/// Its two rational forms meet at 1.28 with a step of 1.4e-12 the way the
-/// CDF rises, and between neighbouring doubles over [0, 9] the tail never
-/// rises by more than one rounding (1.1e-16): the bound is ten of those.
-constexpr MonotoneNoise kNormalIntegralNoise{1e-15, 0};
-
 }  // namespace
 
 ExpoNoRV::ExpoNoRV() {
   Continuous = kContinuous;
-  CDFNoise = kNormalIntegralNoise;
+  CDFNoise = kNormalIntegralNoise;  // the normal integral (AS 66) of an increasing transform of x
   SetNative({FunctionCode::CDF, FunctionCode::Random, FunctionCode::PDF, FunctionCode::RawMoment,
              FunctionCode::CenMoment, FunctionCode::Variance});
 }
