@@ -82,6 +82,13 @@ BENCHMARK_CAPTURE(GammaInverse, RNGamma_bisection, "RNGamma(2.5,1)", false);
 // probability after it is 1e-7 of the support wide.
 BENCHMARK_CAPTURE(GammaInverse, RNGammaSmallShape_certified, "RNGamma(0.1,1)", true);
 BENCHMARK_CAPTURE(GammaInverse, RNGammaSmallShape_bisection, "RNGamma(0.1,1)", false);
+// The slow quantiles of the peer comparison: a CDF with a long double Mills
+// ratio, a mixture of a closed form and a gamma, and the incomplete beta.
+BENCHMARK_CAPTURE(GammaInverse, ExGaussian_certified, "ExGaussian(0,1,10)", true);
+BENCHMARK_CAPTURE(GammaInverse, ExGaussian_bisection, "ExGaussian(0,1,10)", false);
+BENCHMARK_CAPTURE(GammaInverse, Mixture_certified, "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", true);
+BENCHMARK_CAPTURE(GammaInverse, Beta_certified, "Beta(2,3)", true);
+BENCHMARK_CAPTURE(GammaInverse, t_certified, "t(10)", true);
 
 void BM_InverseCdfOfPdfOnly(benchmark::State& state) {
   quorv::ResetQuorvForTests();

@@ -6,24 +6,16 @@ include(CMakePackageConfigHelpers)
 
 set(QUORV_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Quorv)
 
-# The headers include one another as "framework/generic_rv.h", so the
-# installed include/quorv/ is on the path as well as include/ (for
-# <quorv/framework/generic_rv.h>).
-target_include_directories(quorv INTERFACE
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/quorv>)
+# A program includes <quorv/framework/generic_rv.h>: only include/ is on its path.
+target_include_directories(quorv INTERFACE $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 
 install(TARGETS quorv quorv_language quorv_families quorv_framework quorv_numeric quorv_platform
   EXPORT QuorvTargets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY
-    ${PROJECT_SOURCE_DIR}/src/platform
-    ${PROJECT_SOURCE_DIR}/src/numeric
-    ${PROJECT_SOURCE_DIR}/src/framework
-    ${PROJECT_SOURCE_DIR}/src/families
-    ${PROJECT_SOURCE_DIR}/src/language
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/quorv
-  FILES_MATCHING PATTERN "*.h")
+# The headers, their includes of one another written as <quorv/...>.
+install(CODE "set(QUORV_SOURCE_DIR \"${PROJECT_SOURCE_DIR}/src\")
+set(QUORV_INCLUDE_DIR \"${CMAKE_INSTALL_INCLUDEDIR}\")")
+install(SCRIPT ${PROJECT_SOURCE_DIR}/cmake/install_headers.cmake)
 install(EXPORT QuorvTargets NAMESPACE Quorv:: DESTINATION ${QUORV_PACKAGE_DIR})
 
 configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/QuorvConfig.cmake.in

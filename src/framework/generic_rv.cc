@@ -158,4 +158,37 @@ double GenericRV::UserError(std::span<const double>) {
   return 0;
 }
 
+AllOrNoneSet::AllOrNoneSet(GenericRV& composite, ParameterList& list)
+    : Composite(composite), List(list), Kept(list) {
+  composite.ReportParameters(Kept);
+  // Set back from where this set starts reading, with the same flags.
+  Kept.FlagCursor = list.FlagCursor;
+  Kept.ValueCursor = list.ValueCursor;
+  Quorv().LastWarning = WarningLevel::kNoWarning;
+}
+
+void AllOrNoneSet::Note() {
+  uint8_t level = Quorv().LastWarning;
+  // A basis without an exchange takes nothing from the list: nothing refused.
+  if (level == static_cast<uint8_t>(WarningLevel::kMissingCapability)) return;
+  if (Refusal == 0 && level != 0) Refusal = level;
+}
+
+void AllOrNoneSet::Basis(GenericRV& basis) {
+  basis.SetParameters(List);
+  Note();
+}
+
+// True while a set puts kept values back: their sets are not put back again.
+thread_local bool settingKeptValues = false;
+
+void AllOrNoneSet::Finish() {
+  Note();
+  if (Refusal == 0 || settingKeptValues) return;
+  settingKeptValues = true;
+  Composite.SetParameters(Kept);
+  settingKeptValues = false;
+  Quorv().LastWarning = Refusal;
+}
+
 }  // namespace quorv

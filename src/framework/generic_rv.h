@@ -213,4 +213,30 @@ class GenericRV {
   std::unique_ptr<ExactInverse> exactInverse_;  // made on the first certified search, kept for good
 };
 
+/// The parameter exchange of a family built on other objects, which takes
+/// every new value or none. A caller (a fitting search) reads a refused set
+/// from LastWarning alone, so no basis's set may hide an earlier refusal, and
+/// no basis may keep a new value when another one, or the composite's own
+/// Init, refused its share. Made at the start of SetParameters, it keeps the
+/// values the composite reports; the composite sets each basis through
+/// Basis, runs its own Init and ends with Finish.
+class AllOrNoneSet {
+ public:
+  AllOrNoneSet(GenericRV& composite, ParameterList& list);
+  /// Sets `basis` from the list; its refusal outlives later accepted sets.
+  void Basis(GenericRV& basis);
+  /// After the composite's own Init: when anything refused, sets the kept
+  /// values back (accepted before, so without a new warning) and leaves the
+  /// first refusing level in LastWarning.
+  void Finish();
+
+ private:
+  void Note();
+
+  GenericRV& Composite;
+  ParameterList& List;
+  ParameterList Kept;
+  uint8_t Refusal = 0;
+};
+
 }  // namespace quorv

@@ -147,13 +147,6 @@ constexpr const char* kNoParameters = "no parameters, and its list operations do
 constexpr const char* kNoExchange = "its parameters do not travel through a parameter list";
 constexpr const char* kTestDouble = "a test object without a parameter exchange";
 constexpr const char* kBasisWithoutExchange = "a basis (Poisson) exchanges no parameters, so the set warns";
-// Faults the protocol checks found, left to the conversion of their families.
-// A composite sets its bases first; a basis that refuses keeps its earlier
-// state, the composite's own Init then accepts that basis and clears
-// LastWarning, so the refusal is never seen.
-constexpr const char* kBasisRefusalHidden = "a basis's refusal ends with LastWarning 0";
-// A mixture takes its weights before its Init refuses them.
-constexpr const char* kWeightStoredFirst = "a refused weight is stored before Init refuses it";
 // The SetParameters of PGM, APrimeSym and YNdPrimeSym leave LastWarning as
 // it was before the set.
 constexpr bool kKeepsLastWarning = false;
@@ -284,15 +277,15 @@ std::vector<FamilyCase> AllFamilies() {
       {"LinearTrans(Gamma(2,1),-1.5,4)", FromText("LinearTrans(Gamma(2,1),-1.5,4)"), kNumericalInverse,
        kLinearTransNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
       {"InverseTrans(Uniform(1,3))", FromText("InverseTrans(Uniform(1,3))"), kClosedForm,
-       kTransformNative, {.index = 1, .value = -5, .refusalFault = kBasisRefusalHidden}},
+       kTransformNative, {.index = 1, .value = -5}},
       {"InverseTrans(LinearTrans(Gamma(4,1),1,0.5))", FromText("InverseTrans(LinearTrans(Gamma(4,1),1,0.5))"),
-       kNumericalInverse, kTransformNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+       kNumericalInverse, kTransformNative, {.index = 1, .value = -1}},
       {"ExpTrans(Normal(0,0.5))", FromText("ExpTrans(Normal(0,0.5))"), kLogNormal,
-       kTransformNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+       kTransformNative, {.index = 1, .value = -1}},
       {"ExpTrans(Uniform(0,1))", FromText("ExpTrans(Uniform(0,1))"), kClosedForm,
-       kTransformNative, {.index = 1, .value = -5, .refusalFault = kBasisRefusalHidden}},
+       kTransformNative, {.index = 1, .value = -5}},
       {"LnTrans(Gamma(4,1))", FromText("LnTrans(Gamma(4,1))"), kNumericalInverse,
-       kTransformNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+       kTransformNative, {.index = 1, .value = -1}},
       {"PowerTrans(Uniform(0,1),2)", FromText("PowerTrans(Uniform(0,1),2)"), kClosedForm,
        kTransformNative, RefuseAt(2, 0, WarningLevel::kUndefinedOperation)},
       {"PowerTrans(Gamma(2,1),0.5)", FromText("PowerTrans(Gamma(2,1),0.5)"), kNumericalInverse,
@@ -306,9 +299,9 @@ std::vector<FamilyCase> AllFamilies() {
       {"TruncatedP(Beta(2,3),0.1,0.95)", FromText("TruncatedP(Beta(2,3),0.1,0.95)"), kNumericalInverse,
        kTruncatedNative, RefuseAt(3, -5)},
       {"Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", FromText("Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))"), kMixtureInverse,
-       kMixtureNative, {.index = 0, .value = 1.5, .refusalFault = kWeightStoredFirst}},
+       kMixtureNative, {.index = 0, .value = 1.5}},
       {"Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))", FromText("Mixture(0.5,Uniform(0,1),0.5,Uniform(2,3))"),
-       kDensityWithJumps, kMixtureNative, {.index = 0, .value = 1.5, .refusalFault = kWeightStoredFirst}},
+       kDensityWithJumps, kMixtureNative, {.index = 0, .value = 1.5}},
       {"Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)",
        FromText("Truncated(Mixture(0.5,Normal(0,1),0.5,Normal(3,1)),-1,4)"), kMixtureInverse,
        kTruncatedNative, RefuseAt(6, -5)},
@@ -320,11 +313,11 @@ std::vector<FamilyCase> AllFamilies() {
       {"LinearTrans(Poisson(4.5),0.1,0.5)", FromText("LinearTrans(Poisson(4.5),0.1,0.5)"), kClosedForm,
        kLinearTransNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
       {"InverseTrans(LinearTrans(Poisson(4.5),1,1))", FromText("InverseTrans(LinearTrans(Poisson(4.5),1,1))"),
-       kClosedForm, kTransformNative, {.index = 0, .value = 0, .refusalFault = kBasisRefusalHidden}},
+       kClosedForm, kTransformNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
       {"ExpTrans(Binomial(10,0.3))", FromText("ExpTrans(Binomial(10,0.3))"), kClosedForm,
-       kTransformNative, {.index = 1, .value = 2, .refusalFault = kBasisRefusalHidden}},
+       kTransformNative, {.index = 1, .value = 2}},
       {"LnTrans(LinearTrans(Poisson(4.5),1,1))", FromText("LnTrans(LinearTrans(Poisson(4.5),1,1))"), kClosedForm,
-       kTransformNative, {.index = 0, .value = 0, .refusalFault = kBasisRefusalHidden}},
+       kTransformNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
       {"PowerTrans(Poisson(4.5),2)", FromText("PowerTrans(Poisson(4.5),2)"), kClosedForm,
        kTransformNative, RefuseAt(0, 0, WarningLevel::kUndefinedOperation)},
       {"PowerTrans(Constant(2),3)", FromText("PowerTrans(Constant(2),3)"), kClosedForm,
@@ -400,18 +393,18 @@ std::vector<FamilyCase> AllFamilies() {
       {"PGM(2,10,1,1,2)", FromText("PGM(2,10,1,1,2)"), kPGMMoments,
        kMixtureNative, {.index = 0, .value = 0, .resetsLastWarning = kKeepsLastWarning}},
       {"Convolution(Normal(0,1),Normal(0,1))", FromText("Convolution(Normal(0,1),Normal(0,1))"), kDerivedNumerical,
-       kConvolutionNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+       kConvolutionNative, {.index = 1, .value = -1}},
       {"Convolution(Exponential(1),Exponential(2))", FromText("Convolution(Exponential(1),Exponential(2))"),
-       kDerivedNumerical, kConvolutionNative, {.index = 0, .value = -1, .refusalFault = kBasisRefusalHidden}},
+       kDerivedNumerical, kConvolutionNative, {.index = 0, .value = -1}},
       {"Convolution(Normal(0,1),Exponential(1))", FromText("Convolution(Normal(0,1),Exponential(1))"),
        kDerivedNumerical, kConvolutionNative, RefuseAt(2, 0)},
       {"ConvolutionIID(3,Uniform(0,1))", FromText("ConvolutionIID(3,Uniform(0,1))"), kDerivedNumerical,
-       kConvolutionNative, {.index = 1, .value = -5, .refusalFault = kBasisRefusalHidden}},
+       kConvolutionNative, {.index = 1, .value = -5}},
       {"Convolution(DiscreteTable,DiscreteTable)", MakeDiscreteConvolution, kClosedForm,
        kDiscreteConvolutionNative, NoExchange(kTestDouble)},
       {"Order(2,Exponential(1),Exponential(2),Exponential(3))",
        FromText("Order(2,Exponential(1),Exponential(2),Exponential(3))"), kDerivedNumerical,
-       kOrderNative, {.index = 1, .value = -1, .refusalFault = kBasisRefusalHidden}},
+       kOrderNative, {.index = 1, .value = -1}},
       {"OrderIID(5,9,Gamma(2,1))", FromText("OrderIID(5,9,Gamma(2,1))"), kDerivedNumerical,
        kOrderNative, RefuseAt(3, -1)},
       {"OrderIID(2,3,DiscreteTable)", MakeDiscreteOrderIID, kClosedForm, kOrderNative, NoExchange(kTestDouble)},
@@ -424,7 +417,7 @@ std::vector<FamilyCase> AllFamilies() {
        kOrderNative, RefuseAt(3, 2)},
       {"Order(2,Poisson(3),Binomial(10,0.5),Constant(4))",
        FromText("Order(2,Poisson(3),Binomial(10,0.5),Constant(4))"), kClosedForm,
-       kOrderNative, {.index = 2, .value = 2, .refusalFault = kBasisRefusalHidden}},
+       kOrderNative, {.index = 2, .value = 2}},
       {"OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))", FromText("OrdBinary(2,3,Binomial(10,0.5),2,Poisson(3))"),
        kClosedForm, kOrdBinaryNative, NoExchange(kBasisWithoutExchange)},
   };

@@ -90,6 +90,15 @@ const char* const kFamilies[] = {
     "Logistic(0,-1)",  "Cauchy(5,2)",      "Rayleigh(2)",       "ExtremeVal(1,2)",    "Cosine()",
     "Geary(25)",       "rPearson(10)",     "rPearson(100)",     "Beta(0.3,4)",        "F(1,1)",
     "RNGamma(0.05,1)", "Beta(1000,1000)", "Beta(0.1,10000)", "F(2,2000)",       "t(2000)",
+    // The ex-Gaussian from nearly an exponential to nearly a normal: its CDF
+    // subtracts a correction that changes form at w = 1.28 and w = 5.
+    "ExGaussian(0,1,10)", "ExGaussian(0,1,0.05)", "ExGaussian(50,3,0.4)", "ExGaussian(0,1,1.5)",
+    "ExGaussRat(0,1,0.5)", "ExGaussian(-2,0.01,150)",
+    // Mixtures on their components' noise: absolute, relative, a discrete
+    // component's jumps, and a component on the default bound.
+    "Mixture(0.3,Normal(0,1),0.7,Gamma(2,1))", "Mixture(0.5,ExGaussian(0,1,10),0.5,Beta(2,3))",
+    "Mixture(0.2,RNGamma(0.5,2),0.3,t(5),0.5,Gamma(50,1))", "Mixture(0.5,Poisson(4),0.5,Gamma(2,1))",
+    "Mixture(0.4,StudRng(10,4),0.6,F(5,10))",
     // A p-value that falls as x grows: never certified, always bisected plainly.
     "Lilliefors(10)",
 };
@@ -422,6 +431,13 @@ const SwitchCase kSwitches[] = {
     {"Beta(0.1,10000)", 1.1 / 10002.1}, {"F(2000,2000)", 1},
     // The normal integral's two forms meet at 1.28: 1 / (1 + e^-(0.5 + 0.8 * 1.28)).
     {"ExpoNo(0.5,0.8)", 0.8211267458914968},
+    // The ex-Gaussian's correction takes the normal integral's step at
+    // w = σλ - z = 1.28 (x = 0.22 and 8.73 here, its largest falls measured)
+    // and turns to the Mills ratio at w = 5.
+    {"ExGaussian(0,1,1.5)", 0.22}, {"ExGaussian(10,1,0.01)", 8.73}, {"ExGaussian(50,3,0.4)", 49.76},
+    {"ExGaussian(0,1,10)", 5},
+    // A mixture adds its components' noise, weighted.
+    {"Mixture(0.5,ExGaussian(0,1,1.5),0.5,Beta(2,3))", 0.22}, {"Mixture(0.4,RNGamma(2.5,1),0.6,t(5))", 2.5},
     // A family on the default bound of the library's special functions.
     {"StudRng(10,4)", 3},
 };

@@ -327,7 +327,6 @@ AssertionResult NativeSetIs(const GenericRV& rv, std::span<const FunctionCode> e
 AssertionResult RefusedSetKeepsState(GenericRV& rv, const Refusal& refusal) {
   if (refusal.noExchange != nullptr) return AssertionSuccess() << "exempt: " << refusal.noExchange;
   if (refusal.unrefusable != nullptr) return AssertionSuccess() << "exempt: " << refusal.unrefusable;
-  if (refusal.refusalFault != nullptr) return AssertionSuccess() << "skipped for a known fault: " << refusal.refusalFault;
   ObservedState before = Observe(rv);
   auto [list, count] = ReportedList(rv);
   if (refusal.index < 0 || refusal.index >= count) {

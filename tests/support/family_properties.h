@@ -33,15 +33,13 @@ struct PropertyTolerances {
 /// basis) refuses, after which LastWarning is `level`. An object that
 /// exchanges no parameters names the reason in `noExchange`, one that has
 /// nothing to refuse in `unrefusable` (its set is still checked for clearing
-/// LastWarning). A fault found in a family and left to its own change is
-/// named in `refusalFault`, which skips the refusal check.
+/// LastWarning).
 struct Refusal {
   int index = -1;
   double value = 0;
   WarningLevel level = WarningLevel::kRefusedParameters;
   const char* noExchange = nullptr;
   const char* unrefusable = nullptr;
-  const char* refusalFault = nullptr;
   /// False for a family whose SetParameters leaves LastWarning as it found it.
   bool resetsLastWarning = true;
 };

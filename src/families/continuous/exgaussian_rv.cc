@@ -12,6 +12,7 @@
 #include "framework/uniform_rv.h"
 #include "framework/family_registry.h"
 #include "numeric/mills_ratio.h"
+#include "numeric/monotone_noise.h"
 
 namespace quorv {
 namespace {
@@ -33,12 +34,23 @@ long double ExponentialCorrection(long double z, long double spread) {
   return tail * std::exp(spread * spread / 2 - spread * z);
 }
 
+/// How far the computed CDF strays from a non-decreasing function. The normal
+/// integral's two forms meet at 1.28 with a step of 1.4e-12; in the
+/// correction's tail Φ(-w) that step falls the way the CDF rises, scaled by
+/// e^(σλ·w - (σλ)²/2), at most e^0.82 (σλ = w = 1.28): 3.2e-12. Dense scans
+/// of σλ from 1e-4 to 150 (cdf_noise_measure, with runs of neighbouring
+/// doubles at w = 5, w = 1.28 and z = ±1.28) found no larger fall than
+/// 3.1e-12; the switch to the Mills ratio at w = 5 falls by at most 1.7e-13
+/// and rounding by a few 1e-16. The bound is about three times the largest.
+constexpr MonotoneNoise kExGaussianCdfNoise{1e-11, 0};
+
 }  // namespace
 
 ExGaussianRV::ExGaussianRV() {
   Continuous = kContinuous;
   SetNative({FunctionCode::PDF, FunctionCode::Random, FunctionCode::CDF, FunctionCode::Mean,
              FunctionCode::Variance});
+  CDFNoise = kExGaussianCdfNoise;
 }
 
 bool ExGaussianRV::Init(double mu, double sigma, double rate) {

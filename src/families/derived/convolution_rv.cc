@@ -316,9 +316,11 @@ void ConvolutionRV::ReportParameters(ParameterList& list) {
 }
 
 void ConvolutionRV::SetParameters(ParameterList& list) {
-  First->SetParameters(list);
-  Second->SetParameters(list);
+  AllOrNoneSet set(*this, list);
+  set.Basis(*First);
+  set.Basis(*Second);
   Init();
+  set.Finish();
 }
 
 }  // namespace quorv

@@ -10,6 +10,7 @@
 #include "framework/number_string.h"
 #include "framework/quorv_state.h"
 #include "framework/uniform_rv.h"
+#include "numeric/monotone_noise.h"
 #include "numeric/power_of.h"
 
 namespace quorv {
@@ -30,6 +31,25 @@ long double DiscretePartIntegral(GenericRV& component, double lower, double uppe
     sum += PowerOf(static_cast<long double>(x) - mu, power) * component.PDF(x);
   }
   return sum;
+}
+
+/// The noise of the weighted sum of the components' CDFs. Each component
+/// strays from a non-decreasing function by at most A + R·min(v, 1 - v) at
+/// its own value v, and w·min(v, 1 - v) is at most the mixture's smaller tail
+/// while the weights sum to 1 (beyond that by R·|1 - sum| more); the sum in
+/// extended precision is rounded once to a double.
+MonotoneNoise MixtureNoise(const std::vector<double>& weights, const std::vector<std::unique_ptr<GenericRV>>& components) {
+  constexpr double kRounding = 2.3e-16;
+  MonotoneNoise noise{kRounding, 0};
+  double sum = 0;
+  for (double w : weights) sum += w;
+  for (size_t i = 0; i < components.size(); ++i) {
+    const MonotoneNoise& part = components[i]->CDFNoise;
+    if (part.Unknown()) return kUnknownNoise;
+    noise.Absolute += weights[i] * part.Absolute + part.Relative * std::fabs(1 - sum);
+    noise.Relative += part.Relative;
+  }
+  return noise;
 }
 
 }  // namespace
@@ -77,6 +97,7 @@ bool MixtureRV::Init() {
   Values.clear();
   if (Continuous == kDiscrete) CollectValues();
   NValues = static_cast<int32_t>(Values.size());
+  CDFNoise = MixtureNoise(Weights, Components);
   return AcceptNamed(kMixtureFamily, MixtureName());
 }
 
@@ -238,6 +259,7 @@ void MixtureRV::ReportParameters(ParameterList& list) {
 }
 
 void MixtureRV::SetParameters(ParameterList& list) {
+  AllOrNoneSet set(*this, list);
   double total = 0;
   for (size_t i = 0; i < Components.size(); ++i) {
     if (i + 1 == Components.size()) {
@@ -246,9 +268,10 @@ void MixtureRV::SetParameters(ParameterList& list) {
       Weights[i] = TakeParameterBetween(list, 0, 1);
     }
     total += Weights[i];
-    Components[i]->SetParameters(list);
+    set.Basis(*Components[i]);
   }
   Init();
+  set.Finish();
 }
 
 }  // namespace quorv

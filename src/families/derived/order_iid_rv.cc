@@ -165,11 +165,12 @@ void OrderIIDRV::ReportParameters(ParameterList& list) {
 }
 
 void OrderIIDRV::SetParameters(ParameterList& list) {
-  Quorv().LastWarning = 0;
+  AllOrNoneSet set(*this, list);
   int16_t i = NextIsFree(list) ? SampleCountFrom(TakeParameterAbove(list, 1)) : OrderIndex;
   int16_t n = NextIsFree(list) ? SampleCountFrom(TakeParameterAbove(list, i)) : SampleSize;
-  Basis->SetParameters(list);
+  set.Basis(*Basis);
   Init(i, n);
+  set.Finish();
 }
 
 }  // namespace quorv

@@ -141,9 +141,11 @@ void OrderRV::ReportParameters(ParameterList& list) {
 }
 
 void OrderRV::SetParameters(ParameterList& list) {
+  AllOrNoneSet set(*this, list);
   double i = NextIsFree(list) ? std::nearbyint(TakeParameterBetween(list, 1, SampleSize)) : OrderIndex;
-  for (const auto& basis : Bases) basis->SetParameters(list);
+  for (const auto& basis : Bases) set.Basis(*basis);
   Init(static_cast<int16_t>(std::clamp(i, 0.0, static_cast<double>(SampleSize))), SampleSize);
+  set.Finish();
 }
 
 }  // namespace quorv

@@ -282,8 +282,10 @@ void TransformedRV::ReportParameters(ParameterList& list) {
 }
 
 void TransformedRV::SetParameters(ParameterList& list) {
-  PreTransRV->SetParameters(list);
+  AllOrNoneSet set(*this, list);
+  set.Basis(*PreTransRV);
   SetOwnParameters(list);
+  set.Finish();
 }
 
 }  // namespace quorv

@@ -218,7 +218,9 @@ TEST_F(MixtureTest, ARefusedComponentSetLeavesTheMixtureAsItWas) {
 
 // A component whose count is beyond range still takes the rest of its
 // parameters, so that the next component reads its own.
-TEST_F(MixtureTest, AComponentRefusingACountLeavesTheNextItsParameters) {
+// A refusing component still takes its share of the list, so the next one
+// reads its own values; the set as a whole is refused and keeps every value.
+TEST_F(MixtureTest, AComponentRefusingACountKeepsTheWholeMixture) {
   auto rv = BuiltQuietly("Mixture(0.5,Gamma(2,1),0.5,Normal(0,1))");
   ASSERT_TRUE(rv && rv->Initialized);
   ParameterList list{};
@@ -226,7 +228,9 @@ TEST_F(MixtureTest, AComponentRefusingACountLeavesTheNextItsParameters) {
   for (size_t i = 0; i < std::size(values); ++i) list.Values[i] = values[i];
   std::string text = CapturedStderr([&] { rv->SetParameters(list); });
   EXPECT_NE(text.find("Tried to initialize Gamma distrib. with N > 32767"), std::string::npos) << text;
-  EXPECT_EQ(rv->Name, "Mixture(0.5,Gamma(2,1),0.5,Normal(5,3))");
+  EXPECT_EQ(Quorv().LastWarning, static_cast<uint8_t>(WarningLevel::kRefusedParameters));
+  EXPECT_EQ(rv->Name, "Mixture(0.5,Gamma(2,1),0.5,Normal(0,1))");
+  EXPECT_EQ(list.ValueCursor, static_cast<int16_t>(std::size(values)));
 }
 
 }  // namespace

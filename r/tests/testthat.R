@@ -1,0 +1,4 @@
+library(testthat)
+library(quorv)
+
+test_check("quorv")
