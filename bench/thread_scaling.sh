@@ -22,6 +22,8 @@ control() {  # name, X, Y, structure, mode, the mode's numbers
 }
 control pgm_com_nor 'Normal(0,1)' 'PGM(2,10,1,1,2)' NOR COM '0.5 200'
 control pgm_com_ban 'Normal(0,1)' 'PGM(2,10,1,1,2)' BAN COM '2.5 200'
+control studrng_com 'StudRng(10,3)' 'Normal(0,1)' NOR COM '0.5 200'
+control convolution_iid_com 'ConvolutionIID(3,rPearson(10))' 'Normal(0,1)' NOR COM '0.5 50'
 control convolution_gen 'Convolution(Normal(0,1),Exponential(1))' 'Normal(0,1)' NOR GEN "0.5 $pairs"
 control gamma_lognormal_gen 'Gamma(2,1)' 'LogNormal(0,0.5)' NOR GEN "0.5 $pairs"
 control normals_gen 'Normal(0,1)' 'Normal(0,1)' NOR GEN "0.5 $pairs"
@@ -32,7 +34,7 @@ source "$root/bench/best_of.sh"
 printf '%-22s' run
 for t in ${THREADS:-1 2 4 8 15}; do printf '%16s' "$t thr (x)"; done
 printf '\n'
-for name in pgm_com_nor pgm_com_ban convolution_gen gamma_lognormal_gen normals_gen; do
+for name in pgm_com_nor pgm_com_ban studrng_com convolution_iid_com convolution_gen gamma_lognormal_gen normals_gen; do
   printf '%-22s' "$name"
   one=''
   for t in ${THREADS:-1 2 4 8 15}; do

@@ -46,9 +46,11 @@ void WorkerPool::ForEach(size_t count, const Task& task) {
     for (size_t i = 0; i < count; ++i) task(i);
     return;
   }
+  std::vector<quorv::CapturedMessages> messages(count);
   {
     std::lock_guard<std::mutex> lock(mutex_);
     task_ = &task;
+    messages_ = &messages;
     count_ = count;
     next_ = 0;
     running_ = 0;
@@ -60,14 +62,18 @@ void WorkerPool::ForEach(size_t count, const Task& task) {
   jobPosted_.notify_all();
   TakeTasks(false);
   std::exception_ptr failure;
+  size_t written;  // tasks whose lines one thread would have written
   {
     std::unique_lock<std::mutex> lock(mutex_);
     jobDone_.wait(lock, [this] { return next_ >= count_ && running_ == 0; });
     task_ = nullptr;
+    messages_ = nullptr;
     failure = failure_;
     failure_ = nullptr;
+    written = failure ? failedIndex_ + 1 : count;
     quorv::ThreadUnconvergedResults() += workersUnconverged_;
   }
+  for (size_t i = 0; i < written; ++i) quorv::ReplayMessages(messages[i]);
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -113,6 +119,7 @@ void WorkerPool::RunOne(size_t index, bool onWorker) {
   const int64_t before = unconverged;
   std::exception_ptr failure;
   try {
+    quorv::MessageCapture capture((*messages_)[index]);
     (*task_)(index);
   } catch (...) {
     failure = std::current_exception();

@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "framework/messages.h"
+
 namespace duxel {
 
 /// Runs the tasks of one job at a time on `workers` threads: the caller's and
@@ -34,6 +36,12 @@ class WorkerPool {
   /// started (a loop in order would not have reached them) and that lowest
   /// one's exception is rethrown here. A call from inside a task runs its
   /// own tasks in order on that thread.
+  /// What a task writes through the library's message sink is held on its
+  /// thread and written here in index order once the job is done, so the
+  /// lines come out as a loop in order writes them. When a task throws
+  /// (a halt among them), the lines of the tasks up to it are written, its
+  /// own included, and those of tasks above it are dropped: what one thread
+  /// would have written before it stopped.
   /// The library's count of unconverged integrations is kept a thread; what
   /// the workers' tasks add to theirs is added to the caller's, as if the
   /// caller had run them.
@@ -51,6 +59,7 @@ class WorkerPool {
   std::condition_variable jobPosted_, jobDone_;
   // The current job, guarded by mutex_.
   const Task* task_ = nullptr;
+  std::vector<quorv::CapturedMessages>* messages_ = nullptr;  // a task's lines, by index
   size_t count_ = 0;
   size_t next_ = 0;
   size_t running_ = 0;  // tasks started and not yet returned

@@ -137,12 +137,13 @@ double ResolveSpan(const SearchKnowledge& known, FunctionCode code, HalvedBracke
 void ExactInverse::Forget() {
   std::lock_guard<std::mutex> lock(mutex_);
   guideLo_ = kNaN;  // no bracket compares equal to it
+  published_.store(nullptr, std::memory_order_release);
+  kept_.clear();
   guide_.reset();
   callsOnBracket_ = 0;
 }
 
 double ExactInverse::Evaluate(GenericRV& rv, FunctionCode code, double x) {
-  evaluations_.fetch_add(1, std::memory_order_relaxed);
   // The operations with a stated noise, called as ComputeFunction calls them.
   if (code == FunctionCode::CDF) return rv.CDF(x);
   if (code == FunctionCode::InverseCDF) return rv.InverseCDF(x);
@@ -152,8 +153,12 @@ double ExactInverse::Evaluate(GenericRV& rv, FunctionCode code, double x) {
   return rv.ComputeFunction(code, args);
 }
 
-std::shared_ptr<const InverseGuide> ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, double lo,
-                                                           double hi, double tolerance) {
+const InverseGuide* ExactInverse::GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi,
+                                           double tolerance) {
+  const PublishedGuide* published = published_.load(std::memory_order_acquire);
+  if (published != nullptr && published->Code == code && published->Lo == lo && published->Hi == hi) {
+    return published->Guide.get();
+  }
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (code != guideCode_ || lo != guideLo_ || hi != guideHi_) {
@@ -163,28 +168,48 @@ std::shared_ptr<const InverseGuide> ExactInverse::GuideFor(GenericRV& rv, Functi
       guide_.reset();
       callsOnBracket_ = 0;
     }
-    if (callsOnBracket_ >= kCallsBeforeGuide) return guide_;
+    if (callsOnBracket_ >= kCallsBeforeGuide) return guide_.get();
     // One-off inverses (an Init placing Max, a temporary object) are cheaper
     // bisected than tabulated.
     if (++callsOnBracket_ < kCallsBeforeGuide) return nullptr;
   }
   auto guide = std::make_shared<InverseGuide>();
-  bool usable = guide->Build([&](double x) { return Evaluate(rv, code, x); }, lo, hi, kFinestGuideCell * tolerance,
-                             code == FunctionCode::CDF);
+  int64_t evaluated = 0;
+  bool usable = guide->Build(
+      [&](double x) {
+        ++evaluated;
+        return Evaluate(rv, code, x);
+      },
+      lo, hi, kFinestGuideCell * tolerance, code == FunctionCode::CDF);
+  evaluations_.fetch_add(evaluated, std::memory_order_relaxed);
   if (!usable) return nullptr;
   std::lock_guard<std::mutex> lock(mutex_);
-  if (code == guideCode_ && lo == guideLo_ && hi == guideHi_) guide_ = guide;
-  return guide;
+  // A guide whose bracket was replaced meanwhile is dropped; this call bisects.
+  if (code != guideCode_ || lo != guideLo_ || hi != guideHi_) return nullptr;
+  guide_ = guide;
+  kept_.push_back(std::make_unique<const PublishedGuide>(PublishedGuide{code, lo, hi, guide}));
+  published_.store(kept_.back().get(), std::memory_order_release);
+  return guide_.get();
 }
 
 double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, double lo, double hi,
                           double tolerance, double span, MonotoneNoise noise) {
   // A bracket that is empty, reversed or unbounded is left to the plain halving.
   bool searchable = !noise.Unknown() && !std::isnan(target) && hi - lo > 0 && std::isfinite(hi - lo);
-  std::shared_ptr<const InverseGuide> guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
+  const InverseGuide* guide = searchable ? GuideFor(rv, code, lo, hi, tolerance) : nullptr;
   if (guide == nullptr) return rv.BisectionInverse(code, target, lo, hi);
   SearchKnowledge known(target, noise, code == FunctionCode::CDF, guide->Magnitude(), lo, hi);
-  auto evaluate = [&](double x) { return Evaluate(rv, code, x); };
+  // Counted here and added once: a counter written at every evaluation
+  // would bounce between the cores that search the object.
+  struct CountOnReturn {
+    std::atomic<int64_t>& total;
+    int64_t count = 0;
+    ~CountOnReturn() { total.fetch_add(count, std::memory_order_relaxed); }
+  } evaluated{evaluations_};
+  auto evaluate = [&](double x) {
+    ++evaluated.count;
+    return Evaluate(rv, code, x);
+  };
   double estimate = guide->Guess(target);
   for (int round = 0; round < kGuessRounds; ++round) {
     // Walk the path with the unknown answers guessed from the estimate; the
@@ -205,11 +230,11 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
     }
     bool heldInMargin = false;  // a guess proved right, but too near the target to answer for others
     if (!std::isnan(lastUnder)) {
-      double v = Evaluate(rv, code, lastUnder);
+      double v = evaluate(lastUnder);
       heldInMargin |= !known.Record(lastUnder, v) && v < target;
     }
     if (!std::isnan(lastReach)) {
-      double v = Evaluate(rv, code, lastReach);
+      double v = evaluate(lastReach);
       heldInMargin |= !known.Record(lastReach, v) && v >= target;
     }
     if (known.Confirms(lastUnder, lastReach)) {  // every guess was right
@@ -221,7 +246,7 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
       // The noise band spans several of the last halvings: certify its ends
       // with two probes and evaluate the midpoints inside it.
       for (double x : {estimate - halfWidth, estimate + halfWidth}) {
-        if (x > lo && x < hi && known.Known(x) < 0) known.Record(x, Evaluate(rv, code, x));
+        if (x > lo && x < hi && known.Known(x) < 0) known.Record(x, evaluate(x));
       }
       break;
     }
@@ -229,7 +254,7 @@ double ExactInverse::Find(GenericRV& rv, FunctionCode code, double target, doubl
   HalvedBracket walked = HalveBracket(lo, hi, tolerance, [&](double mid) {
     int answer = known.Known(mid);
     if (answer >= 0) return answer == 1;
-    double v = Evaluate(rv, code, mid);
+    double v = evaluate(mid);
     known.Record(mid, v);
     return v >= target;
   });

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "framework/function_code.h"
 #include "framework/generic_rv.h"
@@ -41,7 +42,11 @@ HalvedBracket HalveBracket(double lo, double hi, double tolerance, Reaches&& rea
 /// its inverses are the plain bisection.
 ///
 /// Many threads may search one object at once: a guide, once made, is never
-/// changed, and each search keeps what it learns to itself. The call that
+/// changed, and each search keeps what it learns to itself. The bracket that
+/// has its guide is published for reading without the lock, so that searches
+/// on many cores do not queue for it; every guide made is kept until Forget
+/// (or the object's end), since a search may still be reading one that a
+/// new bracket replaced. The call that
 /// completes a bracket's count builds its guide without holding the lock
 /// (building evaluates the operation, which may search again); the others
 /// bisect meanwhile, which returns the same double.
@@ -81,7 +86,7 @@ class ExactInverse {
  private:
   /// The guide for this bracket, or nullptr while the bracket is new, its
   /// guide is being built, or the operation could not be tabulated.
-  std::shared_ptr<const InverseGuide> GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi,
+  const InverseGuide* GuideFor(GenericRV& rv, FunctionCode code, double lo, double hi,
                                                double tolerance);
   double Evaluate(GenericRV& rv, FunctionCode code, double x);
 
@@ -91,7 +96,17 @@ class ExactInverse {
   double guideLo_ = 0;
   double guideHi_ = 0;
   int callsOnBracket_ = 0;
-  std::atomic<int64_t> evaluations_ = 0;
+  /// A guide with the bracket it was made for, never changed once published.
+  struct PublishedGuide {
+    FunctionCode Code;
+    double Lo;
+    double Hi;
+    std::shared_ptr<const InverseGuide> Guide;
+  };
+  std::atomic<const PublishedGuide*> published_ = nullptr;  // the current bracket's, read without the lock
+  std::vector<std::unique_ptr<const PublishedGuide>> kept_;  // every one published since Forget
+  // On a line of its own, away from what every search reads.
+  alignas(64) std::atomic<int64_t> evaluations_ = 0;
 };
 
 }  // namespace quorv

@@ -30,7 +30,14 @@ void WriteToConsole(MessageKind kind, const std::string& line) {
 
 bool DefaultSink() { return !Quorv().Sink; }
 
+/// The capture of the current thread's lines, if one is open.
+thread_local CapturedMessages* tCapture = nullptr;
+
 void WriteLine(MessageKind kind, const std::string& line) {
+  if (tCapture != nullptr) {
+    tCapture->push_back({kind, line});
+    return;
+  }
   QuorvState& q = Quorv();
   if (q.Sink) q.Sink(kind, line);
   else WriteToConsole(kind, line);
@@ -47,9 +54,17 @@ void NumericDiagnostic(std::span<const NumericLine> lines) {
   for (const NumericLine& line : lines) WriteDiagnosticLine(LineText(line));
 }
 
+void Pause() {
+  if (tCapture != nullptr) {
+    tCapture->push_back({MessageKind::kDiagnostic, std::string(), true});
+    return;
+  }
+  if (DefaultSink()) console::WaitForEnter();
+}
+
 void NumericPause(std::span<const NumericLine> lines) {
   NumericDiagnostic(lines);
-  if (DefaultSink()) console::WaitForEnter();
+  Pause();
 }
 
 [[noreturn]] void NumericHalt(std::span<const NumericLine> lines) {
@@ -97,6 +112,17 @@ std::string WarningTranscript::Text() const {
   std::string text;
   for (size_t i = 0; i < texts_.size(); ++i) text += (i == 0 ? "" : "\n") + texts_[i];
   return text;
+}
+
+MessageCapture::MessageCapture(CapturedMessages& into) : outer_(tCapture) { tCapture = &into; }
+
+MessageCapture::~MessageCapture() { tCapture = outer_; }
+
+void ReplayMessages(const CapturedMessages& lines) {
+  for (const CapturedMessage& line : lines) {
+    if (line.IsPause) Pause();
+    else WriteLine(line.Kind, line.Line);
+  }
 }
 
 void WriteDiagnosticLine(const std::string& text) { WriteLine(MessageKind::kDiagnostic, PrintableMessage(text)); }

@@ -48,6 +48,33 @@ class WarningTranscript {
   std::vector<std::string>* outer_;  // the transcript this one interrupts, if any
 };
 
+/// One line held back by a MessageCapture, as the sink would have taken it,
+/// or the toolkit's pause (which waits only when it is replayed).
+struct CapturedMessage {
+  MessageKind Kind;
+  std::string Line;
+  bool IsPause = false;
+};
+using CapturedMessages = std::vector<CapturedMessage>;
+
+/// While it lives, every line its thread would send to the sink is appended
+/// to `into` instead: a task run on a worker keeps its lines, and they are
+/// replayed in the order one thread would have written them.
+class MessageCapture {
+ public:
+  explicit MessageCapture(CapturedMessages& into);
+  ~MessageCapture();
+  MessageCapture(const MessageCapture&) = delete;
+  MessageCapture& operator=(const MessageCapture&) = delete;
+
+ private:
+  CapturedMessages* outer_;  // the capture this one interrupts, if any
+};
+
+/// Writes captured lines as if they were being written now (into the
+/// thread's own capture, if it has one), pausing where the toolkit paused.
+void ReplayMessages(const CapturedMessages& lines);
+
 /// Writes one notice line (the default sink: standard output).
 void WriteNotice(const std::string& text);
 

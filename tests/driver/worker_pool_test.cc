@@ -6,11 +6,15 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "framework/messages.h"
 #include "framework/quorv_state.h"
+#include "platform/run_end.h"
 
 namespace duxel {
 namespace {
@@ -82,6 +86,78 @@ TEST(WorkerPoolTest, AJobStartedInsideATaskRunsOnThatThread) {
   // Were the inner jobs posted to the pool, its busy workers could never take them.
   pool.ForEach(8, [&](size_t) { pool.ForEach(10, [&](size_t) { ++inner; }); });
   EXPECT_EQ(inner.load(), 80);
+}
+
+/// Every line the library sends to the sink while it lives, in arrival order.
+class SinkRecord {
+ public:
+  SinkRecord() {
+    quorv::SetMessageSink([this](quorv::MessageKind, const std::string& line) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      lines_.push_back(line);
+    });
+  }
+  ~SinkRecord() { quorv::SetMessageSink({}); }
+  SinkRecord(const SinkRecord&) = delete;
+  SinkRecord& operator=(const SinkRecord&) = delete;
+
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lines_;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+/// What task i writes: a warning and a diagnostic line.
+void WriteLinesOf(size_t i) {
+  quorv::Warn(quorv::WarningLevel::kUndefinedMeasure, "task " + std::to_string(i));
+  quorv::WriteDiagnosticLine("after task " + std::to_string(i));
+}
+
+/// The lines of WriteLinesOf for tasks [0, tasks), as the sink receives them.
+std::vector<std::string> LinesInOrder(size_t tasks) {
+  SinkRecord record;
+  for (size_t i = 0; i < tasks; ++i) WriteLinesOf(i);
+  return record.Lines();
+}
+
+TEST(WorkerPoolTest, TasksLinesReachTheSinkInIndexOrderWhateverOrderTheyFinishIn) {
+  // As many tasks as workers, each waiting for the one above it to finish:
+  // they finish from the highest down. Task `halting` (if any) halts after its lines.
+  constexpr size_t kTasks = 8;
+  for (size_t halting : {kTasks, size_t{5}}) {
+    SCOPED_TRACE(halting);
+    WorkerPool pool(kTasks);
+    std::vector<std::atomic<bool>> finished(kTasks + 1);
+    finished[kTasks] = true;
+    std::vector<std::string> lines;
+    bool halted = false;
+    {
+      SinkRecord record;
+      try {
+        pool.ForEach(kTasks, [&](size_t i) {
+          while (!finished[i + 1]) std::this_thread::yield();
+          WriteLinesOf(i);
+          finished[i] = true;
+          if (i == halting) quorv::HaltBecause("stop at " + std::to_string(i));
+        });
+      } catch (const quorv::RunEnded&) {
+        halted = true;
+      }
+      lines = record.Lines();
+    }
+    // One thread would have written the lines of the tasks up to the halt, the halt's, and no more.
+    std::vector<std::string> expected = LinesInOrder(std::min(halting + 1, kTasks));
+    if (halting < kTasks) {
+      expected.push_back("Halting with error-code 1, because:");
+      expected.push_back("stop at " + std::to_string(halting));
+    }
+    EXPECT_EQ(halted, halting < kTasks);
+    EXPECT_EQ(lines, expected);
+  }
 }
 
 }  // namespace
