@@ -194,21 +194,6 @@ void CheckMatrixModel(const MatrixModel& model) {
   }
 }
 
-/// The search's closest evaluation, as its stop names it: the first of the
-/// nearest, or the zero-correlation end when it evaluated nothing.
-std::pair<double, double> ClosestStep(const DriverState& state) {
-  const double d = state.Settings.DesiredCorrelation;
-  std::pair<double, double> closest{0, 0};
-  if (state.Settings.Structure == BivariateStructure::BAN) closest.first = d < 0 ? -1 : 1;
-  bool any = false;
-  for (const auto& step : state.SearchSteps) {
-    if (any && !(std::fabs(step.second - d) < std::fabs(closest.second - d))) continue;
-    closest = step;
-    any = true;
-  }
-  return closest;
-}
-
 }  // namespace
 
 CorrelationResult PairCorrelation(const PairModel& model, double controller) {
@@ -251,7 +236,7 @@ ControllerResult FindController(const PairModel& model, double target, double to
     // Two normal marginals under NOR take the target itself, unevaluated.
     result.Correlation = state->SearchSteps.empty() ? target : state->SearchSteps.back().second;
   } else if (searched && result.Status.ExitCode == quorv::kExitSearchStopped) {
-    std::tie(result.Controller, result.Correlation) = ClosestStep(*state);
+    std::tie(result.Controller, result.Correlation) = ClosestSearchStep(*state);
   }
   return result;
 }

@@ -137,4 +137,12 @@ void SearchController(DriverState& state, std::ostream& report, int maxSteps) {
   SearchStopped(report, maxSteps, closest);
 }
 
+std::pair<double, double> ClosestSearchStep(const DriverState& state) {
+  const double d = state.Settings.DesiredCorrelation;
+  Closest closest;
+  closest.controller = ControllerOf(state.Settings.Structure, d < 0, 0);
+  for (const auto& [controller, r] : state.SearchSteps) closest.Offer(controller, r, d);
+  return {closest.controller, closest.r};
+}
+
 }  // namespace duxel

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <utility>
 
 #include "driver/driver_state.h"
 
@@ -19,5 +20,10 @@ inline constexpr int kMaxSearchSteps = 200;
 /// without reaching Tolerance: after `maxSteps` evaluations, or at once when
 /// the controller would repeat an evaluation.
 void SearchController(DriverState& state, std::ostream& report, int maxSteps = kMaxSearchSteps);
+
+/// The (RhoController, correlation) that a stopped search names as its
+/// closest: the first of the nearest of state.SearchSteps to
+/// DesiredCorrelation, or the zero-correlation end when it evaluated nothing.
+std::pair<double, double> ClosestSearchStep(const DriverState& state);
 
 }  // namespace duxel
